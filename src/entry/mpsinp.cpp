@@ -1,0 +1,15 @@
+// mpsinp.cpp - the exported routine.
+#include "context.h"
+
+extern "C" MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols,
+                                              int32_t *nnz, int32_t *nqcols, int32_t *nqnz, int32_t *rowind,
+                                              double *values, double *rhs, double *lower, double *upper,
+                                              int32_t *colcount, int32_t *qcolcount, const double *infinity,
+                                              const int32_t *maxrows, const int32_t *maxcols,
+                                              const int32_t *maxnz, double *cost, int32_t *status,
+                                              mpsinp_text *message) {
+    const mps::args a = {fname,  nrows,  ncols, nnz,      nqcols,    nqnz,     rowind,
+                         values, rhs,    lower, upper,    colcount,  qcolcount, infinity,
+                         maxrows, maxcols, maxnz, cost,   status,    message};
+    mps::run(a, nullptr);
+}

@@ -1,0 +1,121 @@
+// lines.cpp - lines of the file through one fixed buffer.
+//
+// A line ends at a line feed; a carriage return directly before it is
+// dropped. A Ctrl-Z ends the file: at the start of a line nothing more is
+// read, inside a line that line ends at it and is the last. A last line
+// without a line feed is still a line. Only the first 80 bytes of a line are
+// ever kept, so memory never grows with a line's length.
+#include <cstring>
+
+#include "fileio.h"
+#include "reader.h"
+
+namespace mps {
+
+namespace {
+
+constexpr unsigned char lf = 10;
+constexpr unsigned char cr = 13;
+constexpr unsigned char ctrlz = 26;
+constexpr std::size_t keep = sizeof(source::line);
+
+// Refills the empty buffer: false at the end of the file or on an error.
+bool refill(source &s) {
+    s.pos = s.end = 0;
+    if (s.eof)
+        return false;
+    std::ptrdiff_t got = fileread(s.fd, s.buf, source::bufsize);
+    if (got <= 0) {
+        s.eof = true;
+        s.failed = got < 0;
+        return false;
+    }
+    s.end = static_cast<std::size_t>(got);
+    return true;
+}
+
+// A line that runs past the end of the buffer: keep its first bytes in
+// s.line while reading on to its end.
+int slowline(source &s, const unsigned char *&text, std::size_t &len) {
+    std::size_t total = 0; // bytes of the line so far
+    unsigned char last = 0;
+    for (;;) {
+        if (s.pos == s.end && !refill(s)) {
+            if (s.failed)
+                return -1;
+            s.done = true;
+            if (total == 0)
+                return 0;
+            break; // last line without a line feed
+        }
+        const unsigned char *p = s.buf + s.pos;
+        std::size_t n = s.end - s.pos;
+        const void *nl = std::memchr(p, lf, n);
+        std::size_t seg = nl ? static_cast<std::size_t>(static_cast<const unsigned char *>(nl) - p) : n;
+        const void *z = std::memchr(p, ctrlz, seg);
+        if (z) {
+            seg = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - p);
+            s.done = true;
+        }
+        if (total < keep)
+            std::memcpy(s.line + total, p, seg < keep - total ? seg : keep - total);
+        if (seg > 0)
+            last = p[seg - 1];
+        total += seg;
+        s.pos += seg;
+        if (z) {
+            if (total == 0)
+                return 0; // Ctrl-Z at the start of a line
+            break;
+        }
+        if (nl) {
+            s.pos += 1;
+            if (total > 0 && last == cr)
+                total -= 1;
+            break;
+        }
+    }
+    text = s.line;
+    len = total;
+    return 1;
+}
+
+} // namespace
+
+bool srcopen(source &s, const char *path) {
+    s.pos = s.end = 0;
+    s.eof = s.failed = s.done = false;
+    s.fd = fileopen(path);
+    return s.fd != -1;
+}
+
+void srcclose(source &s) {
+    if (s.fd != -1)
+        fileclose(s.fd);
+    s.fd = -1;
+}
+
+int nextline(source &s, const unsigned char *&text, std::size_t &len) {
+    if (s.done)
+        return 0;
+    const unsigned char *p = s.buf + s.pos;
+    std::size_t n = s.end - s.pos;
+    const void *nl = std::memchr(p, lf, n);
+    if (!nl)
+        return slowline(s, text, len);
+    std::size_t seg = static_cast<std::size_t>(static_cast<const unsigned char *>(nl) - p);
+    s.pos += seg + 1;
+    if (const void *z = std::memchr(p, ctrlz, seg)) {
+        s.done = true;
+        seg = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - p);
+        if (seg == 0)
+            return 0;
+    } else if (seg > 0 && p[seg - 1] == cr) {
+        seg -= 1;
+    }
+    text = p;
+    len = seg;
+    return 1;
+}
+
+} // namespace mps

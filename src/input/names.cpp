@@ -1,0 +1,57 @@
+// names.cpp - packing, hashing, insertion and look-up of names.
+#include "names.h"
+
+namespace mps {
+
+namespace {
+
+inline uint32_t word(const char *s) {
+    auto b = [s](int k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[k])); };
+    return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
+}
+
+// Mixes the 64 bits of a packed name so that names differing in any
+// character, at any place, spread over the whole range.
+inline uint32_t mix(uint32_t w1, uint32_t w2) {
+    uint64_t x = static_cast<uint64_t>(w2) << 32 | w1;
+    x ^= x >> 31;
+    x *= 0x9e3779b97f4a7c15u;
+    x ^= x >> 29;
+    x *= 0xbf58476d1ce4e5b9u;
+    return static_cast<uint32_t>(x >> 32);
+}
+
+} // namespace
+
+int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2) {
+    w1 = word(name);
+    w2 = word(name + 4);
+    // Scale the mixed word into 0..n-1 by a multiply-shift, no division.
+    uint64_t b = static_cast<uint64_t>(mix(w1, w2)) * static_cast<uint32_t>(n) >> 32;
+    return static_cast<int32_t>(b) + 1;
+}
+
+void addname(nametab &t, int32_t i, const char *name) {
+    uint32_t w1, w2;
+    int32_t b = packhash(name, t.n, w1, w2);
+    t.names[2 * static_cast<int64_t>(i) - 1] = w1;
+    t.names[2 * static_cast<int64_t>(i)] = w2;
+    t.next[i] = t.head[b];
+    t.head[b] = i;
+}
+
+int32_t lookup(const nametab &t, const char *name) {
+    if (t.n == 0)
+        return 0;
+    uint32_t w1, w2;
+    int32_t i = t.head[packhash(name, t.n, w1, w2)];
+    while (i != 0) {
+        const uint32_t *e = t.names + 2 * static_cast<int64_t>(i) - 1;
+        if (e[0] == w1 && e[1] == w2)
+            return i;
+        i = t.next[i];
+    }
+    return 0;
+}
+
+} // namespace mps

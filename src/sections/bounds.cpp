@@ -1,0 +1,63 @@
+// bounds.cpp - the BOUNDS section: one bound per record, of the set named by
+// the first data record. Later records overwrite earlier ones.
+//
+//   type  lower                       upper
+//   UP    unchanged                   v; infinity if v >= 1e16
+//   BV    unchanged                   as UP
+//   LO    v; -infinity if v <= -1e16  unchanged
+//   FX    v                           v
+//   MI    -infinity                   0.0
+//   FR    -infinity                   infinity
+//   PL    unchanged                   infinity
+#include "input/names.h"
+#include "input/reader.h"
+#include "sections.h"
+
+namespace mps {
+
+bool bounds(ctx &c) {
+    bool chosen = false;
+    const double inf = c.inf;
+    for (;;) {
+        if (!readrec(c))
+            return false;
+        record &r = c.rec;
+        if (iscode(r, "END") || iscode(r, "QUA"))
+            return true;
+        // field 2: set name
+        if (!chosen) {
+            std::memcpy(c.bndname, r.name1, 8);
+            chosen = true;
+        }
+        if (!samename(r.name1, c.bndname))
+            continue;
+        // field 3: column name
+        int32_t j = lookup(c.cols, r.name2);
+        if (j == 0)
+            continue;
+        if (iscode(r, " BV"))
+            std::memcpy(r.code, " UP", 3);
+        // field 4: the bound
+        double v = r.value1;
+        double &lo = c.a.lower[j - 1];
+        double &up = c.a.upper[j - 1];
+        if (iscode(r, " UP")) {
+            up = v >= inftol ? inf : v;
+        } else if (iscode(r, " LO")) {
+            lo = v <= -inftol ? -inf : v;
+        } else if (iscode(r, " FX")) {
+            lo = v;
+            up = v;
+        } else if (iscode(r, " MI")) {
+            lo = -inf;
+            up = 0.0;
+        } else if (iscode(r, " FR")) {
+            lo = -inf;
+            up = inf;
+        } else if (iscode(r, " PL")) {
+            up = inf;
+        }
+    }
+}
+
+} // namespace mps

@@ -1,0 +1,106 @@
+// columns.cpp - the COLUMNS section: the constraint matrix column by column
+// and the objective coefficients.
+//
+// Column j owns positions colstart(j) .. colstart(j+1) - 1 of rowind and
+// values, in the order its entries were read. mark(r) is 1 exactly for the
+// rows with an entry in the current column; starting a column clears only
+// the flags of the column just finished.
+#include <cmath>
+
+#include "entry/message.h"
+#include "input/names.h"
+#include "input/reader.h"
+#include "sections.h"
+
+namespace mps {
+
+namespace {
+
+// Starts column ncols + 1 named name; false after "To many columns".
+bool startcolumn(ctx &c, const char *name) {
+    int32_t &ncols = *c.a.ncols;
+    if (ncols >= c.maxcols) {
+        ncols = c.maxcols == INT32_MAX ? INT32_MAX : c.maxcols + 1; // counted up
+        fail(c, "To many columns");
+        return false;
+    }
+    ++ncols;
+    addname(c.cols, ncols, name);
+    c.colstart[ncols] = static_cast<int32_t>(c.nextpos);
+    if (ncols > 1) {
+        const int32_t *ri = c.a.rowind;
+        for (int64_t k = c.colstart[ncols - 1]; k < c.nextpos; ++k)
+            c.mark[ri[k - 1]] = 0;
+    }
+    return true;
+}
+
+// One (row name, value) pair of the current column; false after
+// "To many nonzeros".
+bool pair(ctx &c, const char *row, double v) {
+    int32_t ncols = *c.a.ncols;
+    if (ncols == 0 || blankname(row) || std::fabs(v) <= zerotol)
+        return true; // no column yet, no row, or zero
+    if (samename(row, c.objname)) {
+        double &cost = c.a.cost[ncols - 1];
+        if (std::fabs(cost) <= zerotol)
+            cost = v; // the first non-zero coefficient stands
+        return true;
+    }
+    int32_t i = lookup(c.rows, row);
+    if (i == 0)
+        return true;
+    if (c.nextpos > c.maxnz) {
+        fail(c, "To many nonzeros");
+        return false;
+    }
+    if (c.mark[i] != 0)
+        return true; // the row's first value in this column stands
+    c.a.rowind[c.nextpos - 1] = i;
+    c.a.values[c.nextpos - 1] = v;
+    ++c.nextpos;
+    c.mark[i] = 1;
+    return true;
+}
+
+// On the RHS header: the last column start and the starting values of the
+// right-hand sides, ranges and column bounds.
+void closematrix(ctx &c) {
+    int32_t nrows = *c.a.nrows, ncols = *c.a.ncols;
+    c.colstart[ncols + 1] = static_cast<int32_t>(c.nextpos);
+    for (int32_t i = 1; i <= nrows; ++i) {
+        c.range[i] = c.rowtype[i] == req ? 0.0 : c.inf;
+        c.a.rhs[i - 1] = 0.0;
+    }
+    for (int32_t j = 0; j < ncols; ++j) {
+        c.a.lower[j] = 0.0;
+        c.a.upper[j] = c.inf;
+    }
+}
+
+} // namespace
+
+bool columns(ctx &c) {
+    char curcol[8];
+    std::memset(curcol, ' ', 8);
+    for (;;) {
+        if (!readrec(c))
+            return false;
+        const record &r = c.rec;
+        if (iscode(r, "RHS"))
+            break;
+        // field 2: column name
+        if (!samename(r.name1, curcol)) {
+            if (!startcolumn(c, r.name1))
+                return false;
+            std::memcpy(curcol, r.name1, 8);
+        }
+        // fields 3-4 and 5-6: (row, value) pairs
+        if (!pair(c, r.name2, r.value1) || !pair(c, r.name3, r.value2))
+            return false;
+    }
+    closematrix(c);
+    return true;
+}
+
+} // namespace mps

@@ -1,0 +1,74 @@
+// rows.cpp - the ROWS section: the objective row, then numbered rows with
+// their types, entered into the row name table.
+#include "entry/message.h"
+#include "input/names.h"
+#include "input/reader.h"
+#include "sections.h"
+
+namespace mps {
+
+namespace {
+
+// Type code of a row record; the letter stands in column 2 or 3.
+int32_t rowcode(const char *code) {
+    struct entry {
+        const char *code;
+        int32_t type;
+    };
+    static constexpr entry table[] = {
+        {" N ", rfree}, {"  N", rfree}, {" E ", req}, {"  E", req}, {" EQ", req},
+        {" G ", rge},   {"  G", rge},   {" L ", rle}, {"  L", rle}, {" F ", rfrow},
+        {"  F", rfrow},
+    };
+    for (const entry &e : table)
+        if (std::memcmp(code, e.code, 3) == 0)
+            return e.type;
+    return rge; // every other code, blank included
+}
+
+bool isobjective(const char *code) { return std::memcmp(code, " N ", 3) == 0 || std::memcmp(code, "  N", 3) == 0; }
+
+} // namespace
+
+bool rows(ctx &c) {
+    if (!readrec(c))
+        return false;
+    if (!iscode(c.rec, "ROW")) {
+        fail(c, "FATAL : ROWS NOT FOUND");
+        return false;
+    }
+    for (int32_t j = 0; j < c.maxcols; ++j)
+        c.a.cost[j] = 0.0;
+
+    bool haveobj = false;
+    int32_t &nrows = *c.a.nrows;
+    for (;;) {
+        if (!readrec(c))
+            return false;
+        const record &r = c.rec;
+        if (iscode(r, "COL"))
+            break;
+        // field 1: type code; field 2: row name
+        if (!haveobj && isobjective(r.code)) {
+            std::memcpy(c.objname, r.name1, 8);
+            haveobj = true;
+            continue;
+        }
+        if (nrows >= c.maxrows) {
+            nrows = c.maxrows == INT32_MAX ? INT32_MAX : c.maxrows + 1; // counted up
+            fail(c, "To many rows.");
+            return false;
+        }
+        ++nrows;
+        c.mark[nrows] = 0;
+        addname(c.rows, nrows, r.name1);
+        c.rowtype[nrows] = rowcode(r.code);
+    }
+    if (!haveobj) {
+        fail(c, "No objective function !");
+        return false;
+    }
+    return true;
+}
+
+} // namespace mps
