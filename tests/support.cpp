@@ -1,0 +1,130 @@
+// support.cpp - helpers shared by the tests.
+#include "support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "input/reader.h"
+
+namespace fs = std::filesystem;
+
+namespace mpstest {
+
+tempfile::tempfile(const std::string &contents, const std::string &name) {
+    std::string tmpl = (fs::temp_directory_path() / "mpsinpXXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        std::abort();
+    dir_ = buf.data();
+    path_ = dir_ + "/" + name;
+    std::ofstream f(path_, std::ios::binary);
+    f.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+tempfile::~tempfile() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::string pad(const std::string &s, std::size_t n) {
+    std::string r = s.substr(0, n);
+    r.resize(n, ' ');
+    return r;
+}
+
+std::string rec(const std::string &code, const std::string &n1, const std::string &n2, const std::string &v1,
+                const std::string &n3, const std::string &v2) {
+    std::string s = pad(code, 4) + pad(n1, 10) + pad(n2, 10);
+    std::string f4 = v1.size() < 12 ? std::string(12 - v1.size(), ' ') + v1 : v1;
+    s += f4 + "   " + pad(n3, 10);
+    std::string f6 = v2.size() < 12 ? std::string(12 - v2.size(), ' ') + v2 : v2;
+    s += f6;
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string text99(const std::string &s) { return pad(s, 99); }
+
+call::call(int32_t mr, int32_t mc, int32_t mn) : maxrows(mr), maxcols(mc), maxnz(mn) {
+    auto n = [](int64_t v) { return static_cast<std::size_t>(v < 0 ? 0 : v) + guard; };
+    rowind.assign(n(mn), isent);
+    values.assign(n(mn), dsent);
+    rhs.assign(n(mr), dsent);
+    lower.assign(n(int64_t(mc) + mr), dsent);
+    upper.assign(n(int64_t(mc) + mr), dsent);
+    colcount.assign(n(mc), isent);
+    qcolcount.assign(n(int64_t(mc) + 1), isent);
+    cost.assign(n(mc), dsent);
+}
+
+void call::run(const std::string &path, const mps::alloc *mem, char fill) { runraw(text99(path), mem, fill); }
+
+void call::runraw(const std::string &f, const mps::alloc *mem, char fill) {
+    fname = f;
+    std::string fn = f;
+    message.assign(99, fill);
+    mpsinp_text ft = {fn.data(), 99}, mt = {message.data(), 99};
+    mps::args a = {&ft,          &nrows,        &ncols,        &nnz,          &nqcols,
+                   &nqnz,        rowind.data(), values.data(), rhs.data(),    lower.data(),
+                   upper.data(), colcount.data(), qcolcount.data(), &infinity, &maxrows,
+                   &maxcols,     &maxnz,        cost.data(),   &status,       &mt};
+    mps::run(a, mem);
+}
+
+bool call::guardsintact() const {
+    auto ok = [](const auto &v, auto sent) {
+        for (std::size_t k = v.size() - guard; k < v.size(); ++k)
+            if (v[k] != sent)
+                return false;
+        return true;
+    };
+    return ok(rowind, isent) && ok(values, dsent) && ok(rhs, dsent) && ok(lower, dsent) && ok(upper, dsent) &&
+           ok(colcount, isent) && ok(qcolcount, isent) && ok(cost, dsent);
+}
+
+std::string call::msg() const {
+    std::string m = message;
+    while (!m.empty() && m.back() == ' ')
+        m.pop_back();
+    return m;
+}
+
+records::records(const std::string &path) : c(new mps::ctx) {
+    std::memset(message, ' ', sizeof message);
+    mt = {message, 99};
+    c->a = {};
+    c->a.status = &status;
+    c->a.message = &mt;
+    c->msg = message;
+    std::memset(&c->rec, 0, sizeof c->rec);
+    if (!mps::srcopen(c->src, path.c_str()))
+        std::abort();
+}
+
+records::~records() {
+    mps::srcclose(c->src);
+    delete c;
+}
+
+static std::string slurp(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::string datafile(const std::string &name) { return slurp(std::string(MPSINP_TESTDATA) + "/" + name); }
+std::string examplefile(const std::string &name) { return slurp(std::string(MPSINP_EXAMPLES) + "/" + name); }
+
+std::string netlibdir() {
+    std::error_code ec;
+    return fs::is_directory(MPSINP_NETLIB, ec) ? std::string(MPSINP_NETLIB) : std::string();
+}
+
+} // namespace mpstest

@@ -1,0 +1,94 @@
+// support.h - helpers shared by the tests: temporary files, a call of
+// mpsinp over arrays with guard zones, and a record reader over a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "entry/context.h"
+#include "input/reader.h"
+
+namespace mpstest {
+
+// A file in a fresh temporary directory, removed with the object.
+class tempfile {
+  public:
+    explicit tempfile(const std::string &contents, const std::string &name = "t.mps");
+    ~tempfile();
+    tempfile(const tempfile &) = delete;
+    tempfile &operator=(const tempfile &) = delete;
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string dir_, path_;
+};
+
+// Lays out a fixed-column record: code in 1-3, name1 in 5-12, name2 in
+// 15-22, value1 in 25-36 (right-aligned), name3 in 40-47, value2 in 50-61.
+std::string rec(const std::string &code, const std::string &n1 = "", const std::string &n2 = "",
+                const std::string &v1 = "", const std::string &n3 = "", const std::string &v2 = "");
+
+// Pads or cuts s to n characters.
+std::string pad(const std::string &s, std::size_t n);
+
+// Sentinels written before a call: a value the routine never produces.
+constexpr int32_t isent = -777777;
+constexpr double dsent = -7.77e77;
+constexpr int guard = 16; // guard elements past every array
+
+// Arrays of exactly the sizes the caller must provide, each followed by a
+// guard zone, all prefilled with sentinels; one call of mpsinp over them.
+struct call {
+    int32_t maxrows, maxcols, maxnz;
+    double infinity = 1.0e30;
+    int32_t nrows = isent, ncols = isent, nnz = isent, nqcols = isent, nqnz = isent, status = isent;
+    std::vector<int32_t> rowind, colcount, qcolcount;
+    std::vector<double> values, rhs, lower, upper, cost;
+    std::string fname;  // 99 characters as passed
+    std::string message; // 99 characters after the call
+
+    call(int32_t maxrows, int32_t maxcols, int32_t maxnz);
+    // Runs the routine on path (blank-padded to 99 characters); alloc may
+    // be null. The message starts as 99 copies of fill.
+    void run(const std::string &path, const mps::alloc *mem = nullptr, char fill = '#');
+    // Runs on fname exactly as given (99 characters).
+    void runraw(const std::string &fname99, const mps::alloc *mem = nullptr, char fill = '#');
+    // True when no guard element was touched.
+    bool guardsintact() const;
+    // The message without trailing blanks.
+    std::string msg() const;
+
+    // 1-based access, as the arrays are described.
+    int32_t ri(int k) const { return rowind[k - 1]; }
+    double val(int k) const { return values[k - 1]; }
+    double lo(int k) const { return lower[k - 1]; }
+    double up(int k) const { return upper[k - 1]; }
+};
+
+// A file opened for the record reader alone, over a ctx of its own.
+struct records {
+    mps::ctx *c;
+    int32_t status = 0;
+    char message[99];
+    mpsinp_text mt;
+    explicit records(const std::string &path);
+    ~records();
+    records(const records &) = delete;
+    records &operator=(const records &) = delete;
+    bool next() { return mps::readrec(*c); } // see input/reader.h
+    void name() { mps::namerec(*c); }
+    const mps::record &r() const { return c->rec; }
+    std::string msg() const { return std::string(message, 99); }
+};
+
+// A text of 99 characters: s followed by blanks.
+std::string text99(const std::string &s);
+
+// Contents of a file in tests/data or examples.
+std::string datafile(const std::string &name);
+std::string examplefile(const std::string &name);
+std::string netlibdir(); // empty when the Netlib folder is absent
+
+} // namespace mpstest
+
