@@ -367,3 +367,14 @@ TEST(Quadobj, GeneratedProblemReadsBackExactly) {
                                                  return p.second.empty();
                                              })));
 }
+
+TEST(Quadobj, ExampleFile) {
+    call c = read(examplefile("qp.mps"), 3, 4, 20);
+    ASSERT_EQ(c.status, 0) << c.msg();
+    EXPECT_EQ(c.ncols, 4);
+    EXPECT_EQ(c.nnz, 8);
+    EXPECT_EQ(c.nqnz, 6);
+    EXPECT_EQ(ivec(c.qcolcount, 1, 5), (std::vector<int32_t>{2, 2, 1, 1, 15}));
+    EXPECT_EQ(ivec(c.rowind, 9, 14), (std::vector<int32_t>{1, 2, 2, 3, 3, 4}));
+    EXPECT_EQ(dvec(c.values, 9, 14), (std::vector<double>{2, -1, 2, -1, 2, 1}));
+}
