@@ -70,10 +70,10 @@ void call::runraw(const std::string &f, const mps::alloc *mem, char fill) {
     std::string fn = f;
     message.assign(99, fill);
     mpsinp_text ft = {fn.data(), 99}, mt = {message.data(), 99};
-    mps::args a = {&ft,          &nrows,        &ncols,        &nnz,          &nqcols,
-                   &nqnz,        rowind.data(), values.data(), rhs.data(),    lower.data(),
-                   upper.data(), colcount.data(), qcolcount.data(), &infinity, &maxrows,
-                   &maxcols,     &maxnz,        cost.data(),   &status,       &mt};
+    mps::args a = {&ft,          &nrows,          &ncols,           &nnz,       &nqcols,
+                   &nqnz,        rowind.data(),   values.data(),    rhs.data(), lower.data(),
+                   upper.data(), colcount.data(), qcolcount.data(), &infinity,  &maxrows,
+                   &maxcols,     &maxnz,          cost.data(),      &status,    &mt};
     mps::run(a, mem);
 }
 

@@ -45,7 +45,7 @@ struct call {
     int32_t nrows = isent, ncols = isent, nnz = isent, nqcols = isent, nqnz = isent, status = isent;
     std::vector<int32_t> rowind, colcount, qcolcount;
     std::vector<double> values, rhs, lower, upper, cost;
-    std::string fname;  // 99 characters as passed
+    std::string fname;   // 99 characters as passed
     std::string message; // 99 characters after the call
 
     call(int32_t maxrows, int32_t maxcols, int32_t maxnz);
@@ -91,4 +91,3 @@ std::string examplefile(const std::string &name);
 std::string netlibdir(); // empty when the Netlib folder is absent
 
 } // namespace mpstest
-

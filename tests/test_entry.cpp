@@ -22,10 +22,11 @@ std::string lines(std::initializer_list<std::string> ls) {
 
 // The worked example: two rows, two columns, one bound.
 std::string small() {
-    return lines({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"), "COLUMNS",
-                  rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
-                  rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS", rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"),
-                  "BOUNDS", rec(" UP", "BND", "X1", "4.0"), "ENDATA"});
+    return lines({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"),
+                  "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
+                  rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
+                  rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS", rec(" UP", "BND", "X1", "4.0"),
+                  "ENDATA"});
 }
 
 int openfds() {
@@ -188,8 +189,8 @@ TEST(Entry, ZeroCapacities) {
         {lines({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", "RHS", "ENDATA"}), 0, 0, 0, "To many rows."},
         {lines({"NAME", "ROWS", " N  OBJ", "COLUMNS", rec("", "X", "OBJ", "1"), "RHS", "ENDATA"}), 0, 0, 0,
          "To many columns"},
-        {lines({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", rec("", "X", "R1", "1"), "RHS", "ENDATA"}), 1, 1, 0,
-         "To many nonzeros"},
+        {lines({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", rec("", "X", "R1", "1"), "RHS", "ENDATA"}), 1,
+         1, 0, "To many nonzeros"},
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.text);
@@ -208,10 +209,10 @@ namespace {
 struct tracker {
     int failat = 0; // 0: never
     int count = 0;
-    std::vector<void *> live;     // reserved, not yet released
-    std::vector<int> released;    // reservation numbers, in release order
+    std::vector<void *> live;  // reserved, not yet released
+    std::vector<int> released; // reservation numbers, in release order
     std::vector<std::size_t> sizes;
-    std::vector<void *> order;    // every block, in reservation order
+    std::vector<void *> order; // every block, in reservation order
     mps::alloc hooks() {
         return {[](void *u, std::size_t n) -> void * {
                     auto *t = static_cast<tracker *>(u);
@@ -249,7 +250,8 @@ TEST(Entry, EveryTableReservedOnceAndReleasedInReverse) {
     EXPECT_EQ(tr.released, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     // rowname, colname, rownext, colnext, rowhead, colhead, mark, colstart,
     // rowtype (int32 each), range (double): room for the capacities.
-    std::vector<std::size_t> least = {2 * 5 * 4, 2 * 7 * 4, 5 * 4, 7 * 4, 5 * 4, 7 * 4, 7 * 4, 8 * 4, 5 * 4, 5 * 8};
+    std::vector<std::size_t> least = {2 * 5 * 4, 2 * 7 * 4, 5 * 4, 7 * 4, 5 * 4,
+                                      7 * 4,     7 * 4,     8 * 4, 5 * 4, 5 * 8};
     for (int k = 0; k < 10; ++k)
         EXPECT_GE(tr.sizes[k], least[k]) << "table " << k + 1;
 }
@@ -287,7 +289,8 @@ TEST(Entry, CapacityBeyondTheAddressSpaceIsAReservationFailure) {
     tempfile t(small());
     tracker tr;
     mps::alloc a = {[](void *u, std::size_t n) -> void * {
-                        return n > (std::size_t{1} << 30) ? nullptr : static_cast<tracker *>(u)->hooks().reserve(u, n);
+                        return n > (std::size_t{1} << 30) ? nullptr
+                                                          : static_cast<tracker *>(u)->hooks().reserve(u, n);
                     },
                     [](void *u, void *p) { static_cast<tracker *>(u)->hooks().release(u, p); }, &tr};
     call c(5, 5, 20);

@@ -1,2 +1,284 @@
+// test_names.cpp - packing of names, bucket range, insertion and look-up,
+// and the chain lengths of large tables.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "input/names.h"
 #include "support.h"
+
+using mpstest::pad;
+
+namespace {
+
+// A name table of capacity n over storage of its own, laid out as the
+// routine's scratch tables are (element 0 unused).
+struct table {
+    std::vector<uint32_t> names;
+    std::vector<int32_t> next, head;
+    mps::nametab t;
+    explicit table(int32_t n)
+        : names(2 * static_cast<std::size_t>(n) + 1), next(static_cast<std::size_t>(n) + 1, 0),
+          head(static_cast<std::size_t>(n) + 1, 0) {
+        t = {names.data(), next.data(), head.data(), n};
+    }
+    void add(int32_t i, const std::string &name) { mps::addname(t, i, pad(name, 8).data()); }
+    int32_t find(const std::string &name) const { return mps::lookup(t, pad(name, 8).data()); }
+};
+
+uint32_t bytes(unsigned a, unsigned b, unsigned c, unsigned d) { return a | b << 8 | c << 16 | d << 24; }
+
+TEST(Names, PackingPutsTheFirstCharacterInTheLowestByte) {
+    struct packcase {
+        std::string name;
+        uint32_t w1, w2;
+    };
+    const packcase cases[] = {
+        {"ABCDEFGH", bytes('A', 'B', 'C', 'D'), bytes('E', 'F', 'G', 'H')},
+        {"COST    ", 0x54534F43u, 0x20202020u},
+        {"        ", 0x20202020u, 0x20202020u},
+        {"X1      ", bytes('X', '1', ' ', ' '), 0x20202020u},
+        {"    ABCD", 0x20202020u, bytes('A', 'B', 'C', 'D')},
+        {"\xff\x80\x01 z~\x7f\xfe", bytes(0xff, 0x80, 0x01, ' '), bytes('z', '~', 0x7f, 0xfe)},
+        {std::string("A\0B\0\0\0\0\0", 8), bytes('A', 0, 'B', 0), 0u},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(c.name.size(), 8u);
+        for (int32_t n : {1, 7, 1000, INT32_MAX}) {
+            uint32_t w1 = 0, w2 = 0;
+            mps::packhash(c.name.data(), n, w1, w2);
+            EXPECT_EQ(w1, c.w1) << c.name;
+            EXPECT_EQ(w2, c.w2) << c.name;
+        }
+    }
+}
+
+TEST(Names, BucketIsInOneToN) {
+    std::mt19937 rng(7);
+    std::vector<std::string> names = {"        ", "COST    ", "\xff\xff\xff\xff\xff\xff\xff\xff",
+                                      std::string(8, '\0')};
+    for (int k = 0; k < 2000; ++k) {
+        std::string s(8, ' ');
+        for (auto &ch : s)
+            ch = static_cast<char>(rng() & 0xff);
+        names.push_back(s);
+    }
+    for (int32_t n : {1, 2, 3, 7, 64, 100, 65536, 1000003, (1 << 30) + 1, INT32_MAX - 1, INT32_MAX}) {
+        int32_t lo = INT32_MAX, hi = 0;
+        for (const auto &nm : names) {
+            uint32_t w1, w2;
+            int32_t b = mps::packhash(nm.data(), n, w1, w2);
+            lo = std::min(lo, b);
+            hi = std::max(hi, b);
+            // the same name always hashes alike
+            uint32_t v1, v2;
+            ASSERT_EQ(mps::packhash(nm.data(), n, v1, v2), b);
+        }
+        EXPECT_GE(lo, 1) << "n = " << n;
+        EXPECT_LE(hi, n) << "n = " << n;
+        if (n <= 64) { // 2000 names reach every bucket of a small table
+            std::vector<bool> seen(static_cast<std::size_t>(n) + 1);
+            for (const auto &nm : names) {
+                uint32_t w1, w2;
+                seen[static_cast<std::size_t>(mps::packhash(nm.data(), n, w1, w2))] = true;
+            }
+            EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), true), n) << "n = " << n;
+        }
+    }
+}
+
+struct lookupcase {
+    const char *what;
+    int32_t n;
+    std::vector<std::pair<int32_t, std::string>> added;   // entry number, name
+    std::vector<std::pair<std::string, int32_t>> queries; // name, entry found
+};
+
+TEST(Names, LookupFindsWhatACallerEntered) {
+    const std::vector<lookupcase> cases = {
+        {"the name entered last wins",
+         10,
+         {{1, "R1"}, {2, "R2"}, {3, "R1"}, {4, "R3"}, {5, "R1"}},
+         {{"R1", 5}, {"R2", 2}, {"R3", 4}, {"R4", 0}}},
+        {"upper and lower case differ",
+         10,
+         {{1, "cost"}, {2, "COST"}, {3, "Cost"}},
+         {{"cost", 1}, {"COST", 2}, {"Cost", 3}, {"cOST", 0}}},
+        {"short names equal themselves padded; a leading blank is another name",
+         10,
+         {{1, "X1"}, {2, " X1"}, {3, "  X1"}},
+         {{"X1      ", 1}, {"X1", 1}, {" X1", 2}, {"  X1    ", 3}, {"   X1", 0}}},
+        {
+            "every one of the eight characters counts",
+            20,
+            {{1, "ABCDEFGH"},
+             {2, "ABCDEFGI"},
+             {3, "BBCDEFGH"},
+             {4, "EFGHABCD"},
+             {5, "ABCD"},
+             {6, "    ABCD"}},
+            {{"ABCDEFGH", 1},
+             {"ABCDEFGI", 2},
+             {"BBCDEFGH", 3},
+             {"EFGHABCD", 4},
+             {"ABCD", 5},
+             {"    ABCD", 6},
+             {"ABCDEFG", 0},
+             {"ABCDEFGG", 0}},
+        },
+        {"characters k and k + 4 exchanged are other names",
+         100,
+         {{1, "C0000001"}, {2, "C0010000"}, {3, "C1000000"}, {4, "X1"}, {5, "1X"}},
+         {{"C0000001", 1}, {"C0010000", 2}, {"C1000000", 3}, {"C0001000", 0}, {"X1", 4}, {"1X", 5}}},
+        {"one bucket", 1, {{1, "ONLY"}}, {{"ONLY", 1}, {"OTHER", 0}, {"", 0}}},
+        {"nothing entered", 5, {}, {{"A", 0}, {"", 0}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        table tb(c.n);
+        for (const auto &[i, name] : c.added)
+            tb.add(i, name);
+        for (const auto &[name, want] : c.queries)
+            EXPECT_EQ(tb.find(name), want) << "\"" << name << "\"";
+    }
+}
+
+TEST(Names, NulIsACharacterNotAnEnd) {
+    table tb(10);
+    std::string withnul("X1\0\0\0\0\0\0", 8);
+    mps::addname(tb.t, 1, withnul.data());
+    EXPECT_EQ(mps::lookup(tb.t, withnul.data()), 1);
+    EXPECT_EQ(tb.find("X1"), 0) << "X1 with blanks is another name than X1 with NULs";
+}
+
+TEST(Names, EmptyTableFindsNothing) {
+    // capacity 0: no bucket to look at, so the tables must not be touched
+    mps::nametab t = {nullptr, nullptr, nullptr, 0};
+    for (const char *nm : {"        ", "COST    ", "X1      "})
+        EXPECT_EQ(mps::lookup(t, nm), 0) << nm;
+}
+
+std::string numbered(const char *fmt, int k) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, fmt, k);
+    return pad(buf, 8);
+}
+
+int32_t bucket(const std::string &name, int32_t n) {
+    uint32_t w1, w2;
+    return mps::packhash(pad(name, 8).data(), n, w1, w2);
+}
+
+// With capacity 1 every name hashes to bucket 1; the one entry is found
+// and no other name is.
+TEST(Names, CapacityOne) {
+    table tb(1);
+    tb.add(1, "ONLY");
+    EXPECT_EQ(tb.find("ONLY"), 1);
+    for (int k = 1; k <= 1000; ++k) {
+        std::string nm = numbered("N%d", k);
+        ASSERT_EQ(bucket(nm, 1), 1) << nm;
+        ASSERT_EQ(tb.find(nm), 0) << nm;
+    }
+}
+
+// Names chosen to share one bucket, entered among others in mixed order:
+// each is found under its own number, and a name of that bucket that was
+// never entered is not found.
+TEST(Names, NamesSharingABucketAreFoundUnderTheirOwnNumbers) {
+    for (int32_t n : {30, 997, 100000}) {
+        SCOPED_TRACE("n = " + std::to_string(n));
+        const int32_t target = bucket("SHARED", n);
+        std::vector<std::string> same, other;
+        for (int k = 0; same.size() < 13 || other.size() < 12; ++k) {
+            std::string nm = numbered("S%d", k);
+            (bucket(nm, n) == target ? same : other).push_back(nm);
+        }
+        same.resize(13);
+        other.resize(12);
+        std::string absent = same.back(); // in the bucket, never entered
+        same.pop_back();
+        table tb(n);
+        std::vector<std::pair<std::string, int32_t>> entered;
+        int32_t i = 0;
+        for (std::size_t k = 0; k < std::max(same.size(), other.size()); ++k) {
+            if (k < other.size())
+                entered.push_back({other[k], ++i});
+            if (k < same.size())
+                entered.push_back({same[k], ++i});
+        }
+        std::reverse(entered.begin(), entered.end());
+        for (auto &[nm, num] : entered)
+            tb.add(num, nm);
+        for (auto &[nm, num] : entered)
+            EXPECT_EQ(tb.find(nm), num) << nm;
+        EXPECT_EQ(tb.find(absent), 0) << absent;
+    }
+}
+
+// The chains of a full table: entering names 1 to n into a table of
+// capacity n, every entry is in exactly one chain, every name is found, and
+// the chains stay short.
+struct chainstats {
+    int32_t longest = 0;
+    int64_t occupied = 0, entries = 0;
+    double mean() const {
+        return occupied ? static_cast<double>(entries) / static_cast<double>(occupied) : 0.0;
+    }
+};
+
+chainstats walk(const table &tb) {
+    chainstats s;
+    std::vector<char> seen(static_cast<std::size_t>(tb.t.n) + 1, 0);
+    for (int32_t b = 1; b <= tb.t.n; ++b) {
+        int32_t len = 0;
+        for (int32_t i = tb.t.head[b]; i != 0; i = tb.t.next[i]) {
+            EXPECT_GE(i, 1);
+            EXPECT_LE(i, tb.t.n);
+            if (seen[static_cast<std::size_t>(i)]++ || ++len > tb.t.n) {
+                ADD_FAILURE() << "entry " << i << " met twice";
+                return s;
+            }
+        }
+        if (len > 0)
+            ++s.occupied;
+        s.entries += len;
+        s.longest = std::max(s.longest, len);
+    }
+    return s;
+}
+
+TEST(Names, ChainsOfAMillionNames) {
+    const int32_t n = 1000000;
+    struct style {
+        const char *what, *fmt;
+    };
+    for (const style st : {style{"C0000001..C1000000", "C%07d"}, style{"x1..x1000000", "x%d"}}) {
+        SCOPED_TRACE(st.what);
+        table tb(n);
+        for (int32_t k = 1; k <= n; ++k)
+            tb.add(k, numbered(st.fmt, k));
+        chainstats s = walk(tb);
+        EXPECT_EQ(s.entries, n) << "every entry in exactly one chain";
+        int misses = 0;
+        for (int32_t k = 1; k <= n; ++k)
+            if (tb.find(numbered(st.fmt, k)) != k && ++misses <= 5)
+                ADD_FAILURE() << numbered(st.fmt, k) << " not found as " << k;
+        EXPECT_EQ(misses, 0);
+        std::cout << "[ chains   ] " << st.what << " in " << n << " buckets: " << s.occupied
+                  << " buckets used, mean chain " << s.mean() << ", longest " << s.longest << "\n";
+        std::string key = st.fmt[0] == 'C' ? "C7" : "x";
+        ::testing::Test::RecordProperty(key + "_occupied", std::to_string(s.occupied));
+        ::testing::Test::RecordProperty(key + "_mean", std::to_string(s.mean()));
+        ::testing::Test::RecordProperty(key + "_longest", std::to_string(s.longest));
+        EXPECT_LT(s.mean(), 2.0);
+        EXPECT_LT(s.longest, 16);
+    }
+}
+
+} // namespace

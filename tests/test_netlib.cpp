@@ -220,8 +220,8 @@ TEST(Netlib, SeveralFilesMatchAPlainReader) {
     std::string dir = netlibdir();
     if (dir.empty())
         GTEST_SKIP() << "no Netlib folder at " << MPSINP_NETLIB << " (only in a checkout beside shared/)";
-    for (const char *name : {"25fv47.mps", "80bau3b.mps", "greenbea.mps", "perold.mps", "shell.mps", "stair.mps",
-                             "box1.mps", "galenet.mps", "woodinfe.mps", "etamacro.mps"}) {
+    for (const char *name : {"25fv47.mps", "80bau3b.mps", "greenbea.mps", "perold.mps", "shell.mps",
+                             "stair.mps", "box1.mps", "galenet.mps", "woodinfe.mps", "etamacro.mps"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(fs::exists(dir + "/" + name));
         compare(dir + "/" + name);

@@ -186,27 +186,76 @@ TEST(Quadobj, RecordsAndWarnings) {
         std::vector<int32_t> counts; // qcolcount(1..3)
     } cases[] = {
         {"two entries on one record", {rec("", "A", "A", "2", "B", "1")}, 0, "", {1, 2}, {2, 1}, {2, 0, 0}},
-        {"blank field 3 ignores the record", {rec("", "A", "", "", "B", "1"), rec("", "B", "C", "3")}, 0, "", {3},
-         {3}, {0, 1, 0}},
-        {"above the diagonal", {rec("", "B", "A", "1")}, 0, "Wrong order of columns in QMATRIX :" + b + " " + a, {},
-         {}, {0, 0, 0}},
-        {"unknown column", {rec("", "A", "NOPE", "1"), rec("", "A", "B", "2")}, 0,
-         "Wrong name in QMATRIX :A        NOPE    ", {2}, {2}, {1, 0, 0}},
-        {"unknown first name", {rec("", "Q", "A", "1")}, 0, "Wrong name in QMATRIX :Q        A       ", {}, {},
+        {"blank field 3 ignores the record",
+         {rec("", "A", "", "", "B", "1"), rec("", "B", "C", "3")},
+         0,
+         "",
+         {3},
+         {3},
+         {0, 1, 0}},
+        {"above the diagonal",
+         {rec("", "B", "A", "1")},
+         0,
+         "Wrong order of columns in QMATRIX :" + b + " " + a,
+         {},
+         {},
          {0, 0, 0}},
-        {"duplicate", {rec("", "A", "B", "1"), rec("", "A", "B", "5"), rec("", "A", "C", "0")}, 0,
-         "Duplicate entry in Quadobj:" + a + " " + b, {2, 3}, {1, 0}, {2, 0, 0}},
-        {"duplicate second entry", {rec("", "A", "B", "1", "B", "5")}, 0, "Duplicate entry in Quadobj:" + a + " " + b,
-         {2}, {1}, {1, 0, 0}},
-        {"only columns 1 and 3", {rec("", "A", "A", "1"), rec("", "C", "C", "2")}, 0, "", {1, 3}, {1, 2}, {1, 0, 1}},
+        {"unknown column",
+         {rec("", "A", "NOPE", "1"), rec("", "A", "B", "2")},
+         0,
+         "Wrong name in QMATRIX :A        NOPE    ",
+         {2},
+         {2},
+         {1, 0, 0}},
+        {"unknown first name",
+         {rec("", "Q", "A", "1")},
+         0,
+         "Wrong name in QMATRIX :Q        A       ",
+         {},
+         {},
+         {0, 0, 0}},
+        {"duplicate",
+         {rec("", "A", "B", "1"), rec("", "A", "B", "5"), rec("", "A", "C", "0")},
+         0,
+         "Duplicate entry in Quadobj:" + a + " " + b,
+         {2, 3},
+         {1, 0},
+         {2, 0, 0}},
+        {"duplicate second entry",
+         {rec("", "A", "B", "1", "B", "5")},
+         0,
+         "Duplicate entry in Quadobj:" + a + " " + b,
+         {2},
+         {1},
+         {1, 0, 0}},
+        {"only columns 1 and 3",
+         {rec("", "A", "A", "1"), rec("", "C", "C", "2")},
+         0,
+         "",
+         {1, 3},
+         {1, 2},
+         {1, 0, 1}},
         {"the last warning stands",
-         {rec("", "A", "B", "1"), rec("", "A", "B", "1"), rec("", "B", "A", "1"), rec("", "C", "C", "2")}, 0,
-         "Wrong order of columns in QMATRIX :" + b + " " + a, {2, 3}, {1, 2}, {1, 0, 1}},
+         {rec("", "A", "B", "1"), rec("", "A", "B", "1"), rec("", "B", "A", "1"), rec("", "C", "C", "2")},
+         0,
+         "Wrong order of columns in QMATRIX :" + b + " " + a,
+         {2, 3},
+         {1, 2},
+         {1, 0, 1}},
         {"column order going back",
-         {rec("", "B", "B", "1"), rec("", "A", "A", "2"), rec("", "A", "C", "3")}, -1, "Wrong column order in QUADOBJ",
-         {2, 1, 3}, {1, 2, 3}, {3, 0, 0}}, // the END fill restarts column 2
-        {"header after the section", {rec("", "A", "A", "1"), "BOUNDS", rec(" UP", "BND", "A", "1")}, 0,
-         "Wrong name in QMATRIX :BND      A       ", {1}, {1}, {1, 0, 0}},
+         {rec("", "B", "B", "1"), rec("", "A", "A", "2"), rec("", "A", "C", "3")},
+         -1,
+         "Wrong column order in QUADOBJ",
+         {2, 1, 3},
+         {1, 2, 3},
+         {3, 0, 0}}, // the END fill restarts column 2
+        {"header after the section",
+         {rec("", "A", "A", "1"), "BOUNDS", rec(" UP", "BND", "A", "1")},
+         0,
+         "Wrong name in QMATRIX :BND      A       ",
+         {1},
+         {1},
+         {1, 0, 0}},
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.what);
@@ -310,7 +359,8 @@ TEST(Quadobj, FRowsAndQuadobjNeverWritePastMaxnz) {
         } else {
             EXPECT_EQ(c.status, -1);
             std::string m = c.msg();
-            EXPECT_TRUE(m.starts_with("To many colnzs. Current max. :") || m == "To many nonzeros in Qnzs.") << m;
+            EXPECT_TRUE(m.starts_with("To many colnzs. Current max. :") || m == "To many nonzeros in Qnzs.")
+                << m;
         }
     }
 }
@@ -363,9 +413,9 @@ TEST(Quadobj, GeneratedProblemReadsBackExactly) {
             ++pos;
         }
     }
-    EXPECT_EQ(c.nqcols, static_cast<int32_t>(want.size() - std::count_if(want.begin(), want.end(), [](auto &p) {
-                                                 return p.second.empty();
-                                             })));
+    EXPECT_EQ(c.nqcols,
+              static_cast<int32_t>(want.size() - std::count_if(want.begin(), want.end(),
+                                                               [](auto &p) { return p.second.empty(); })));
 }
 
 TEST(Quadobj, ExampleFile) {

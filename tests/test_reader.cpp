@@ -1,2 +1,641 @@
+// test_reader.cpp - lines of the file (line feeds, carriage returns, Ctrl-Z,
+// long lines, the read buffer's boundaries), the NAME record, and data
+// records: comment search, field cutting, headers and the end of the file.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "support.h"
+
+using namespace mpstest;
+
+namespace {
+
+constexpr std::size_t bufsize = mps::source::bufsize;
+
+// ---------------------------------------------------------------- lines
+
+// A line as the reader hands it out: its first bytes (at most 80) and its
+// full length.
+struct line {
+    std::string head;
+    std::size_t len;
+    bool operator==(const line &o) const { return head == o.head && len == o.len; }
+};
+
+std::string visible(const std::string &s) {
+    std::string r;
+    for (unsigned char ch : s) {
+        if (ch == '\r')
+            r += "\\r";
+        else if (ch == '\t')
+            r += "\\t";
+        else if (ch < 32 || ch > 126)
+            r += "\\x" + std::string(1, "0123456789abcdef"[ch >> 4]) + "0123456789abcdef"[ch & 15];
+        else
+            r += static_cast<char>(ch);
+    }
+    return r;
+}
+
+line of(const std::string &full) { return {full.substr(0, 80), full.size()}; }
+
+// Every line the reader gives for contents, until it reports the end.
+std::vector<line> readlines(const std::string &contents) {
+    tempfile f(contents);
+    records rs(f.path());
+    std::vector<line> out;
+    const unsigned char *text = nullptr;
+    std::size_t len = 0;
+    int r;
+    while ((r = mps::nextline(rs.c->src, text, len)) == 1 && out.size() <= contents.size()) {
+        std::size_t n = std::min<std::size_t>(len, 80);
+        out.push_back({std::string(reinterpret_cast<const char *>(text), n), len});
+    }
+    EXPECT_EQ(r, 0) << "the reader should report the end of the file";
+    EXPECT_EQ(mps::nextline(rs.c->src, text, len), 0) << "the end should stay the end";
+    return out;
+}
+
+// The lines of a text as the file format defines them, in one plain pass.
+std::vector<std::string> split(const std::string &s) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char ch : s) {
+        if (ch == '\x1a') { // ends the file; inside a line it ends that line first
+            if (!cur.empty())
+                out.push_back(cur);
+            return out;
+        }
+        if (ch == '\n') {
+            if (!cur.empty() && cur.back() == '\r')
+                cur.pop_back();
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    if (!cur.empty())
+        out.push_back(cur);
+    return out;
+}
+
+void expectlines(const std::string &contents, const std::vector<std::string> &want, const std::string &what) {
+    SCOPED_TRACE(what);
+    std::vector<line> got = readlines(contents);
+    EXPECT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < std::min(got.size(), want.size()); ++k) {
+        line w = of(want[k]);
+        if (!(got[k] == w)) {
+            ADD_FAILURE() << "line " << k + 1 << ": got \"" << visible(got[k].head) << "\" (length "
+                          << got[k].len << "), want \"" << visible(w.head) << "\" (length " << w.len << ")";
+            return;
+        }
+    }
+}
+
+// n bytes of complete filler lines (none longer than 100 bytes).
+std::string filler(std::size_t n) {
+    std::string s;
+    int k = 0;
+    while (n > 0) {
+        std::size_t len = n > 100 ? 100 : n;
+        s += std::string(len - 1, static_cast<char>('a' + k++ % 26)) + "\n";
+        n -= len;
+    }
+    return s;
+}
+
+// Text whose first byte stands at offset pos of the file.
+std::string from(std::size_t pos, const std::string &text) { return filler(pos) + text; }
+
+// n bytes that show where in a long line they came from.
+std::string pattern(std::size_t n) {
+    std::string s(n, ' ');
+    for (std::size_t k = 0; k < n; ++k)
+        s[k] = static_cast<char>('A' + k % 23);
+    return s;
+}
+
+// a followed by b.
+std::vector<std::string> plus(std::vector<std::string> a, std::initializer_list<std::string> b) {
+    a.insert(a.end(), b);
+    return a;
+}
+
+struct linecase {
+    const char *what;
+    std::string contents;
+    std::vector<std::string> want;
+};
+
+TEST(Lines, EndsOfLinesAndOfTheFile) {
+    const std::vector<linecase> cases = {
+        {"empty file", "", {}},
+        {"LF", "AB\nCD\n", {"AB", "CD"}},
+        {"CRLF", "AB\r\nCD\r\n", {"AB", "CD"}},
+        {"mixed LF and CRLF", "AB\nCD\r\nEF\n", {"AB", "CD", "EF"}},
+        {"empty lines", "\n\r\n\nX\n", {"", "", "", "X"}},
+        {"CR inside a line", "A\rB\n", {"A\rB"}},
+        {"CR at line start", "\rNAME\n", {"\rNAME"}},
+        {"two CRs before LF: one dropped", "A\r\r\n", {"A\r"}},
+        {"CR alone as a line", "\r\nX\n", {"", "X"}},
+        {"last line without LF", "AB\nCD", {"AB", "CD"}},
+        {"last line is a CR without LF", "AB\nCD\r", {"AB", "CD\r"}},
+        {"single line without LF", "NAME", {"NAME"}},
+        {"Ctrl-Z at a line start",
+         "AB\n\x1a"
+         "CD\nEF\n",
+         {"AB"}},
+        {"Ctrl-Z as the whole file", "\x1a", {}},
+        {"Ctrl-Z first, lines behind", "\x1a\nAB\n", {}},
+        {"Ctrl-Z inside a line",
+         "AB\nC\x1a"
+         "D\nEF\n",
+         {"AB", "C"}},
+        {"Ctrl-Z ends the last line", "AB\nCD\x1a", {"AB", "CD"}},
+        {"CR before Ctrl-Z is kept", "AB\r\x1a\nCD\n", {"AB\r"}},
+        {"Ctrl-Z after CRLF", "AB\r\n\x1a", {"AB"}},
+        {"tabs are ordinary", "\tA\tB\t\n", {"\tA\tB\t"}},
+        {"NUL is ordinary", std::string("A\0B\n", 4), {std::string("A\0B", 3)}},
+        {"bytes above 127", "\xff\x80\xe9\n", {"\xff\x80\xe9"}},
+    };
+    for (const auto &c : cases) {
+        expectlines(c.contents, c.want, c.what);
+        // the plain splitter agrees, so it can judge the generated files below
+        EXPECT_EQ(split(c.contents), c.want) << c.what;
+    }
+}
+
+TEST(Lines, LongLinesAndTheBufferBoundary) {
+    const std::size_t b = bufsize;
+    const std::string l28 = "L" + pattern(27);
+    const std::string l100 = "M" + pattern(99);
+    const std::vector<linecase> cases = {
+        {"line of 200000 bytes, then a short one", pattern(200000) + "\nNEXT\n", {pattern(200000), "NEXT"}},
+        {"long line with CRLF", pattern(150000) + "\r\nNEXT\r\n", {pattern(150000), "NEXT"}},
+        {"long last line without LF", "X\n" + pattern(140000), {"X", pattern(140000)}},
+        {"long line cut by Ctrl-Z", pattern(100000) + "\x1a" + "MORE\n", {pattern(100000)}},
+        {"line of exactly the buffer", pattern(b) + "\nNEXT\n", {pattern(b), "NEXT"}},
+        {"line one short of the buffer", pattern(b - 1) + "\nNEXT\n", {pattern(b - 1), "NEXT"}},
+        {"line one over the buffer", pattern(b + 1) + "\nNEXT\n", {pattern(b + 1), "NEXT"}},
+        {"CR last of one fill, LF first of the next", from(b - 1 - 28, l28 + "\r\nNEXT\r\n"),
+         plus(split(filler(b - 1 - 28)), {l28, "NEXT"})},
+        {"the same with 100 bytes, the first 80 across", from(b - 1 - 100 + 40, l100 + "\r\nNEXT\n"),
+         plus(split(filler(b - 1 - 60)), {l100, "NEXT"})},
+        {"empty line: CR last of a fill", from(b - 1, "\r\nNEXT\n"),
+         plus(split(filler(b - 1)), {"", "NEXT"})},
+        {"LF last byte of a fill", from(b - 1 - 28, l28 + "\nNEXT\n"),
+         plus(split(filler(b - 29)), {l28, "NEXT"})},
+        {"LF first byte of a fill", from(b - 28, l28 + "\nNEXT\n"),
+         plus(split(filler(b - 28)), {l28, "NEXT"})},
+        {"CR last of a fill, no LF behind it", from(b - 6, "AAAAA\rBBB\n"),
+         plus(split(filler(b - 6)), {"AAAAA\rBBB"})},
+        {"CR across the second boundary of a long line",
+         pattern(2 * b - 1) + "\r\nNEXT\n",
+         {pattern(2 * b - 1), "NEXT"}},
+        {"Ctrl-Z first of a fill at a line start", from(b, "\x1aNEXT\n"), split(filler(b))},
+        {"Ctrl-Z first of a fill inside a line",
+         from(b - 5, "AAAAA\x1a"
+                     "BBB\nNEXT\n"),
+         plus(split(filler(b - 5)), {"AAAAA"})},
+        {"Ctrl-Z first of a fill after a CR", from(b - 6, "AAAAA\r\x1a\nNEXT\n"),
+         plus(split(filler(b - 6)), {"AAAAA\r"})},
+        {"file of exactly one fill ending in LF", from(b - 11, "ABCDEFGHIJ\n"),
+         plus(split(filler(b - 11)), {"ABCDEFGHIJ"})},
+        {"file of exactly one fill, last line without LF", from(b - 10, "ABCDEFGHIJ"),
+         plus(split(filler(b - 10)), {"ABCDEFGHIJ"})},
+        {"file of one fill ending in a CR", from(b - 3, "AB\r"), plus(split(filler(b - 3)), {"AB\r"})},
+    };
+    for (const auto &c : cases)
+        expectlines(c.contents, c.want, c.what);
+}
+
+// Files of random lines, short and long, with carriage returns in and at
+// the end of lines, read against the plain splitter. Lengths are drawn so
+// that line ends fall on and around many buffer boundaries.
+TEST(Lines, GeneratedFilesAgreeWithThePlainSplitter) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        std::string s;
+        while (s.size() < 3 * bufsize) {
+            int kind = pick(0, 19);
+            std::size_t len = kind == 0  ? static_cast<std::size_t>(pick(50000, 140000))
+                              : kind < 3 ? 0
+                                         : static_cast<std::size_t>(pick(1, 120));
+            std::string ln = pattern(len);
+            for (auto &ch : ln)
+                if (pick(0, 60) == 0)
+                    ch = "\r\t \0\xff"[pick(0, 4)];
+            if (pick(0, 1))
+                ln += '\r';
+            s += ln + "\n";
+        }
+        // Half the files end without a line feed, a third of them in a Ctrl-Z.
+        if (seed % 2)
+            s += pattern(static_cast<std::size_t>(pick(1, 90)));
+        if (seed % 3 == 0)
+            s.insert(
+                static_cast<std::size_t>(pick(static_cast<int>(bufsize), static_cast<int>(s.size()) - 1)), 1,
+                '\x1a');
+        expectlines(s, split(s), "seed " + std::to_string(seed));
+    }
+}
+
+// -------------------------------------------------------------- NAME record
+
+struct namecase {
+    const char *what;
+    std::string contents;
+    bool found;
+};
+
+TEST(NameRecord, FindsOnlyNameInColumnsOneToFour) {
+    const std::vector<namecase> cases = {
+        {"NAME alone", "NAME\n", true},
+        {"NAME with problem name", "NAME          AFIRO\n", true},
+        {"NAMES passes", "NAMES\n", true},
+        {"NAME followed by text", "NAMEXYZ*\n", true},
+        {"NAME without LF", "NAME", true},
+        {"NAME with CRLF", "NAME\r\n", true},
+        {"comments before", "* first\n** second\nNAME\n", true},
+        {"* in column 2, 3 or 4", " *\n  *x\n   *\nNAME\n", true},
+        {"NAM* is a comment", "NAM*\nNAME\n", true},
+        {"long comment line", "*" + std::string(100000, 'x') + "\nNAME\n", true},
+        {"blank line before NAME", "\nNAME\n", false},
+        {"blanks only before NAME", "    \nNAME\n", false},
+        {"CRLF empty line before NAME", "\r\nNAME\n", false},
+        {"* in column 5 is not a comment", "    *\nNAME\n", false},
+        {"indented NAME", " NAME\n", false},
+        {"tab before NAME", "\tNAME\n", false},
+        {"CR before NAME is a character", "\rNAME\n", false},
+        {"lower case", "name\n", false},
+        {"mixed case", "Name\n", false},
+        {"other record first", "ROWS\nNAME\n", false},
+        {"NAM then end", "NAM\n", false},
+        {"empty file", "", false},
+        {"comments only", "* one\n* two\n", false},
+        {"comments only, no LF", "* one", false},
+        {"Ctrl-Z first", "\x1aNAME\n", false},
+        {"Ctrl-Z after a comment line", "* c\n\x1aNAME\n", false},
+        {"Ctrl-Z inside a comment ends the file", "*\x1a\nNAME\n", false},
+        {"Ctrl-Z inside NAME", "NA\x1aME\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tempfile f(c.contents);
+        records rs(f.path());
+        std::memset(rs.message, '#', sizeof rs.message);
+        rs.status = 7;
+        rs.name();
+        if (c.found) {
+            EXPECT_EQ(rs.status, 7);
+            EXPECT_EQ(rs.msg(), std::string(99, '#'));
+        } else {
+            EXPECT_EQ(rs.status, -1);
+            EXPECT_EQ(rs.msg(), "FATAL : NAME  RECORD NOT FOUND" + std::string(69, '#'));
+        }
+    }
+}
+
+TEST(NameRecord, DataRecordsFollowTheNameLine) {
+    tempfile f("* c\nNAME          X\n* c2\nROWS\n N  COST\n");
+    records rs(f.path());
+    rs.name();
+    ASSERT_EQ(rs.status, 0);
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(std::string(rs.r().code, 3), "ROW");
+    ASSERT_TRUE(rs.next());
+    EXPECT_EQ(std::string(rs.r().code, 3), " N ");
+    EXPECT_EQ(std::string(rs.r().name1, 8), "COST    ");
+}
+
+// ------------------------------------------------------------- data records
+
+// The six fields of a record; values compared exactly.
+struct fields {
+    std::string code, name1, name2;
+    double value1;
+    std::string name3;
+    double value2;
+    bool operator==(const fields &) const = default;
+};
+
+fields fieldsof(const mps::record &r) {
+    return {std::string(r.code, 3),  std::string(r.name1, 8),
+            std::string(r.name2, 8), r.value1,
+            std::string(r.name3, 8), r.value2};
+}
+
+std::ostream &operator<<(std::ostream &os, const fields &f) {
+    return os << "[" << visible(f.code) << "|" << visible(f.name1) << "|" << visible(f.name2) << "|"
+              << f.value1 << "|" << visible(f.name3) << "|" << f.value2 << "]";
+}
+
+fields blankrec() { return {"   ", "        ", "        ", 0.0, "        ", 0.0}; }
+
+// Cuts one line (padded or cut to 64 characters); false when it is a
+// comment or blank line.
+bool cut(const std::string &ln, fields &out) {
+    std::string img = pad(ln, 64);
+    mps::record r;
+    std::memset(&r, 'U', sizeof r); // untouched marker
+    mps::record before = r;
+    bool taken = mps::cutrecord(img.data(), r);
+    if (!taken) {
+        EXPECT_EQ(std::memcmp(&r, &before, sizeof r), 0) << "a skipped line must leave the record alone";
+    }
+    out = fieldsof(r);
+    return taken;
+}
+
+// ln with c written in column col (1-based), padded as needed.
+std::string put(std::string ln, std::size_t col, char c = '*') {
+    if (ln.size() < col)
+        ln.resize(col, ' ');
+    ln[col - 1] = c;
+    return ln;
+}
+
+// A "*" in each of the 64 columns of a full record: which fields are taken.
+TEST(DataRecord, CommentSearchAndFieldCutting) {
+    const std::string base = pad(rec(" UP", "NAMEONE1", "NAMETWO2", "1.5", "NAME3333", "-2.5"), 64);
+    const fields full = {" UP", "NAMEONE1", "NAMETWO2", 1.5, "NAME3333", -2.5};
+    // First "*" in these columns: the number of fields taken from the line.
+    struct range {
+        int lo, hi, taken;
+    };
+    const range searched[] = {{4, 5, 1}, {13, 15, 2}, {23, 36, 3}, {37, 40, 4}, {48, 61, 5}, {62, 64, 6}};
+    // Columns never searched: the "*" is part of a name.
+    const range inname[] = {{6, 12, 2}, {16, 22, 3}, {41, 47, 5}};
+    for (int col = 1; col <= 64; ++col) {
+        SCOPED_TRACE("* in column " + std::to_string(col));
+        std::string ln = put(base, static_cast<std::size_t>(col));
+        fields got;
+        bool taken = cut(ln, got);
+        if (col <= 3) {
+            EXPECT_FALSE(taken) << "a comment line";
+            continue;
+        }
+        ASSERT_TRUE(taken);
+        fields want = full;
+        bool named = false;
+        for (const auto &r : inname) {
+            if (col >= r.lo && col <= r.hi) {
+                std::string &nm = r.taken == 2 ? want.name1 : r.taken == 3 ? want.name2 : want.name3;
+                nm[static_cast<std::size_t>(col - (r.lo - 1))] = '*';
+                named = true;
+            }
+        }
+        if (!named) {
+            int n = 0;
+            for (const auto &r : searched)
+                if (col >= r.lo && col <= r.hi)
+                    n = r.taken;
+            ASSERT_NE(n, 0);
+            fields blank = blankrec();
+            if (n < 2)
+                want.name1 = blank.name1;
+            if (n < 3)
+                want.name2 = blank.name2;
+            if (n < 4)
+                want.value1 = 0.0;
+            if (n < 5)
+                want.name3 = blank.name3;
+            if (n < 6)
+                want.value2 = 0.0;
+        }
+        EXPECT_EQ(got, want);
+    }
+}
+
+struct cutcase {
+    const char *what;
+    std::string ln;
+    bool taken;
+    fields want;
+};
+
+TEST(DataRecord, CommentBlankAndEdgeLines) {
+    const fields b = blankrec();
+    auto f = [](std::string code, std::string n1 = "", std::string n2 = "", double v1 = 0.0,
+                std::string n3 = "",
+                double v2 = 0.0) { return fields{pad(code, 3), pad(n1, 8), pad(n2, 8), v1, pad(n3, 8), v2}; };
+    // A line with every column outside the fields filled.
+    std::string gaps = "ABC#DEFGHIJK##LMNOPQRS##123456789012###TUVWXYZ0##-1.25E+00002###";
+    const std::vector<cutcase> cases = {
+        {"* in column 1", "*" + rec("", "X1", "COST", "1"), false, b},
+        {"* in column 2", " *N  X", false, b},
+        {"* in column 3", " N* X", false, b},
+        {"* in column 4, blank before", "   *N  X", false, b},
+        {"* in column 4 after a code", " N *X1", true, f(" N ")},
+        {"* in column 5, blank before", "    *ABC", false, b},
+        {"* in column 5 after a code", " N  *ABC", true, f(" N ")},
+        {"* inside name1", " N  AB*C", true, f(" N ", "AB*C")},
+        {"* in column 13 after name1 alone", "    ABC     *", true, f("", "ABC")},
+        {"* in column 30 drops value1 whole", put(rec("", "X1", "COST", "12.5", "LIM1", "3"), 30), true,
+         f("", "X1", "COST")},
+        {"* in column 40 keeps value1", put(rec("", "X1", "COST", "12.5", "LIM1", "3"), 40), true,
+         f("", "X1", "COST", 12.5)},
+        {"* in column 55 drops value2 whole", put(rec("", "X1", "COST", "12.5", "LIM1", "3"), 55), true,
+         f("", "X1", "COST", 12.5, "LIM1")},
+        {"empty line", "", false, b},
+        {"64 blanks", std::string(64, ' '), false, b},
+        {"ten-character name from column 5", "    ABCDEFGHIJ", true, f("", "ABCDEFGH")},
+        {"line of 10 characters", " N  ABCDEF", true, f(" N ", "ABCDEF")},
+        {"all gap columns filled", gaps, true,
+         f("ABC", "DEFGHIJK", "LMNOPQRS", 123456789012.0, "TUVWXYZ0", -125.0)},
+        {"leading blanks of names kept", rec("", " X", "  Y", "", "   Z"), true,
+         f("", " X", "  Y", 0.0, "   Z")},
+        {"no case folding", rec(" n", "cost", "Row"), true, f(" n ", "cost", "Row")},
+        {"tab in column 1 is not blank", "\t", true, f("\t")},
+        {"tab in a name", " N  A\tB", true, f(" N ", "A\tB")},
+        {"tab in a number reads 0.0", rec("", "X", "Y", "1\t5", "Z", "2"), true,
+         f("", "X", "Y", 0.0, "Z", 2.0)},
+        {"12 preceded by blanks", rec("", "X1", "COST", "12"), true, f("", "X1", "COST", 12.0)},
+        {"1.5E with E in column 36", rec("", "X1", "COST", "1.5E"), true, f("", "X1", "COST", 0.0)},
+        {"1.5E in columns 31-34", rec("", "X1", "COST", "1.5E  "), true, f("", "X1", "COST", 1.5)},
+        {"1.5E with E in column 61", rec("", "X1", "COST", "1", "R", "1.5E"), true,
+         f("", "X1", "COST", 1.0, "R")},
+        {"1,5 reads 0.0", rec("", "X1", "COST", "1,5", "R", "-.5"), true,
+         f("", "X1", "COST", 0.0, "R", -0.5)},
+        {"1.0E400 and 1.0E-400", rec("", "X1", "COST", "1.0E400", "R", "1.0E-400"), true,
+         f("", "X1", "COST", 0.0, "R")},
+        {"a name shifted into value1", rec("", "X1", "COST", "LIM1"), true, f("", "X1", "COST")},
+    };
+    ASSERT_EQ(gaps.size(), 64u);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fields got;
+        bool taken = cut(c.ln, got);
+        EXPECT_EQ(taken, c.taken);
+        if (taken && c.taken) {
+            EXPECT_EQ(got, c.want);
+        }
+    }
+}
+
+std::string nl(std::initializer_list<std::string> ls, const char *eol = "\n") {
+    std::string s;
+    for (const auto &l : ls)
+        s += l + eol;
+    return s;
+}
+
+// Every record readrec gives after the NAME line, until it fails.
+std::vector<fields> readall(const std::string &contents) {
+    tempfile f(contents);
+    records rs(f.path());
+    rs.name();
+    EXPECT_EQ(rs.status, 0);
+    std::vector<fields> out;
+    while (rs.next())
+        out.push_back(fieldsof(rs.r()));
+    EXPECT_EQ(rs.status, -1);
+    return out;
+}
+
+TEST(DataRecord, HeaderLines) {
+    struct hcase {
+        std::string ln, code, name1;
+    };
+    const hcase cases[] = {
+        {"ROWS", "ROW", ""},       {"COLUMNS", "COL", "MNS"},   {"RHS", "RHS", ""},
+        {"RANGES", "RAN", "ES"},   {"BOUNDS", "BOU", "DS"},     {"ENDATA", "END", "TA"},
+        {"QUADOBJ", "QUA", "OBJ"}, {"QSECTION", "QSE", "TION"}, {"ROWS         * x", "ROW", ""},
+    };
+    std::string contents = "NAME\n";
+    for (const auto &h : cases)
+        contents += h.ln + "\n";
+    std::vector<fields> got = readall(contents);
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        fields want = blankrec();
+        want.code = cases[k].code;
+        want.name1 = pad(cases[k].name1, 8);
+        EXPECT_EQ(got[k], want) << cases[k].ln;
+    }
+}
+
+// The same records from a file with LF, with CRLF, with comment and blank
+// lines between them, and without a final line feed.
+TEST(DataRecord, LineEndsAndSkippedLinesDoNotChangeRecords) {
+    const std::vector<std::string> recs = {"ROWS",
+                                           rec(" N", "COST"),
+                                           rec(" L", "LIM1"),
+                                           "COLUMNS",
+                                           rec("", "X1", "COST", "1.0", "LIM1", "-2.5E1"),
+                                           "RHS",
+                                           rec("", "RHS", "LIM1", "4"),
+                                           "ENDATA"};
+    std::string lf = "NAME\n", crlf = "NAME\r\n", noisy = "NAME\n", nofinal = "NAME\n";
+    for (std::size_t k = 0; k < recs.size(); ++k) {
+        lf += recs[k] + "\n";
+        crlf += recs[k] + "\r\n";
+        noisy += "* comment\n\n   \n" + std::string(64, ' ') + "tail\n" + recs[k] + "\n  * c\n";
+        nofinal += recs[k] + (k + 1 < recs.size() ? "\n" : "");
+    }
+    std::vector<fields> want = readall(lf);
+    ASSERT_EQ(want.size(), recs.size());
+    EXPECT_EQ(want[4], (fields{"   ", "X1      ", "COST    ", 1.0, "LIM1    ", -25.0}));
+    EXPECT_EQ(readall(crlf), want) << "CRLF";
+    EXPECT_EQ(readall(noisy), want) << "comment and blank lines";
+    EXPECT_EQ(readall(nofinal), want) << "no final line feed";
+    // A carriage return not before the line feed stays in the name.
+    std::vector<fields> cr = readall("NAME\n N  CO\rST\n N  COST\r\n");
+    ASSERT_EQ(cr.size(), 2u);
+    EXPECT_EQ(cr[0].name1, "CO\rST   ");
+    EXPECT_EQ(cr[1].name1, "COST    ");
+}
+
+TEST(DataRecord, EndOfFileKeepsThePreviousRecord) {
+    struct eofcase {
+        const char *what;
+        std::string contents;
+        int records;
+    };
+    const eofcase cases[] = {
+        {"end right after NAME", "NAME\n", 0},
+        {"end right after NAME without LF", "NAME", 0},
+        {"end after a record", "NAME\nROWS\n N  COST      X         1.5          Y            2\n", 2},
+        {"comment and blank lines at the end", "NAME\nROWS\n* tail\n\n    \n", 1},
+        {"Ctrl-Z before the rest",
+         "NAME\nROWS\n\x1a"
+         "ENDATA\n",
+         1},
+        {"Ctrl-Z inside the last record", "NAME\nROWS\nCOL\x1aUMNS\nENDATA\n", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        tempfile f(c.contents);
+        records rs(f.path());
+        rs.name();
+        ASSERT_EQ(rs.status, 0);
+        std::memset(rs.message, '#', sizeof rs.message);
+        rs.status = 3;
+        for (int k = 0; k < c.records; ++k) {
+            ASSERT_TRUE(rs.next()) << "record " << k + 1;
+            EXPECT_EQ(rs.status, 3) << "a successful read leaves status alone";
+            EXPECT_EQ(rs.msg(), std::string(99, '#')) << "a successful read leaves the message alone";
+        }
+        mps::record before = rs.r();
+        EXPECT_FALSE(rs.next());
+        EXPECT_EQ(rs.status, -1);
+        EXPECT_EQ(rs.msg(), "Wrong MPS file" + std::string(85, '#'));
+        EXPECT_EQ(std::memcmp(&rs.r(), &before, sizeof before), 0) << "the previous record must stay";
+        // and it stays failed
+        rs.status = 0;
+        EXPECT_FALSE(rs.next());
+        EXPECT_EQ(rs.status, -1);
+    }
+}
+
+// A record line placed across the read buffer's boundary is cut the same as
+// anywhere else, also when its CRLF falls across it.
+TEST(DataRecord, RecordAcrossTheBufferBoundary) {
+    const std::string ln = rec("", "X1", "COST", "1.5", "LIM1", "2");
+    const std::size_t n = ln.size();
+    // The line's text starts this many bytes before the boundary: 1 puts
+    // only its first byte in the first fill, n its CR first in the next,
+    // n + 1 its CR last in the first and its LF first in the next, n + 2
+    // its LF last in the first.
+    for (std::size_t o : {std::size_t(1), std::size_t(2), std::size_t(30), n - 1, n, n + 1, n + 2}) {
+        SCOPED_TRACE("line starts " + std::to_string(o) + " bytes before the boundary");
+        std::size_t start = bufsize - o;
+        // "NAME", then one long blank line that the reader skips
+        std::string body = "NAME\n" + std::string(start - 6, ' ') + "\n" + ln + "\r\nENDATA\n";
+        ASSERT_EQ(body.substr(start, n), ln);
+        std::vector<fields> got = readall(body);
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0], (fields{"   ", "X1      ", "COST    ", 1.5, "LIM1    ", 2.0}));
+        EXPECT_EQ(got[1].code, "END");
+    }
+}
+
+// Lines are cut to 64 characters before the comment search and the fields:
+// nothing from column 65 on counts, however long the line.
+TEST(DataRecord, LongLinesAreCutAtColumn64) {
+    const std::string full = pad(rec(" UP", "BND", "X1", "4.0", "Y", "7"), 64);
+    std::vector<fields> got = readall(nl({
+        "NAME",
+        std::string(64, ' ') + "TEXT FROM COLUMN 65",
+        std::string(64, ' ') + std::string(100000, 'x'),
+        full + "*****",
+        full + "1234567890" + std::string(200000, '*'),
+        "ENDATA",
+    }));
+    ASSERT_EQ(got.size(), 3u);
+    const fields want = {" UP", "BND     ", "X1      ", 4.0, "Y       ", 7.0};
+    EXPECT_EQ(got[0], want);
+    EXPECT_EQ(got[1], want);
+    EXPECT_EQ(got[2].code, "END");
+}
+
+} // namespace

@@ -42,11 +42,11 @@ std::string head(std::initializer_list<std::string> rows) {
 } // namespace
 
 TEST(Lp, WorkedExampleElementByElement) {
-    call c = read(join({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"),
-                        "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
-                        rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
-                        rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS", rec(" UP", "BND", "X1", "4.0"),
-                        "ENDATA"}),
+    call c = read(join({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"),
+                        rec(" G", "LIM2"), "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"),
+                        rec("", "X1", "LIM2", "1.0"), rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
+                        rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS",
+                        rec(" UP", "BND", "X1", "4.0"), "ENDATA"}),
                   5, 5, 20);
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(c.message, std::string(99, ' '));
@@ -55,18 +55,22 @@ TEST(Lp, WorkedExampleElementByElement) {
     EXPECT_EQ(c.nnz, 3);
     EXPECT_EQ(c.nqcols, 0);
     EXPECT_EQ(c.nqnz, 0);
-    EXPECT_EQ((std::vector<int32_t>(c.rowind.begin(), c.rowind.begin() + 3)), (std::vector<int32_t>{1, 2, 1}));
+    EXPECT_EQ((std::vector<int32_t>(c.rowind.begin(), c.rowind.begin() + 3)),
+              (std::vector<int32_t>{1, 2, 1}));
     EXPECT_EQ((std::vector<double>(c.values.begin(), c.values.begin() + 3)), (std::vector<double>{1, 1, 1}));
     EXPECT_EQ(c.colcount[0], 2);
     EXPECT_EQ(c.colcount[1], 1);
     EXPECT_EQ(c.qcolcount[0], 0);
     EXPECT_EQ(c.qcolcount[1], 0);
     EXPECT_EQ(c.qcolcount[2], 4);
-    EXPECT_EQ((std::vector<double>(c.cost.begin(), c.cost.begin() + 5)), (std::vector<double>{1, 2, 0, 0, 0}));
+    EXPECT_EQ((std::vector<double>(c.cost.begin(), c.cost.begin() + 5)),
+              (std::vector<double>{1, 2, 0, 0, 0}));
     EXPECT_EQ(c.rhs[0], 4.0);
     EXPECT_EQ(c.rhs[1], 1.0);
-    EXPECT_EQ((std::vector<double>(c.lower.begin(), c.lower.begin() + 4)), (std::vector<double>{0, 0, -inf, 0}));
-    EXPECT_EQ((std::vector<double>(c.upper.begin(), c.upper.begin() + 4)), (std::vector<double>{4, inf, 0, inf}));
+    EXPECT_EQ((std::vector<double>(c.lower.begin(), c.lower.begin() + 4)),
+              (std::vector<double>{0, 0, -inf, 0}));
+    EXPECT_EQ((std::vector<double>(c.upper.begin(), c.upper.begin() + 4)),
+              (std::vector<double>{4, inf, 0, inf}));
     // Nothing past what the call returns is written.
     for (int k = 4; k <= 20; ++k)
         EXPECT_EQ(c.ri(k), isent) << k;
@@ -111,28 +115,33 @@ TEST(Lp, FailureMessages) {
         const char *text;
         int32_t nrows, ncols;
     } cases[] = {
-        {"too many rows", head({" L  R1", " G  R2", " E  R3"}) + "COLUMNS\n", 2, 5, 20, "To many rows.", 3, 0},
+        {"too many rows", head({" L  R1", " G  R2", " E  R3"}) + "COLUMNS\n", 2, 5, 20, "To many rows.", 3,
+         0},
         {"no objective", "NAME\nROWS\n L  R1\nCOLUMNS\n", 5, 5, 20, "No objective function !", 1, 0},
         {"no rows at all", "NAME\nROWS\nCOLUMNS\n", 5, 5, 20, "No objective function !", 0, 0},
         {"too many columns",
-         head({" L  R1"}) + join({"COLUMNS", rec("", "A", "R1", "1"), rec("", "B", "R1", "1"), rec("", "C", "R1", "1"),
-                                  rec("", "D", "R1", "1"), "RHS", "ENDATA"}),
+         head({" L  R1"}) + join({"COLUMNS", rec("", "A", "R1", "1"), rec("", "B", "R1", "1"),
+                                  rec("", "C", "R1", "1"), rec("", "D", "R1", "1"), "RHS", "ENDATA"}),
          5, 3, 20, "To many columns", 1, 4},
         {"too many entries",
-         head({" L  R1", " L  R2"}) + join({"COLUMNS", rec("", "A", "R1", "1", "R2", "1"),
-                                            rec("", "B", "R1", "1", "R2", "1"), rec("", "C", "R1", "1"), "RHS"}),
+         head({" L  R1", " L  R2"}) +
+             join({"COLUMNS", rec("", "A", "R1", "1", "R2", "1"), rec("", "B", "R1", "1", "R2", "1"),
+                   rec("", "C", "R1", "1"), "RHS"}),
          5, 5, 4, "To many nonzeros", 2, 3},
         {"end of file in ROWS", head({" L  R1"}), 5, 5, 20, "Wrong MPS file", 1, 0},
         {"end of file in COLUMNS", head({" L  R1"}) + "COLUMNS\n" + rec("", "A", "R1", "1") + "\n", 5, 5, 20,
          "Wrong MPS file", 1, 1},
         {"BOUNDS right after COLUMNS",
-         head({" L  R1"}) + join({"COLUMNS", rec("", "A", "R1", "1"), "BOUNDS", rec(" UP", "B", "A", "1"), "ENDATA"}),
+         head({" L  R1"}) +
+             join({"COLUMNS", rec("", "A", "R1", "1"), "BOUNDS", rec(" UP", "B", "A", "1"), "ENDATA"}),
          5, 5, 20, "Wrong MPS file", 1, 4},
         {"end of file in RHS", head({" L  R1"}) + "COLUMNS\nRHS\n", 5, 5, 20, "Wrong MPS file", 1, 0},
-        {"end of file in RANGES", head({" L  R1"}) + "COLUMNS\nRHS\nRANGES\n", 5, 5, 20, "Wrong MPS file", 1, 0},
-        {"end of file in BOUNDS", head({" L  R1"}) + "COLUMNS\nRHS\nBOUNDS\n", 5, 5, 20, "Wrong MPS file", 1, 0},
-        {"RANGES after BOUNDS", head({" L  R1"}) + "COLUMNS\nRHS\nBOUNDS\nRANGES\n", 5, 5, 20, "Wrong MPS file", 1,
+        {"end of file in RANGES", head({" L  R1"}) + "COLUMNS\nRHS\nRANGES\n", 5, 5, 20, "Wrong MPS file", 1,
          0},
+        {"end of file in BOUNDS", head({" L  R1"}) + "COLUMNS\nRHS\nBOUNDS\n", 5, 5, 20, "Wrong MPS file", 1,
+         0},
+        {"RANGES after BOUNDS", head({" L  R1"}) + "COLUMNS\nRHS\nBOUNDS\nRANGES\n", 5, 5, 20,
+         "Wrong MPS file", 1, 0},
         {"QMATRIX opens nothing", head({}) + "COLUMNS\nRHS\nQMATRIX\n", 5, 5, 20, "Wrong MPS file", 0, 0},
     };
     for (const auto &tc : cases) {
@@ -162,9 +171,9 @@ TEST(Rows, TypeCodes) {
         const char *code;
         double lo, up;
     } cases[] = {
-        {" L ", -inf, 0}, {"  L", -inf, 0},  {" G ", 0, inf},  {"  G", 0, inf},   {" E ", 0, 0},
-        {"  E", 0, 0},    {" EQ", 0, 0},     {" N ", -inf, inf}, {"  N", -inf, inf}, {" F ", 0, 0},
-        {" X ", 0, inf},  {" l ", 0, inf},   {" n ", 0, inf},  {"N  ", 0, inf},   {"   ", 0, inf},
+        {" L ", -inf, 0}, {"  L", -inf, 0}, {" G ", 0, inf},    {"  G", 0, inf},    {" E ", 0, 0},
+        {"  E", 0, 0},    {" EQ", 0, 0},    {" N ", -inf, inf}, {"  N", -inf, inf}, {" F ", 0, 0},
+        {" X ", 0, inf},  {" l ", 0, inf},  {" n ", 0, inf},    {"N  ", 0, inf},    {"   ", 0, inf},
         {" EX", 0, inf},  {" LE", 0, inf},
     };
     for (const auto &tc : cases) {
@@ -207,8 +216,8 @@ TEST(Rows, CostClearedOnceHeaderAccepted) {
 }
 
 TEST(Rows, SameNameTwiceFindsTheLaterRow) {
-    call c = read(head({" L  R", " G  R"}) + join({"COLUMNS", rec("", "X", "R", "2"), "RHS", rec("", "B", "R", "7"),
-                                                    "ENDATA"}));
+    call c = read(head({" L  R", " G  R"}) +
+                  join({"COLUMNS", rec("", "X", "R", "2"), "RHS", rec("", "B", "R", "7"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.nrows, 2);
     EXPECT_EQ(c.ri(1), 2);
@@ -217,8 +226,8 @@ TEST(Rows, SameNameTwiceFindsTheLaterRow) {
 }
 
 TEST(Rows, RowNamedLikeTheObjectiveSendsItsValuesToCost) {
-    call c = read(head({" L  COST", " L  R1"}) +
-                  join({"COLUMNS", rec("", "X", "COST", "5", "R1", "1"), "RHS", rec("", "B", "COST", "9"), "ENDATA"}));
+    call c = read(head({" L  COST", " L  R1"}) + join({"COLUMNS", rec("", "X", "COST", "5", "R1", "1"), "RHS",
+                                                       rec("", "B", "COST", "9"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.nrows, 2);
     EXPECT_EQ(c.cost[0], 5.0);
@@ -236,8 +245,8 @@ TEST(Columns, EntriesCostsAndDuplicates) {
                         rec("", "A", "COST", "0", "R1", "1"), rec("", "A", "COST", "3", "R1", "8"),
                         rec("", "A", "COST", "4", "R2", "2"),
                         // B: zero tolerance, unknown row, free row
-                        rec("", "B", "R1", "1e-16", "R2", "-1e-16"), rec("", "B", "R1", "2e-16", "NOROW", "5"),
-                        rec("", "B", "FREE", "6"),
+                        rec("", "B", "R1", "1e-16", "R2", "-1e-16"),
+                        rec("", "B", "R1", "2e-16", "NOROW", "5"), rec("", "B", "FREE", "6"),
                         // marker line: an empty column named MARKER
                         "    MARKER                 'MARKER'                 'INTORG'",
                         // A again: a new column with a number of its own
@@ -263,15 +272,16 @@ TEST(Columns, EntriesCostsAndDuplicates) {
 TEST(Columns, CapacityTestComesBeforeDuplicateTest) {
     // Five entries fill maxnz = 5; the next pair for a row in the table
     // fails even though it is a duplicate in its column.
-    std::string cols = join({"COLUMNS", rec("", "A", "R1", "1", "R2", "1"), rec("", "B", "R1", "1", "R2", "1"),
-                             rec("", "C", "R1", "1")});
+    std::string cols = join({"COLUMNS", rec("", "A", "R1", "1", "R2", "1"),
+                             rec("", "B", "R1", "1", "R2", "1"), rec("", "C", "R1", "1")});
     call c = read(head({" L  R1", " L  R2"}) + cols + rec("", "C", "R1", "2") + "\nRHS\nENDATA\n", 5, 5, 5);
     EXPECT_EQ(c.message, text99("To many nonzeros"));
     EXPECT_EQ(c.ncols, 3);
     // Pairs for the objective, zero values and unknown rows never fail it.
-    call d = read(head({" L  R1", " L  R2"}) + cols +
-                      join({rec("", "C", "COST", "2", "NOROW", "1"), rec("", "C", "R2", "0"), "RHS", "ENDATA"}),
-                  5, 5, 5);
+    call d =
+        read(head({" L  R1", " L  R2"}) + cols +
+                 join({rec("", "C", "COST", "2", "NOROW", "1"), rec("", "C", "R2", "0"), "RHS", "ENDATA"}),
+             5, 5, 5);
     EXPECT_EQ(d.status, 0) << d.msg();
     EXPECT_EQ(d.nnz, 5);
     EXPECT_EQ(d.cost[2], 2.0);
@@ -294,14 +304,12 @@ TEST(Columns, RhsRightAfterColumnsHeader) {
 }
 
 TEST(Rhs, SetsAndValues) {
-    std::string body = join({"COLUMNS", rec("", "X", "R1", "1"), "RHS",
-                             rec("", "SET1", "R1", "1", "R2", "2"),
-                             rec("", "SET2", "R1", "99", "R3", "99"),
-                             rec("", "SET1", "R3", "1e30", "COST", "5"),
-                             rec("", "SET1", "R2", "0", "NOROW", "4"),
-                             "RHS", // a second header is a record of the set named "    "
-                             "QMATRIX",
-                             "ENDATA"});
+    std::string body =
+        join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", rec("", "SET1", "R1", "1", "R2", "2"),
+              rec("", "SET2", "R1", "99", "R3", "99"), rec("", "SET1", "R3", "1e30", "COST", "5"),
+              rec("", "SET1", "R2", "0", "NOROW", "4"),
+              "RHS", // a second header is a record of the set named "    "
+              "QMATRIX", "ENDATA"});
     call c = read(head({" L  R1", " G  R2", " E  R3"}) + body);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.rhs[0], 1.0);
@@ -313,8 +321,9 @@ TEST(Rhs, SetsAndValues) {
     EXPECT_EQ(rowup(c, 3), inf);
 
     // A blank set name in the first record: only blank-named records count.
-    call d = read(head({" L  R1", " G  R2"}) + join({"COLUMNS", "RHS", rec("", "", "R1", "3"),
-                                                      rec("", "B", "R2", "4"), rec("", "", "R2", "5"), "ENDATA"}));
+    call d =
+        read(head({" L  R1", " G  R2"}) + join({"COLUMNS", "RHS", rec("", "", "R1", "3"),
+                                                rec("", "B", "R2", "4"), rec("", "", "R2", "5"), "ENDATA"}));
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.rhs[0], 3.0);
     EXPECT_EQ(d.rhs[1], 5.0);
@@ -322,8 +331,8 @@ TEST(Rhs, SetsAndValues) {
 
 TEST(Rhs, LargeNegativeRhsKeepsTheType) {
     call c = read(head({" L  R1", " G  R2", " E  R3"}) +
-                  join({"COLUMNS", "RHS", rec("", "B", "R1", "-1e20", "R2", "1e16"), rec("", "B", "R3", "9.9e15"),
-                        "ENDATA"}));
+                  join({"COLUMNS", "RHS", rec("", "B", "R1", "-1e20", "R2", "1e16"),
+                        rec("", "B", "R3", "9.9e15"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(rowlo(c, 1), -inf);
     EXPECT_EQ(rowup(c, 1), 0.0);
@@ -338,9 +347,10 @@ TEST(Ranges, ValuesAndRowBounds) {
         const char *type, *value;
         double lo, up;
     } cases[] = {
-        {" L", "4", -4, 0},      {" G", "4", 0, 4},          {" G", "-5", 0, -5},     {" L", "-3", 3, 0},
-        {" G", "0", 0, 0},       {" L", "1e-16", 0, 0},      {" L", "-1e-16", 0, 0},  {" G", "2e-16", 0, 2e-16},
-        {" E", "3", 0, 0},       {" G", "1e16", 0, inf},     {" G", "9.9e15", 0, 9.9e15}, {" L", "-1e20", -inf, 0},
+        {" L", "4", -4, 0},     {" G", "4", 0, 4},           {" G", "-5", 0, -5},
+        {" L", "-3", 3, 0},     {" G", "0", 0, 0},           {" L", "1e-16", 0, 0},
+        {" L", "-1e-16", 0, 0}, {" G", "2e-16", 0, 2e-16},   {" E", "3", 0, 0},
+        {" G", "1e16", 0, inf}, {" G", "9.9e15", 0, 9.9e15}, {" L", "-1e20", -inf, 0},
         {" N", "3", -inf, inf},
     };
     for (const auto &tc : cases) {
@@ -356,9 +366,9 @@ TEST(Ranges, ValuesAndRowBounds) {
 }
 
 TEST(Ranges, LaterValueStandsAndBoundsMayFollow) {
-    call c = read(head({" G  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "RANGES",
-                                            rec("", "RNG", "R1", "2"), rec("", "RNG", "R1", "6"), "BOUNDS",
-                                            rec(" UP", "B", "X", "3"), "ENDATA"}));
+    call c = read(head({" G  R1"}) +
+                  join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "RANGES", rec("", "RNG", "R1", "2"),
+                        rec("", "RNG", "R1", "6"), "BOUNDS", rec(" UP", "B", "X", "3"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(rowup(c, 1), 6.0);
     EXPECT_EQ(c.up(1), 3.0);
@@ -369,17 +379,23 @@ TEST(Bounds, EveryType) {
         const char *type, *value;
         double lo, up;
     } cases[] = {
-        {" UP", "7", 0, 7},       {" UP", "1e16", 0, inf},    {" UP", "9e15", 0, 9e15}, {" UP", "", 0, 0},
-        {" BV", "1", 0, 1},       {" BV", "", 0, 0},          {" BV", "1e17", 0, inf},  {" LO", "-2", -2, inf},
-        {" LO", "-1e16", -inf, inf}, {" LO", "-9.9e15", -9.9e15, inf}, {" LO", "1e20", 1e20, inf},
-        {" FX", "3", 3, 3},       {" FX", "1e20", 1e20, 1e20}, {" FX", "-1e20", -1e20, -1e20},
-        {" MI", "5", -inf, 0},    {" FR", "5", -inf, inf},    {" PL", "5", 0, inf},     {"UP ", "5", 0, inf},
-        {" up", "5", 0, inf},     {" XX", "5", 0, inf},       {" UI", "5", 0, inf},
+        {" UP", "7", 0, 7},          {" UP", "1e16", 0, inf},
+        {" UP", "9e15", 0, 9e15},    {" UP", "", 0, 0},
+        {" BV", "1", 0, 1},          {" BV", "", 0, 0},
+        {" BV", "1e17", 0, inf},     {" LO", "-2", -2, inf},
+        {" LO", "-1e16", -inf, inf}, {" LO", "-9.9e15", -9.9e15, inf},
+        {" LO", "1e20", 1e20, inf},  {" FX", "3", 3, 3},
+        {" FX", "1e20", 1e20, 1e20}, {" FX", "-1e20", -1e20, -1e20},
+        {" MI", "5", -inf, 0},       {" FR", "5", -inf, inf},
+        {" PL", "5", 0, inf},        {"UP ", "5", 0, inf},
+        {" up", "5", 0, inf},        {" XX", "5", 0, inf},
+        {" UI", "5", 0, inf},
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(std::string(tc.type) + " " + tc.value);
-        call c = read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"), "RHS",
-                                                "BOUNDS", rec(tc.type, "BND", "X", tc.value), "ENDATA"}));
+        call c =
+            read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"), "RHS",
+                                          "BOUNDS", rec(tc.type, "BND", "X", tc.value), "ENDATA"}));
         ASSERT_EQ(c.status, 0) << c.msg();
         EXPECT_EQ(c.lo(1), tc.lo);
         EXPECT_EQ(c.up(1), tc.up);
@@ -389,13 +405,13 @@ TEST(Bounds, EveryType) {
 }
 
 TEST(Bounds, SetsOrderAndLastRecordWins) {
-    call c = read(head({" L  R1"}) +
-                  join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"), rec("", "Z", "R1", "1"), "RHS",
-                        "BOUNDS",
-                        rec(" UP", "BND1", "NOCOL", "1"), // unknown column: still chooses BND1
-                        rec(" UP", "BND2", "X", "9"), rec(" UP", "BND1", "X", "7"), rec(" MI", "BND1", "X"),
-                        rec(" FX", "BND1", "Y", "2"), rec(" UP", "BND1", "Y", "5"), rec(" LO", "BND1", "Z", "1"),
-                        rec(" UP", "BND1", "Z", "-5"), rec(" LO", "BND1", "Z", "-6"), "ENDATA"}));
+    call c =
+        read(head({" L  R1"}) +
+             join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"), rec("", "Z", "R1", "1"),
+                   "RHS", "BOUNDS", rec(" UP", "BND1", "NOCOL", "1"), // unknown column: still chooses BND1
+                   rec(" UP", "BND2", "X", "9"), rec(" UP", "BND1", "X", "7"), rec(" MI", "BND1", "X"),
+                   rec(" FX", "BND1", "Y", "2"), rec(" UP", "BND1", "Y", "5"), rec(" LO", "BND1", "Z", "1"),
+                   rec(" UP", "BND1", "Z", "-5"), rec(" LO", "BND1", "Z", "-6"), "ENDATA"}));
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.lo(1), -inf);
     EXPECT_EQ(c.up(1), 0.0);
@@ -408,8 +424,9 @@ TEST(Bounds, SetsOrderAndLastRecordWins) {
 TEST(Bounds, RangesHeaderAfterBoundsBecomesTheSetName) {
     // The RANGES line is the first BOUNDS record: its field 2 ("ES") is the
     // chosen set, so the records of set BND are passed over.
-    call c = read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "BOUNDS", "RANGES",
-                                            rec(" UP", "BND", "X", "4"), rec(" UP", "ES", "X", "3"), "ENDATA"}));
+    call c =
+        read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "BOUNDS", "RANGES",
+                                      rec(" UP", "BND", "X", "4"), rec(" UP", "ES", "X", "3"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.up(1), 3.0);
 }
@@ -418,9 +435,9 @@ TEST(Completion, InconsistentBounds) {
     // Two bad columns, one message; colcount untouched, qcolcount left as
     // start positions; a fixed column passes.
     call c = read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"),
-                                            rec("", "Z", "R1", "1"), "RHS", "BOUNDS", rec(" LO", "B", "X", "5"),
-                                            rec(" UP", "B", "X", "4"), rec(" FX", "B", "Y", "3"),
-                                            rec(" UP", "B", "Z", "-5"), "ENDATA"}),
+                                           rec("", "Z", "R1", "1"), "RHS", "BOUNDS",
+                                           rec(" LO", "B", "X", "5"), rec(" UP", "B", "X", "4"),
+                                           rec(" FX", "B", "Y", "3"), rec(" UP", "B", "Z", "-5"), "ENDATA"}),
                   5, 5, 20);
     EXPECT_EQ(c.status, -1);
     EXPECT_EQ(c.message, text99("Inconsistent bounds"));

@@ -66,12 +66,12 @@ struct record {
 // The open file, read through one fixed buffer.
 struct source {
     static constexpr std::size_t bufsize = 64 * 1024;
-    std::intptr_t fd;  // file handle; -1 when closed
-    std::size_t pos;   // next unread byte of buf
-    std::size_t end;   // one past the last valid byte of buf
-    bool eof;          // the file has no more bytes to give
-    bool failed;       // a read error happened
-    bool done;         // a Ctrl-Z ended the file: no further line
+    std::intptr_t fd;       // file handle; -1 when closed
+    std::size_t pos;        // next unread byte of buf
+    std::size_t end;        // one past the last valid byte of buf
+    bool eof;               // the file has no more bytes to give
+    bool failed;            // a read error happened
+    bool done;              // a Ctrl-Z ended the file: no further line
     unsigned char line[80]; // image of a line that crosses the buffer end
     unsigned char buf[bufsize];
 };
@@ -85,13 +85,13 @@ struct nametab {
 };
 
 struct ctx {
-    args a;            // the caller's arguments
-    const alloc *mem;  // reservation of the scratch tables
-    int32_t maxrows;   // capacities, read once at the start
+    args a;           // the caller's arguments
+    const alloc *mem; // reservation of the scratch tables
+    int32_t maxrows;  // capacities, read once at the start
     int32_t maxcols;
     int32_t maxnz;
-    double inf;        // the caller's infinity
-    char *msg;         // the 99 characters of message
+    double inf; // the caller's infinity
+    char *msg;  // the 99 characters of message
 
     // The ten scratch tables, indexed from 1 (element 0 unused).
     uint32_t *rowname; // packed row names
@@ -106,20 +106,20 @@ struct ctx {
     int32_t *rowtype;  // type code of each row
     double *range;     // range value of each row
 
-    nametab rows;      // row name table over rowname, rownext, rowhead
-    nametab cols;      // column name table over colname, colnext, colhead
+    nametab rows; // row name table over rowname, rownext, rowhead
+    nametab cols; // column name table over colname, colnext, colhead
 
-    record rec;        // the record last read
-    char objname[8];   // objective row name
-    char rhsname[8];   // chosen RHS set
-    char rngname[8];   // chosen RANGES set
-    char bndname[8];   // chosen BOUNDS set
+    record rec;      // the record last read
+    char objname[8]; // objective row name
+    char rhsname[8]; // chosen RHS set
+    char rngname[8]; // chosen RANGES set
+    char bndname[8]; // chosen BOUNDS set
 
-    int64_t nextpos;   // next free position in rowind/values
-    int32_t fcol0;     // columns before the first F column
-    int32_t nfcol;     // F columns whose diagonal waits for the quadratic
-                       // section to be written after its entries
-    source src;        // the open file
+    int64_t nextpos; // next free position in rowind/values
+    int32_t fcol0;   // columns before the first F column
+    int32_t nfcol;   // F columns whose diagonal waits for the quadratic
+                     // section to be written after its entries
+    source src;      // the open file
 };
 
 // Runs one call over the given arguments. mem may be null for malloc/free.

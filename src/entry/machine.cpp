@@ -22,12 +22,8 @@ void machine(ctx &c) {
     enum { srows, scolumns, srhs, sranges, sbounds, sfrows, squad, scomplete, sdone } s = srows;
     while (s != sdone) {
         switch (s) {
-        case srows:
-            s = rows(c) ? scolumns : sdone;
-            break;
-        case scolumns:
-            s = columns(c) ? srhs : sdone;
-            break;
+        case srows: s = rows(c) ? scolumns : sdone; break;
+        case scolumns: s = columns(c) ? srhs : sdone; break;
         case srhs:
             if (!rhs(c))
                 s = sdone;
@@ -40,24 +36,19 @@ void machine(ctx &c) {
             else
                 s = iscode(c.rec, "BOU") ? sbounds : sfrows;
             break;
-        case sbounds:
-            s = bounds(c) ? sfrows : sdone;
-            break;
+        case sbounds: s = bounds(c) ? sfrows : sdone; break;
         case sfrows:
             if (!frows(c, iscode(c.rec, "QUA")))
                 s = sdone;
             else
                 s = iscode(c.rec, "QUA") ? squad : scomplete;
             break;
-        case squad:
-            s = quadobj(c) ? scomplete : sdone;
-            break;
+        case squad: s = quadobj(c) ? scomplete : sdone; break;
         case scomplete:
             complete(c);
             s = sdone;
             break;
-        case sdone:
-            break;
+        case sdone: break;
         }
     }
 }

@@ -14,9 +14,7 @@ constexpr int msglen = MPSINP_TEXTLEN;
 
 // Places text into positions 1 to strlen(text); the other positions keep
 // what they held.
-inline void place(ctx &c, const char *text) {
-    std::memcpy(c.msg, text, std::strlen(text));
-}
+inline void place(ctx &c, const char *text) { std::memcpy(c.msg, text, std::strlen(text)); }
 
 // Places text and sets status to -1: the common way a section fails.
 inline void fail(ctx &c, const char *text) {

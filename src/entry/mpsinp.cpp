@@ -8,8 +8,8 @@ extern "C" MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t 
                                               const int32_t *maxrows, const int32_t *maxcols,
                                               const int32_t *maxnz, double *cost, int32_t *status,
                                               mpsinp_text *message) {
-    const mps::args a = {fname,  nrows,  ncols, nnz,      nqcols,    nqnz,     rowind,
-                         values, rhs,    lower, upper,    colcount,  qcolcount, infinity,
-                         maxrows, maxcols, maxnz, cost,   status,    message};
+    const mps::args a = {fname,   nrows,   ncols, nnz,   nqcols,   nqnz,      rowind,
+                         values,  rhs,     lower, upper, colcount, qcolcount, infinity,
+                         maxrows, maxcols, maxnz, cost,  status,   message};
     mps::run(a, nullptr);
 }

@@ -27,7 +27,10 @@ bool pathof(const char *fname, char *path) {
 
 // A negative capacity is refused before anything else is done.
 bool capacitiesok(ctx &c) {
-    const char *what = c.maxrows < 0 ? "maxrows" : c.maxcols < 0 ? "maxcols" : c.maxnz < 0 ? "maxnz" : nullptr;
+    const char *what = c.maxrows < 0   ? "maxrows"
+                       : c.maxcols < 0 ? "maxcols"
+                       : c.maxnz < 0   ? "maxnz"
+                                       : nullptr;
     if (!what)
         return true;
     line().text("Negative capacity: ").text(what).write(c);

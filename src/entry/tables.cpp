@@ -55,8 +55,12 @@ int64_t elements(const ctx &c, int k) {
     switch (k) {
     case 0: return 2 * r;
     case 1: return 2 * n;
-    case 2: case 4: case 8: case 9: return r;
-    case 3: case 5: return n;
+    case 2:
+    case 4:
+    case 8:
+    case 9: return r;
+    case 3:
+    case 5: return n;
     case 6: return r > n ? r : n;
     default: return n + 1;
     }

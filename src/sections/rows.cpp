@@ -16,9 +16,8 @@ int32_t rowcode(const char *code) {
         int32_t type;
     };
     static constexpr entry table[] = {
-        {" N ", rfree}, {"  N", rfree}, {" E ", req}, {"  E", req}, {" EQ", req},
-        {" G ", rge},   {"  G", rge},   {" L ", rle}, {"  L", rle}, {" F ", rfrow},
-        {"  F", rfrow},
+        {" N ", rfree}, {"  N", rfree}, {" E ", req}, {"  E", req},   {" EQ", req},   {" G ", rge},
+        {"  G", rge},   {" L ", rle},   {"  L", rle}, {" F ", rfrow}, {"  F", rfrow},
     };
     for (const entry &e : table)
         if (std::memcmp(code, e.code, 3) == 0)
@@ -26,7 +25,9 @@ int32_t rowcode(const char *code) {
     return rge; // every other code, blank included
 }
 
-bool isobjective(const char *code) { return std::memcmp(code, " N ", 3) == 0 || std::memcmp(code, "  N", 3) == 0; }
+bool isobjective(const char *code) {
+    return std::memcmp(code, " N ", 3) == 0 || std::memcmp(code, "  N", 3) == 0;
+}
 
 } // namespace
 
