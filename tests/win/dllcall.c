@@ -1,0 +1,464 @@
+/* dllcall.c - mpsinp.dll called the way a program in another language calls
+   it: loaded with LoadLibrary, found with GetProcAddress("mpsinp"), given
+   twenty addresses on the stack, text arguments as the address of a pair of
+   32-bit words (address of the characters, length).
+
+   Usage: dllcall PATH-TO-mpsinp.dll   (run from the source tree's root; the
+   problem files are named relative to it, as short paths keep within the 99
+   characters of fname).
+
+   Every call goes through callstd() below, which pushes the arguments itself
+   and measures the stack pointer across the call: the routine must remove
+   its 80 bytes of arguments and keep ebx, esi, edi and ebp. The calls are
+   made at each of the four 4-byte alignments of the stack, as callers
+   compiled by other tools may leave it. One call goes through a typed
+   __stdcall function pointer instead, as a C caller would write it. */
+#include <windows.h>
+
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+enum { textlen = 99, guard = 8 };
+
+/* A text argument: address of the characters, then a length that the
+   routine does not read. Two 32-bit words. */
+typedef struct text {
+    char *addr;
+    int32_t len;
+} text;
+
+typedef char check_text_is_two_words[sizeof(text) == 8 && sizeof(void *) == 4 ? 1 : -1];
+
+typedef void(__stdcall *mpsinp_fn)(const text *fname, int32_t *nrows, int32_t *ncols, int32_t *nnz,
+                                   int32_t *nqcols, int32_t *nqnz, int32_t *rowind, double *values,
+                                   double *rhs, double *lower, double *upper, int32_t *colcount,
+                                   int32_t *qcolcount, const double *infinity, const int32_t *maxrows,
+                                   const int32_t *maxcols, const int32_t *maxnz, double *cost,
+                                   int32_t *status, text *message);
+
+/* int callstd(void *fn, void *const *args, int pad)
+   Calls fn with args[0..19] pushed on the stack, args[0] at the lowest
+   address, after moving the stack pointer down by pad bytes. Returns the
+   stack pointer after the call minus the stack pointer before the pushes:
+   0 when the callee removed its arguments. Sets callstd_regs to 1 when ebx,
+   esi, edi or ebp came back changed. */
+int __cdecl callstd(void *fn, void *const *args, int pad);
+int32_t callstd_esp, callstd_ebp, callstd_regs;
+__asm__(".text\n"
+        ".globl _callstd\n"
+        "_callstd:\n"
+        "    pushl %ebp\n"
+        "    movl  %esp, %ebp\n"
+        "    pushl %ebx\n"
+        "    pushl %esi\n"
+        "    pushl %edi\n"
+        "    movl  8(%ebp), %eax\n"
+        "    movl  12(%ebp), %edx\n"
+        "    subl  16(%ebp), %esp\n"
+        "    movl  %esp, _callstd_esp\n"
+        "    movl  %ebp, _callstd_ebp\n"
+        "    movl  $20, %ecx\n"
+        "1:  pushl -4(%edx,%ecx,4)\n"
+        "    decl  %ecx\n"
+        "    jnz   1b\n"
+        "    movl  $0x5a5a0001, %ebx\n"
+        "    movl  $0x5a5a0002, %esi\n"
+        "    movl  $0x5a5a0003, %edi\n"
+        "    cld\n"
+        "    call  *%eax\n"
+        "    movl  $0, _callstd_regs\n"
+        "    cmpl  $0x5a5a0001, %ebx\n"
+        "    jne   2f\n"
+        "    cmpl  $0x5a5a0002, %esi\n"
+        "    jne   2f\n"
+        "    cmpl  $0x5a5a0003, %edi\n"
+        "    jne   2f\n"
+        "    cmpl  _callstd_ebp, %ebp\n"
+        "    je    3f\n"
+        "2:  movl  $1, _callstd_regs\n"
+        "3:  movl  %esp, %eax\n"
+        "    subl  _callstd_esp, %eax\n"
+        "    movl  _callstd_ebp, %ebp\n"
+        "    leal  -12(%ebp), %esp\n"
+        "    popl  %edi\n"
+        "    popl  %esi\n"
+        "    popl  %ebx\n"
+        "    popl  %ebp\n"
+        "    ret\n");
+
+static void *entry;
+static int failures, calls;
+static const char *casename = "";
+
+#define CHECK(cond)                                                                                          \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            printf("FAIL [%s] %s:%d: %s\n", casename, __FILE__, __LINE__, #cond);                            \
+            ++failures;                                                                                      \
+        }                                                                                                    \
+    } while (0)
+
+/* The caller's side of one call: every array with guard elements behind
+   the capacity that the routine must leave alone. */
+typedef struct call {
+    char fname[textlen + guard], message[textlen + guard];
+    text ft, mt;
+    int32_t nrows, ncols, nnz, nqcols, nqnz, status, maxrows, maxcols, maxnz;
+    double infinity;
+    int32_t *rowind, *colcount, *qcolcount;
+    double *values, *rhs, *lower, *upper, *cost;
+} call;
+
+static const int32_t ifill = -7777;
+static const double dfill = 12345.5;
+static const double inf = 1.0e30;
+
+static int32_t *ialloc(int32_t n) {
+    int32_t *p = malloc(sizeof *p * (size_t)(n + guard));
+    for (int32_t k = 0; k < n + guard; ++k)
+        p[k] = ifill;
+    return p;
+}
+
+static double *dalloc(int32_t n) {
+    double *p = malloc(sizeof *p * (size_t)(n + guard));
+    for (int32_t k = 0; k < n + guard; ++k)
+        p[k] = dfill;
+    return p;
+}
+
+static int iguard(const int32_t *p, int32_t n) {
+    for (int k = 0; k < guard; ++k)
+        if (p[n + k] != ifill)
+            return 0;
+    return 1;
+}
+
+static int dguard(const double *p, int32_t n) {
+    for (int k = 0; k < guard; ++k)
+        if (p[n + k] != dfill)
+            return 0;
+    return 1;
+}
+
+static void setup(call *c, const char *path, int32_t maxrows, int32_t maxcols, int32_t maxnz) {
+    memset(c->fname, ' ', textlen);
+    memset(c->fname + textlen, '#', guard);
+    memcpy(c->fname, path, strlen(path));
+    memset(c->message, '#', sizeof c->message);
+    c->ft.addr = c->fname;
+    c->ft.len = textlen;
+    c->mt.addr = c->message;
+    c->mt.len = textlen;
+    c->nrows = c->ncols = c->nnz = c->nqcols = c->nqnz = c->status = ifill;
+    c->maxrows = maxrows;
+    c->maxcols = maxcols;
+    c->maxnz = maxnz;
+    c->infinity = inf;
+    c->rowind = ialloc(maxnz);
+    c->values = dalloc(maxnz);
+    c->rhs = dalloc(maxrows);
+    c->lower = dalloc(maxcols + maxrows);
+    c->upper = dalloc(maxcols + maxrows);
+    c->colcount = ialloc(maxcols);
+    c->qcolcount = ialloc(maxcols + 1);
+    c->cost = dalloc(maxcols);
+}
+
+static void teardown(call *c) {
+    free(c->rowind);
+    free(c->values);
+    free(c->rhs);
+    free(c->lower);
+    free(c->upper);
+    free(c->colcount);
+    free(c->qcolcount);
+    free(c->cost);
+}
+
+/* The guards behind every argument's elements are untouched. */
+static void checkguards(const call *c) {
+    CHECK(memcmp(c->fname + textlen, "########", guard) == 0);
+    CHECK(memcmp(c->message + textlen, "########", guard) == 0);
+    CHECK(iguard(c->rowind, c->maxnz));
+    CHECK(dguard(c->values, c->maxnz));
+    CHECK(dguard(c->rhs, c->maxrows));
+    CHECK(dguard(c->lower, c->maxcols + c->maxrows));
+    CHECK(dguard(c->upper, c->maxcols + c->maxrows));
+    CHECK(iguard(c->colcount, c->maxcols));
+    CHECK(iguard(c->qcolcount, c->maxcols + 1));
+    CHECK(dguard(c->cost, c->maxcols));
+    CHECK(c->ft.addr == c->fname && c->mt.addr == c->message);
+}
+
+/* One call through callstd, with the stack checks. */
+static void run(call *c) {
+    void *args[20] = {&c->ft,      &c->nrows,   &c->ncols, &c->nnz,  &c->nqcols,  &c->nqnz,     c->rowind,
+                      c->values,   c->rhs,      c->lower,  c->upper, c->colcount, c->qcolcount, &c->infinity,
+                      &c->maxrows, &c->maxcols, &c->maxnz, c->cost,  &c->status,  &c->mt};
+    int pad = 4 * (calls++ % 4);
+    int delta = callstd(entry, args, pad);
+    if (delta != 0)
+        printf("FAIL [%s] stack pointer moved by %d bytes across the call (pad %d)\n", casename, delta, pad);
+    if (callstd_regs)
+        printf("FAIL [%s] ebx, esi, edi or ebp changed across the call (pad %d)\n", casename, pad);
+    failures += delta != 0 || callstd_regs;
+    checkguards(c);
+}
+
+static int blank(const char *s, int from, int to) {
+    for (int k = from; k < to; ++k)
+        if (s[k] != ' ')
+            return 0;
+    return 1;
+}
+
+/* message holds text, then blanks up to character 99. */
+static int msgis(const call *c, const char *text) {
+    size_t n = strlen(text);
+    return memcmp(c->message, text, n) == 0 && blank(c->message, (int)n, textlen);
+}
+
+static int approx(double a, double b) { return fabs(a - b) <= 1e-9 * (1.0 + fabs(b)); }
+
+static int ieq(const int32_t *x, const int32_t *want, int n) {
+    for (int k = 0; k < n; ++k)
+        if (x[k] != want[k])
+            return 0;
+    return 1;
+}
+
+static int deq(const double *x, const double *want, int n) {
+    for (int k = 0; k < n; ++k)
+        if (x[k] != want[k])
+            return 0;
+    return 1;
+}
+
+/* Everything the routine returns for examples/example.mps. */
+static void checkexample(const call *c) {
+    static const int32_t rowind[] = {1, 2, 1, 3, 4, 3, 2, 4}, colcount[] = {2, 2, 2, 2};
+    static const double values[] = {1, 1, 1, -1, 2.5, 1, 3, -1}, rhs[] = {4, 1, 7, 9.5};
+    static const double cost[] = {1, 2, -1.5, 0, 0, 0, 0, 0, 0, 0};
+    static const double lower[] = {0, -1, -inf, -inf, -2.5, 0, 0, -inf};
+    static const double upper[] = {4, 1, inf, 0, 0, inf, 0, 0};
+    CHECK(c->status == 0);
+    CHECK(blank(c->message, 0, textlen));
+    CHECK(c->nrows == 4 && c->ncols == 4 && c->nnz == 8);
+    CHECK(c->nqcols == 0 && c->nqnz == 0);
+    CHECK(ieq(c->rowind, rowind, 8));
+    CHECK(deq(c->values, values, 8));
+    CHECK(ieq(c->colcount, colcount, 4));
+    CHECK(c->qcolcount[0] == 0 && c->qcolcount[1] == 0 && c->qcolcount[2] == 0 && c->qcolcount[3] == 0);
+    CHECK(c->qcolcount[4] == 9);
+    CHECK(deq(c->cost, cost, 10));
+    CHECK(deq(c->rhs, rhs, 4));
+    CHECK(deq(c->lower, lower, 8));
+    CHECK(deq(c->upper, upper, 8));
+}
+
+static void example(void) {
+    casename = "example";
+    /* The length word is never read: any value gives the same result. */
+    static const int32_t lens[] = {textlen, 0, -1, 0x7fffffff};
+    for (int k = 0; k < 4; ++k) {
+        call c;
+        setup(&c, "examples/example.mps", 10, 10, 50);
+        c.ft.len = c.mt.len = lens[k];
+        run(&c);
+        checkexample(&c);
+        teardown(&c);
+    }
+}
+
+/* The same call written as a C caller writes it, through a typed pointer,
+   with the path as a Windows program gives it. */
+static void typedpointer(void) {
+    casename = "typed __stdcall pointer";
+    mpsinp_fn fn = (mpsinp_fn)entry;
+    call c;
+    setup(&c, "  examples\\example.mps", 10, 10, 50); /* leading blanks, Windows separator */
+    fn(&c.ft, &c.nrows, &c.ncols, &c.nnz, &c.nqcols, &c.nqnz, c.rowind, c.values, c.rhs, c.lower, c.upper,
+       c.colcount, c.qcolcount, &c.infinity, &c.maxrows, &c.maxcols, &c.maxnz, c.cost, &c.status, &c.mt);
+    checkguards(&c);
+    checkexample(&c);
+    teardown(&c);
+}
+
+/* A Netlib problem: counts, sums over the entries in the order stored, the
+   objective, the right-hand sides and the row bounds of its E and L rows. */
+static void afiro(void) {
+    casename = "afiro";
+    call c;
+    setup(&c, "tests/data/afiro.mps", 30, 40, 100);
+    run(&c);
+    CHECK(c.status == 0);
+    CHECK(blank(c.message, 0, textlen));
+    CHECK(c.nrows == 27 && c.ncols == 32 && c.nnz == 83 && c.nqnz == 0 && c.nqcols == 0);
+    double sum = 0, wsum = 0, csum = 0;
+    long wrow = 0, cnt = 0;
+    for (int k = 0; k < 83; ++k) {
+        sum += c.values[k];
+        wsum += (k + 1) * c.values[k];
+        wrow += (k + 1) * (long)c.rowind[k];
+    }
+    for (int j = 0; j < 32; ++j) {
+        csum += c.cost[j];
+        cnt += c.colcount[j];
+    }
+    CHECK(approx(sum, 25.37) && approx(wsum, 1448.264) && wrow == 58039);
+    CHECK(cnt == 83 && c.colcount[0] == 4 && c.colcount[31] == 1);
+    CHECK(approx(csum, 8.2) && c.cost[1] == -0.4 && c.cost[31] == 10.0);
+    CHECK(c.rowind[0] == 24 && c.values[0] == 0.301 && c.rowind[82] == 16 && c.values[82] == 1.0);
+    CHECK(c.rhs[2] == 80 && c.rhs[12] == 500 && c.rhs[15] == 44 && c.rhs[25] == 310 && c.rhs[26] == 300);
+    CHECK(c.rhs[0] == 0 && c.rhs[1] == 0);
+    const char *types = "EELLEELLLLEELLEELLLLLLLLLLL";
+    int rowsok = 1;
+    for (int i = 0; i < 27; ++i)
+        rowsok &= c.lower[32 + i] == (types[i] == 'E' ? 0.0 : -inf) && c.upper[32 + i] == 0.0;
+    CHECK(rowsok);
+    int colsok = 1;
+    for (int j = 0; j < 32; ++j)
+        colsok &= c.lower[j] == 0.0 && c.upper[j] == inf && c.qcolcount[j] == 0;
+    CHECK(colsok);
+    teardown(&c);
+}
+
+/* A quadratic objective: the lower triangle after the matrix entries. */
+static void quadratic(void) {
+    casename = "quadratic";
+    static const int32_t qrow[] = {1, 2, 2, 3}, qcount[] = {2, 1, 1, 8};
+    static const double qval[] = {2, 1, 4, 6};
+    call c;
+    setup(&c, "tests/win/data/qp.mps", 5, 5, 20);
+    run(&c);
+    CHECK(c.status == 0 && blank(c.message, 0, textlen));
+    CHECK(c.nrows == 1 && c.ncols == 3 && c.nnz == 3 && c.nqcols == 3 && c.nqnz == 4);
+    CHECK(ieq(c.rowind + 3, qrow, 4) && deq(c.values + 3, qval, 4));
+    CHECK(ieq(c.qcolcount, qcount, 4));
+    CHECK(c.cost[0] == 1.0 && c.cost[1] == -1.0 && c.cost[2] == 0.0);
+    teardown(&c);
+
+    /* A duplicate is a warning: status 0, the names written after the text. */
+    casename = "quadratic duplicate";
+    setup(&c, "tests/win/data/qpdup.mps", 5, 5, 20);
+    run(&c);
+    CHECK(c.status == 0);
+    CHECK(msgis(&c, "Duplicate entry in Quadobj:B        B"));
+    CHECK(c.nqnz == 4 && ieq(c.rowind + 3, qrow, 4) && deq(c.values + 3, qval, 4));
+    teardown(&c);
+}
+
+/* A row of type F: an equality row with an extra free column, whose
+   diagonal entry follows the QUADOBJ entries. */
+static void frow(void) {
+    casename = "F row";
+    static const int32_t rowind[] = {1, 2, 3, 1, 2, 1, 3, 3, 1, 2, 2, 3, 4}, qcount[] = {2, 1, 1, 1};
+    static const double values[] = {1, 2, 1, 1, 1, 1, -1, -1, 2, 0.5, 1, 4, 1};
+    static const double lower[] = {0, 0, 0, -inf, 0, -inf, 0}, upper[] = {8, inf, 3, inf, inf, 0, 0};
+    call c;
+    setup(&c, "tests/data/qp_small.mps", 5, 6, 30);
+    run(&c);
+    CHECK(c.status == 0 && blank(c.message, 0, textlen));
+    CHECK(c.nrows == 3 && c.ncols == 4 && c.nnz == 8 && c.nqcols == 4 && c.nqnz == 5);
+    CHECK(ieq(c.rowind, rowind, 13) && deq(c.values, values, 13));
+    CHECK(ieq(c.qcolcount, qcount, 4));
+    CHECK(deq(c.lower, lower, 7) && deq(c.upper, upper, 7));
+    CHECK(c.cost[0] == -1.0 && c.cost[1] == -2.0 && c.cost[2] == 0.0 && c.cost[3] == 0.0);
+    teardown(&c);
+}
+
+/* Names that can't be opened as files: "File not found:", then the first
+   80 characters of fname and a blank; the last three characters of message
+   and the counts untouched. */
+static void missing(void) {
+    static const struct {
+        const char *what, *name;
+    } cases[] = {
+        {"missing file, long name",
+         "tests/win/data/no-such-directory/no-such-file-whose-name-runs-past-eighty-characters.mps"},
+        {"missing file, Windows separators", "tests\\win\\data\\absent.mps"},
+        {"a directory", "tests/win/data"},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        casename = cases[k].what;
+        call c;
+        setup(&c, cases[k].name, 5, 5, 20);
+        run(&c);
+        CHECK(strlen(cases[k].name) <= textlen);
+        CHECK(c.status == -1);
+        CHECK(memcmp(c.message, "File not found:", 15) == 0);
+        CHECK(memcmp(c.message + 15, c.fname, 80) == 0);
+        CHECK(c.message[95] == ' ');
+        CHECK(memcmp(c.message + 96, "###", 3) == 0);
+        CHECK(c.nrows == ifill && c.ncols == ifill && c.nnz == ifill && c.nqcols == ifill && c.nqnz == ifill);
+        CHECK(c.rowind[0] == ifill && c.cost[0] == dfill && c.colcount[0] == ifill);
+        teardown(&c);
+    }
+}
+
+/* Capacity failures on the example, and a normal call after each. */
+static void failures_table(void) {
+    static const struct {
+        const char *name;
+        int32_t maxrows, maxcols, maxnz;
+        const char *message;
+        int32_t nrows, ncols;
+    } cases[] = {
+        {"too many rows", 3, 10, 50, "To many rows.", 4, 0},
+        {"too many columns", 10, 3, 50, "To many columns", 4, 4},
+        {"too many entries", 10, 10, 7, "To many nonzeros", 4, 4},
+    };
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        casename = cases[k].name;
+        call c;
+        setup(&c, "examples/example.mps", cases[k].maxrows, cases[k].maxcols, cases[k].maxnz);
+        run(&c);
+        CHECK(c.status == -1);
+        CHECK(msgis(&c, cases[k].message));
+        CHECK(c.nrows == cases[k].nrows && c.ncols == cases[k].ncols);
+        CHECK(c.nnz == ifill && c.colcount[0] == ifill);
+        teardown(&c);
+
+        setup(&c, "examples/example.mps", 10, 10, 50);
+        run(&c);
+        checkexample(&c);
+        teardown(&c);
+    }
+}
+
+int main(int argc, char **argv) {
+    setvbuf(stdout, NULL, _IONBF, 0);
+    if (argc != 2) {
+        fprintf(stderr, "usage: dllcall PATH-TO-mpsinp.dll\n");
+        return 2;
+    }
+    HMODULE dll = LoadLibraryA(argv[1]);
+    if (!dll) {
+        printf("FAIL: LoadLibrary(%s): error %lu\n", argv[1], (unsigned long)GetLastError());
+        return 1;
+    }
+    entry = (void *)GetProcAddress(dll, "mpsinp");
+    if (!entry) {
+        printf("FAIL: GetProcAddress(\"mpsinp\"): error %lu\n", (unsigned long)GetLastError());
+        return 1;
+    }
+    /* The decorated forms of the name are not exported. */
+    casename = "export names";
+    CHECK(GetProcAddress(dll, "mpsinp@80") == NULL);
+    CHECK(GetProcAddress(dll, "_mpsinp@80") == NULL);
+    CHECK(GetProcAddress(dll, "_mpsinp") == NULL);
+    example();
+    typedpointer();
+    afiro();
+    quadratic();
+    frow();
+    missing();
+    failures_table();
+    FreeLibrary(dll);
+    printf("%d calls, %d failures\n", calls + 1, failures);
+    return failures ? 1 : 0;
+}
