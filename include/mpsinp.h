@@ -78,16 +78,11 @@ typedef struct mpsinp_text {
 /* Number of characters the routine uses of each text argument. */
 #define MPSINP_TEXTLEN 99
 
-MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows,
-                                   int32_t *ncols, int32_t *nnz,
-                                   int32_t *nqcols, int32_t *nqnz,
-                                   int32_t *rowind, double *values,
-                                   double *rhs, double *lower, double *upper,
-                                   int32_t *colcount, int32_t *qcolcount,
-                                   const double *infinity,
-                                   const int32_t *maxrows,
-                                   const int32_t *maxcols,
-                                   const int32_t *maxnz, double *cost,
+MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols, int32_t *nnz,
+                                   int32_t *nqcols, int32_t *nqnz, int32_t *rowind, double *values,
+                                   double *rhs, double *lower, double *upper, int32_t *colcount,
+                                   int32_t *qcolcount, const double *infinity, const int32_t *maxrows,
+                                   const int32_t *maxcols, const int32_t *maxnz, double *cost,
                                    int32_t *status, mpsinp_text *message);
 
 #ifdef __cplusplus

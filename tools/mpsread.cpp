@@ -1,99 +1,313 @@
 // mpsread - read an MPS file through mpsinp and show what came back.
 //
-// Capacities come from a first pass that counts the file's lines: no
-// section can hold more rows, columns or entries than that.
-#include <algorithm>
+// By default the capacities come from a first pass over the file (see
+// mpsinp.hpp), so no capacity message can occur; --max-rows, --max-cols and
+// --max-nz give the routine the capacities of a caller instead, and any
+// capacity not given on the command line still comes from the first pass.
+//
+// Exit codes: 0 the file was read (status 0, with or without a warning);
+// 1 the routine refused the file's contents or the capacities (status -1 or
+// -2); 2 a usage error, or a file that can't be opened or an output that
+// can't be written.
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "mpsinp.h"
+#include "mpsinp.hpp"
 
 namespace {
 
-int64_t countlines(const char *path) {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return -1;
-    int64_t n = 1;
-    char buf[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
-        n += std::count(buf, buf + got, '\n');
-    std::fclose(f);
-    return n;
+const char usage[] = "usage: mpsread [options] FILE\n"
+                     "\n"
+                     "Reads the fixed-column MPS file FILE and prints a summary: problem size,\n"
+                     "entries, quadratic entries, row types (from the row bounds), column bound\n"
+                     "types and the outcome. The routine's message is printed as it came back;\n"
+                     "a warning (status 0 with a message) is always shown.\n"
+                     "\n"
+                     "options:\n"
+                     "  --json          write every returned count and array as JSON instead\n"
+                     "  --max-rows N    row capacity (default: counted from the file)\n"
+                     "  --max-cols N    column capacity, F columns included (default: counted)\n"
+                     "  --max-nz N      entry capacity, matrix and quadratic (default: counted)\n"
+                     "  --infinity X    value written for an infinite bound (default 1e30)\n"
+                     "  --help          show this text\n"
+                     "\n"
+                     "exit status: 0 read (a warning included), 1 status -1 or -2 (contents or\n"
+                     "capacities), 2 usage error or a file that can't be opened or written.\n";
+
+int fail(const char *what, const char *arg) {
+    std::fprintf(stderr, "mpsread: %s%s\n%s", what, arg, "Try 'mpsread --help'.\n");
+    return 2;
 }
 
-int32_t cap(int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX - 1)); }
+bool toint(const char *s, int32_t &v) {
+    char *end;
+    errno = 0;
+    long long x = std::strtoll(s, &end, 10);
+    if (*s == '\0' || *end != '\0' || errno != 0 || x < INT32_MIN || x > INT32_MAX)
+        return false;
+    v = static_cast<int32_t>(x);
+    return true;
+}
 
-template <class T> void show(const char *label, const T *x, int64_t n) {
-    std::printf("%-10s", label);
-    int64_t m = std::min<int64_t>(n, 8);
-    for (int64_t k = 0; k < m; ++k) {
-        if constexpr (std::is_floating_point_v<T>)
-            std::printf(" %g", x[k]);
-        else
-            std::printf(" %d", static_cast<int>(x[k]));
+bool todouble(const char *s, double &v) {
+    char *end;
+    errno = 0;
+    v = std::strtod(s, &end);
+    return *s != '\0' && *end == '\0' && errno != ERANGE && !std::isnan(v);
+}
+
+// ---- JSON -----------------------------------------------------------------
+
+struct json {
+    std::string out;
+
+    void text(const std::string &s) {
+        out += '"';
+        for (unsigned char ch : s) {
+            if (ch == '"' || ch == '\\') {
+                out += '\\';
+                out += static_cast<char>(ch);
+            } else if (ch < 0x20 || ch >= 0x7f) {
+                // Control characters, and bytes that need not be UTF-8: each
+                // byte stands for the character of the same code (Latin-1).
+                char u[8];
+                std::snprintf(u, sizeof u, "\\u%04x", ch);
+                out += u;
+            } else {
+                out += static_cast<char>(ch);
+            }
+        }
+        out += '"';
     }
-    if (n > m)
-        std::printf(" ... (%lld)", static_cast<long long>(n));
-    std::printf("\n");
+    void number(double v) {
+        char b[32];
+        if (std::isinf(v))
+            std::snprintf(b, sizeof b, "%s", v > 0 ? "1e999" : "-1e999"); // read back as infinity
+        else
+            std::snprintf(b, sizeof b, "%.17g", v);
+        out += b;
+    }
+    void number(int32_t v) { out += std::to_string(v); }
+    void key(const char *k, bool first = false) {
+        out += first ? "\n  \"" : ",\n  \"";
+        out += k;
+        out += "\": ";
+    }
+    template <class T> void array(const char *k, const std::vector<T> &x, std::size_t from, std::size_t n) {
+        key(k);
+        out += '[';
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0)
+                out += i % 8 == 0 ? ",\n    " : ", ";
+            number(x[from + i]);
+        }
+        out += ']';
+    }
+};
+
+std::string tojson(const std::string &path, const mpsio::problem &p) {
+    json j;
+    j.out = "{";
+    j.key("file", true);
+    j.text(path);
+    j.key("status");
+    j.number(p.status);
+    j.key("message");
+    j.text(p.message);
+    j.key("infinity");
+    j.number(p.infinity);
+    j.key("maxrows");
+    j.number(p.cap.maxrows);
+    j.key("maxcols");
+    j.number(p.cap.maxcols);
+    j.key("maxnz");
+    j.number(p.cap.maxnz);
+    j.key("nrows");
+    j.number(p.nrows);
+    j.key("ncols");
+    j.number(p.ncols);
+    j.key("nnz");
+    j.number(p.nnz);
+    j.key("nqcols");
+    j.number(p.nqcols);
+    j.key("nqnz");
+    j.number(p.nqnz);
+    // The arrays only when they are complete; after a failure the counts
+    // say how far the routine got, and the arrays hold partial data.
+    if (p.ok()) {
+        j.array("rowind", p.rowind, 0, p.rowind.size());
+        j.array("values", p.values, 0, p.values.size());
+        j.array("rhs", p.rhs, 0, p.rhs.size());
+        j.array("lower", p.lower, 0, p.lower.size());
+        j.array("upper", p.upper, 0, p.upper.size());
+        j.array("colcount", p.colcount, 0, p.colcount.size());
+        j.array("qcolcount", p.qcolcount, 0, p.qcolcount.size());
+        j.array("cost", p.cost, 0, p.cost.size());
+    }
+    j.out += "\n}\n";
+    return j.out;
+}
+
+// ---- summary --------------------------------------------------------------
+
+std::string summary(const std::string &path, const mpsio::problem &p) {
+    std::string s;
+    char b[256];
+    auto add = [&](const char *label, const std::string &v) {
+        std::snprintf(b, sizeof b, "%-10s %s\n", label, v.c_str());
+        s += b;
+    };
+    add("file", path);
+    add("rows", std::to_string(p.nrows));
+    add("columns", std::to_string(p.ncols));
+    add("entries", std::to_string(p.nnz));
+    add("quadratic", std::to_string(p.nqnz) + " entries in " + std::to_string(p.nqcols) + " column runs");
+    if (p.ok()) {
+        const double inf = p.infinity;
+        // Row types as the row bounds (relative to rhs) show them.
+        int e = 0, l = 0, g = 0, r = 0, f = 0;
+        for (int32_t i = 0; i < p.nrows; ++i) {
+            double lo = p.lower[p.ncols + i], up = p.upper[p.ncols + i];
+            if (lo == 0.0 && up == 0.0)
+                ++e;
+            else if (lo == -inf && up == 0.0)
+                ++l;
+            else if (lo == 0.0 && up == inf)
+                ++g;
+            else if (lo == -inf && up == inf)
+                ++f;
+            else
+                ++r;
+        }
+        std::snprintf(b, sizeof b, "E %d  L %d  G %d  ranged %d  free %d", e, l, g, r, f);
+        add("row types", b);
+        // Column bounds.
+        int dflt = 0, lower = 0, upper = 0, boxed = 0, fixed = 0, freec = 0;
+        for (int32_t j = 0; j < p.ncols; ++j) {
+            double lo = p.lower[j], up = p.upper[j];
+            if (lo == up)
+                ++fixed;
+            else if (lo == -inf && up == inf)
+                ++freec;
+            else if (up == inf)
+                ++(lo == 0.0 ? dflt : lower);
+            else if (lo == -inf)
+                ++upper;
+            else
+                ++boxed;
+        }
+        std::snprintf(b, sizeof b, "0..inf %d  lower %d  upper %d  boxed %d  fixed %d  free %d", dflt, lower,
+                      upper, boxed, fixed, freec);
+        add("bounds", b);
+    }
+    std::snprintf(b, sizeof b, "rows %d  columns %d  entries %d", p.cap.maxrows, p.cap.maxcols, p.cap.maxnz);
+    add("capacity", b);
+    add("status", std::to_string(p.status));
+    if (p.warning())
+        add("warning", p.message);
+    else if (!p.ok())
+        add("message", p.message);
+    return s;
+}
+
+bool put(const std::string &s) {
+    return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() && std::fflush(stdout) == 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: mpsread FILE\n");
-        return 2;
-    }
-    const char *path = argv[1];
-    if (std::strlen(path) > MPSINP_TEXTLEN) {
-        std::fprintf(stderr, "mpsread: path longer than %d characters\n", MPSINP_TEXTLEN);
-        return 2;
-    }
-    int64_t lines = countlines(path);
-    if (lines < 0)
-        lines = 1; // let the routine report the file
-    int32_t maxrows = cap(lines), maxcols = cap(2 * lines), maxnz = cap(4 * lines + 2);
+    bool asjson = false;
+    bool given[3] = {false, false, false};
+    mpsio::capacities cap;
+    int32_t *capof[3] = {&cap.maxrows, &cap.maxcols, &cap.maxnz};
+    const char *capname[3] = {"--max-rows", "--max-cols", "--max-nz"};
     double infinity = 1.0e30;
+    const char *path = nullptr;
 
-    std::vector<int32_t> rowind(maxnz), colcount(maxcols), qcolcount(maxcols + 1);
-    std::vector<double> values(maxnz), rhs(maxrows), lower(maxcols + maxrows), upper(maxcols + maxrows),
-        cost(maxcols);
-    char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
-    std::memset(fname, ' ', sizeof fname);
-    std::memcpy(fname, path, std::strlen(path));
-    mpsinp_text ft = {fname, MPSINP_TEXTLEN}, mt = {msg, MPSINP_TEXTLEN};
-    int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0, status = 0;
-
-    mpsinp(&ft, &nrows, &ncols, &nnz, &nqcols, &nqnz, rowind.data(), values.data(), rhs.data(), lower.data(),
-           upper.data(), colcount.data(), qcolcount.data(), &infinity, &maxrows, &maxcols, &maxnz, cost.data(),
-           &status, &mt);
-
-    std::string message(msg, sizeof msg);
-    message.erase(message.find_last_not_of(' ') + 1);
-    std::printf("status    %d\nmessage   %s\n", status, message.c_str());
-    if (status != 0) {
-        return 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string val;
+        bool hasval = false;
+        std::size_t eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            val = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasval = true;
+        }
+        auto value = [&](const char *&v) {
+            if (hasval) {
+                v = argv[i] + (eq + 1);
+                return true;
+            }
+            if (i + 1 >= argc)
+                return false;
+            v = argv[++i];
+            return true;
+        };
+        if (a == "--help" && !hasval) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (a == "--json" && !hasval) {
+            asjson = true;
+        } else if (a == "--infinity") {
+            const char *v;
+            if (!value(v) || !todouble(v, infinity))
+                return fail("--infinity needs a number", "");
+        } else if (a == "--max-rows" || a == "--max-cols" || a == "--max-nz") {
+            int k = a == "--max-rows" ? 0 : a == "--max-cols" ? 1 : 2;
+            const char *v;
+            if (!value(v) || !toint(v, *capof[k]))
+                return fail(capname[k], " needs a 32-bit integer");
+            given[k] = true;
+        } else if (a == "--") {
+            if (path || i + 2 != argc)
+                return fail("exactly one FILE expected", "");
+            path = argv[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return fail("unknown option ", argv[i]);
+        } else {
+            if (path)
+                return fail("exactly one FILE expected", "");
+            path = argv[i];
+        }
     }
-    std::printf("rows      %d\ncolumns   %d\nentries   %d\nquadratic %d entries in %d column runs\n", nrows,
-                ncols, nnz, nqnz, nqcols);
-    show("cost", cost.data(), ncols);
-    show("colcount", colcount.data(), ncols);
-    show("rowind", rowind.data(), nnz);
-    show("values", values.data(), nnz);
-    show("rhs", rhs.data(), nrows);
-    show("lower", lower.data(), ncols);
-    show("upper", upper.data(), ncols);
-    show("rowlower", lower.data() + ncols, nrows);
-    show("rowupper", upper.data() + ncols, nrows);
-    if (nqnz > 0) {
-        show("qcolcount", qcolcount.data(), ncols);
-        show("qrowind", rowind.data() + nnz, nqnz);
-        show("qvalues", values.data() + nnz, nqnz);
+    if (!path)
+        return fail("no FILE given", "");
+    if (std::strlen(path) > MPSINP_TEXTLEN)
+        return fail("the path is longer than 99 characters: ", path);
+
+    mpsio::problem p;
+    if (given[0] || given[1] || given[2]) {
+        mpsio::counts n = mpsio::count(path);
+        mpsio::capacities c = mpsio::choose(n);
+        for (int k = 0; k < 3; ++k)
+            if (!given[k])
+                *capof[k] = *(k == 0 ? &c.maxrows : k == 1 ? &c.maxcols : &c.maxnz);
+        p = mpsio::read(path, cap, infinity);
+    } else {
+        p = mpsio::read(path, infinity);
     }
-    return 0;
+
+    if (!p.called) {
+        std::fprintf(stderr, "mpsread: %s\n", p.message.c_str());
+        return p.status == -2 ? 1 : 2;
+    }
+    if (!(asjson ? put(tojson(path, p)) : put(summary(path, p)))) {
+        std::fprintf(stderr, "mpsread: cannot write the output\n");
+        return 2;
+    }
+    // With --json the outcome goes to standard error as well, so that a
+    // warning or a failure is never lost in a pipe.
+    if (asjson && !p.message.empty())
+        std::fprintf(stderr, "mpsread: %s: %s\n", p.ok() ? "warning" : "error", p.message.c_str());
+    if (p.ok())
+        return 0;
+    return p.message.rfind("File not found:", 0) == 0 ? 2 : 1;
 }

@@ -1,0 +1,195 @@
+// check_json.cpp - runs "mpsread --json [options] FILE", reads the JSON back
+// and compares every count and array with a call of the routine made here
+// with the same capacities and infinity.
+//
+// usage: check_json MPSREAD FILE [mpsread options]; exit 0 when all agree.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "mpsinp.h"
+
+namespace {
+
+// The JSON that mpsread writes: one object of numbers, strings and arrays
+// of numbers.
+struct value {
+    bool isarray = false, istext = false;
+    double num = 0;
+    std::string text;
+    std::vector<double> items;
+};
+
+struct parser {
+    const std::string &s;
+    std::size_t i = 0;
+    bool bad = false;
+
+    void ws() {
+        while (i < s.size() && std::strchr(" \t\r\n", s[i]))
+            ++i;
+    }
+    bool eat(char c) {
+        ws();
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    double number() {
+        ws();
+        const char *b = s.c_str() + i;
+        char *e;
+        double v = std::strtod(b, &e); // 1e999 reads as infinity
+        if (e == b)
+            bad = true;
+        i += static_cast<std::size_t>(e - b);
+        return v;
+    }
+    std::string text() {
+        std::string out;
+        if (!eat('"')) {
+            bad = true;
+            return out;
+        }
+        while (i < s.size() && s[i] != '"') {
+            char c = s[i++];
+            if (c == '\\' && i < s.size()) {
+                char e = s[i++];
+                if (e == 'u' && i + 4 <= s.size()) {
+                    out += static_cast<char>(std::strtol(s.substr(i, 4).c_str(), nullptr, 16));
+                    i += 4;
+                } else {
+                    out += e;
+                }
+            } else {
+                out += c;
+            }
+        }
+        ++i;
+        return out;
+    }
+    std::map<std::string, value> object() {
+        std::map<std::string, value> m;
+        if (!eat('{'))
+            bad = true;
+        while (!bad && !eat('}')) {
+            std::string k = text();
+            if (!eat(':'))
+                bad = true;
+            value v;
+            ws();
+            if (i < s.size() && s[i] == '"') {
+                v.istext = true;
+                v.text = text();
+            } else if (eat('[')) {
+                v.isarray = true;
+                while (!bad && !eat(']')) {
+                    v.items.push_back(number());
+                    eat(',');
+                }
+            } else {
+                v.num = number();
+            }
+            m[k] = v;
+            eat(',');
+        }
+        return m;
+    }
+};
+
+int failures = 0;
+
+void expect(bool ok, const std::string &what) {
+    if (!ok) {
+        std::printf("MISMATCH: %s\n", what.c_str());
+        ++failures;
+    }
+}
+
+template <class T>
+void samearray(std::map<std::string, value> &j, const char *key, const std::vector<T> &x, std::size_t n) {
+    const value &v = j[key];
+    expect(v.isarray, std::string(key) + " missing");
+    expect(v.items.size() == n, std::string(key) + " length");
+    for (std::size_t k = 0; k < n && k < v.items.size(); ++k)
+        if (!(static_cast<double>(x[k]) == v.items[k])) {
+            expect(false, std::string(key) + "[" + std::to_string(k) + "]");
+            break;
+        }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 3)
+        return 2;
+    std::string cmd = std::string("'") + argv[1] + "' --json";
+    for (int k = 3; k < argc; ++k)
+        cmd += std::string(" '") + argv[k] + "'";
+    cmd += std::string(" '") + argv[2] + "'";
+    std::FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return 2;
+    std::string out;
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, got);
+    int rc = pclose(p);
+    parser ps{out};
+    std::map<std::string, value> j = ps.object();
+    if (ps.bad) {
+        std::printf("unreadable JSON:\n%s\n", out.c_str());
+        return 1;
+    }
+
+    // The same call, made here.
+    int32_t maxrows = static_cast<int32_t>(j["maxrows"].num),
+            maxcols = static_cast<int32_t>(j["maxcols"].num), maxnz = static_cast<int32_t>(j["maxnz"].num);
+    double inf = j["infinity"].num;
+    std::size_t mr = maxrows > 0 ? maxrows : 0, mc = maxcols > 0 ? maxcols : 0, mz = maxnz > 0 ? maxnz : 0;
+    std::vector<int32_t> rowind(mz + 1), colcount(mc + 1), qcolcount(mc + 1);
+    std::vector<double> values(mz + 1), rhs(mr + 1), lower(mc + mr + 1), upper(mc + mr + 1), cost(mc + 1);
+    char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
+    std::memset(fname, ' ', sizeof fname);
+    std::memcpy(fname, argv[2], std::strlen(argv[2]));
+    mpsinp_text ft = {fname, MPSINP_TEXTLEN}, mt = {msg, MPSINP_TEXTLEN};
+    int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0, status = 0;
+    mpsinp(&ft, &nrows, &ncols, &nnz, &nqcols, &nqnz, rowind.data(), values.data(), rhs.data(), lower.data(),
+           upper.data(), colcount.data(), qcolcount.data(), &inf, &maxrows, &maxcols, &maxnz, cost.data(),
+           &status, &mt);
+    std::string message(msg, sizeof msg);
+    message.erase(message.find_last_not_of(' ') + 1);
+
+    expect(j["file"].text == argv[2], "file");
+    expect(j["status"].num == status, "status");
+    expect(j["message"].text == message, "message: " + j["message"].text + " / " + message);
+    expect(j["nrows"].num == nrows && j["ncols"].num == ncols && j["nnz"].num == nnz, "counts");
+    expect(j["nqcols"].num == nqcols && j["nqnz"].num == nqnz, "quadratic counts");
+    expect(WIFEXITED(rc) && WEXITSTATUS(rc) == (status == 0 ? 0 : 1), "exit code");
+    if (status == 0) {
+        std::size_t r = static_cast<std::size_t>(nrows), c = static_cast<std::size_t>(ncols);
+        samearray(j, "rowind", rowind, static_cast<std::size_t>(nnz + nqnz));
+        samearray(j, "values", values, static_cast<std::size_t>(nnz + nqnz));
+        samearray(j, "rhs", rhs, r);
+        samearray(j, "lower", lower, c + r);
+        samearray(j, "upper", upper, c + r);
+        samearray(j, "colcount", colcount, c);
+        samearray(j, "qcolcount", qcolcount, c + 1);
+        samearray(j, "cost", cost, c);
+    } else {
+        expect(!j["rowind"].isarray, "arrays written after a failure");
+    }
+    if (failures == 0)
+        std::printf("ok: status %d, %d rows, %d columns, %d + %d entries\n", status, nrows, ncols, nnz, nqnz);
+    return failures == 0 ? 0 : 1;
+}
