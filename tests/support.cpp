@@ -95,7 +95,7 @@ std::string call::msg() const {
     return m;
 }
 
-records::records(const std::string &path) : c(new mps::ctx) {
+records::records(const std::string &path) : c(new mps::ctx()) {
     std::memset(message, ' ', sizeof message);
     mt = {message, 99};
     c->a = {};

@@ -72,13 +72,15 @@ struct source {
     bool eof;               // the file has no more bytes to give
     bool failed;            // a read error happened
     bool done;              // a Ctrl-Z ended the file: no further line
+    int ahead;              // which names of the coming lines to warm in
+                            // the name tables (reader.cpp); a hint only
     unsigned char line[80]; // image of a line that crosses the buffer end
     unsigned char buf[bufsize];
 };
 
 // A name table over its three work tables (see names.h).
 struct nametab {
-    uint32_t *names; // names[2i-1], names[2i]: packed words of entry i
+    uint32_t *names; // names[2i-2], names[2i-1]: packed words of entry i
     int32_t *next;   // next[i]: chain link of entry i
     int32_t *head;   // head[b]: newest entry of bucket b
     int32_t n;       // capacity, also the number of buckets

@@ -31,6 +31,16 @@ bool refill(source &s) {
         return false;
     }
     s.end = static_cast<std::size_t>(got);
+    // A Ctrl-Z ends the file: the data stops in front of it and nothing is
+    // read after this fill. What stands before it is then read as lines
+    // like any other data, so a Ctrl-Z at the start of a line ends the
+    // lines there, and one inside a line makes that line the last, without
+    // a line feed (a carriage return just before the Ctrl-Z stays in it).
+    // The line search below thus looks only for line feeds.
+    if (const void *z = std::memchr(s.buf, ctrlz, s.end)) {
+        s.end = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - s.buf);
+        s.eof = true;
+    }
     return true;
 }
 
@@ -52,22 +62,12 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
         std::size_t n = s.end - s.pos;
         const void *nl = std::memchr(p, lf, n);
         std::size_t seg = nl ? static_cast<std::size_t>(static_cast<const unsigned char *>(nl) - p) : n;
-        const void *z = std::memchr(p, ctrlz, seg);
-        if (z) {
-            seg = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - p);
-            s.done = true;
-        }
         if (total < keep)
             std::memcpy(s.line + total, p, seg < keep - total ? seg : keep - total);
         if (seg > 0)
             last = p[seg - 1];
         total += seg;
         s.pos += seg;
-        if (z) {
-            if (total == 0)
-                return 0; // Ctrl-Z at the start of a line
-            break;
-        }
         if (nl) {
             s.pos += 1;
             if (total > 0 && last == cr)
@@ -85,6 +85,7 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
 bool srcopen(source &s, const char *path) {
     s.pos = s.end = 0;
     s.eof = s.failed = s.done = false;
+    s.ahead = 0;
     s.fd = fileopen(path);
     return s.fd != -1;
 }
@@ -105,14 +106,8 @@ int nextline(source &s, const unsigned char *&text, std::size_t &len) {
         return slowline(s, text, len);
     std::size_t seg = static_cast<std::size_t>(static_cast<const unsigned char *>(nl) - p);
     s.pos += seg + 1;
-    if (const void *z = std::memchr(p, ctrlz, seg)) {
-        s.done = true;
-        seg = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - p);
-        if (seg == 0)
-            return 0;
-    } else if (seg > 0 && p[seg - 1] == cr) {
+    if (seg > 0 && p[seg - 1] == cr)
         seg -= 1;
-    }
     text = p;
     len = seg;
     return 1;

@@ -1,6 +1,8 @@
 // names.cpp - packing, hashing, insertion and look-up of names.
 #include "names.h"
 
+#include <cstring>
+
 namespace mps {
 
 namespace {
@@ -21,6 +23,30 @@ inline uint32_t mix(uint32_t w1, uint32_t w2) {
     return static_cast<uint32_t>(x >> 32);
 }
 
+// The two packed words of entry i as one 64-bit value, and the same for a
+// name's words, laid out alike so that equal names give equal values.
+inline uint64_t entry(const uint32_t *names, int32_t i) {
+    uint64_t v;
+    std::memcpy(&v, names + 2 * (static_cast<int64_t>(i) - 1), sizeof v);
+    return v;
+}
+
+inline uint64_t key(uint32_t w1, uint32_t w2) {
+    const uint32_t w[2] = {w1, w2};
+    uint64_t v;
+    std::memcpy(&v, w, sizeof v);
+    return v;
+}
+
+// A cache hint; no effect on what the program does.
+inline void prefetch(const void *p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 } // namespace
 
 int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2) {
@@ -34,10 +60,45 @@ int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2) {
 void addname(nametab &t, int32_t i, const char *name) {
     uint32_t w1, w2;
     int32_t b = packhash(name, t.n, w1, w2);
-    t.names[2 * static_cast<int64_t>(i) - 1] = w1;
-    t.names[2 * static_cast<int64_t>(i)] = w2;
+    t.names[2 * static_cast<int64_t>(i) - 2] = w1;
+    t.names[2 * static_cast<int64_t>(i) - 1] = w2;
     t.next[i] = t.head[b];
     t.head[b] = i;
+}
+
+void warm1(const nametab &t, const char *name) {
+    if (t.n == 0)
+        return;
+    uint32_t w1, w2;
+    prefetch(t.head + packhash(name, t.n, w1, w2));
+}
+
+void warm2(const nametab &t, const char *name) {
+    if (t.n == 0)
+        return;
+    uint32_t w1, w2;
+    int32_t i = t.head[packhash(name, t.n, w1, w2)];
+    if (i != 0) {
+        prefetch(t.names + 2 * static_cast<int64_t>(i) - 2);
+        prefetch(t.next + i);
+    }
+}
+
+int32_t warm3(const nametab &t, const char *name) {
+    if (t.n == 0)
+        return 0;
+    uint32_t w1, w2;
+    int32_t i = t.head[packhash(name, t.n, w1, w2)];
+    if (i == 0)
+        return 0;
+    if (entry(t.names, i) == key(w1, w2))
+        return i;
+    int32_t j = t.next[i];
+    if (j != 0) {
+        prefetch(t.names + 2 * static_cast<int64_t>(j) - 2);
+        prefetch(t.next + j);
+    }
+    return j;
 }
 
 int32_t lookup(const nametab &t, const char *name) {
@@ -45,9 +106,9 @@ int32_t lookup(const nametab &t, const char *name) {
         return 0;
     uint32_t w1, w2;
     int32_t i = t.head[packhash(name, t.n, w1, w2)];
+    const uint64_t k = key(w1, w2);
     while (i != 0) {
-        const uint32_t *e = t.names + 2 * static_cast<int64_t>(i) - 1;
-        if (e[0] == w1 && e[1] == w2)
+        if (entry(t.names, i) == k) // both words at once
             return i;
         i = t.next[i];
     }

@@ -1,7 +1,14 @@
 // reader.cpp - the NAME record and data records.
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "entry/message.h"
+#include "names.h"
 #include "reader.h"
 
 namespace mps {
@@ -9,27 +16,73 @@ namespace mps {
 namespace {
 
 // Columns searched for the "*" that starts a comment: 1-5, 13-15, 23-40
-// and 48-64. The other columns hold the 2nd to 8th characters of the three
-// name fields, where a "*" is part of the name.
-constexpr bool searched(int col) {
-    return (col >= 1 && col <= 5) || (col >= 13 && col <= 15) || (col >= 23 && col <= 40) ||
-           (col >= 48 && col <= 64);
+// and 48-64, as bits 0-63 of a mask (column k is bit k - 1). The other
+// columns hold the 2nd to 8th characters of the three name fields, where a
+// "*" is part of the name.
+constexpr uint64_t bits(int from, int to) {
+    uint64_t m = 0;
+    for (int col = from; col <= to; ++col)
+        m |= uint64_t{1} << (col - 1);
+    return m;
+}
+constexpr uint64_t searched = bits(1, 5) | bits(13, 15) | bits(23, 40) | bits(48, 64);
+
+// The "*" columns and the non-blank columns of a 64-character image, one bit
+// per column.
+struct marks {
+    uint64_t star;
+    uint64_t nonblank;
+};
+
+#ifdef __SSE2__
+inline uint64_t movemask(__m128i v, int j) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << (16 * j);
+}
+#endif
+
+inline marks scan(const char *img) {
+    uint64_t star = 0, blank = 0;
+#ifdef __SSE2__
+    const __m128i st = _mm_set1_epi8('*'), bl = _mm_set1_epi8(' ');
+    for (int j = 0; j < 4; ++j) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(img + 16 * j));
+        star |= movemask(_mm_cmpeq_epi8(v, st), j);
+        blank |= movemask(_mm_cmpeq_epi8(v, bl), j);
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        star |= static_cast<uint64_t>(img[k] == '*') << k;
+        blank |= static_cast<uint64_t>(img[k] == ' ') << k;
+    }
+#endif
+    return {star, ~blank};
 }
 
-// Column of the first "*" in a searched column, or 65 when there is none.
-int commentcol(const char *img) {
-    const char *p = img;
-    const char *end = img + 64;
-    while (p < end) {
-        const void *star = std::memchr(p, '*', static_cast<std::size_t>(end - p));
-        if (!star)
-            break;
-        int col = static_cast<int>(static_cast<const char *>(star) - img) + 1;
-        if (searched(col))
-            return col;
-        p = static_cast<const char *>(star) + 1;
+// The 64-character image of a line: its first bytes, padded with blanks.
+// With wide set, 64 bytes can be read at text whatever the line's length;
+// the bytes past the line are replaced by blanks.
+inline void image64(char *img, const unsigned char *text, std::size_t len, bool wide) {
+    std::size_t n = len < 64 ? len : 64;
+#ifdef __SSE2__
+    if (wide) {
+        const __m128i bl = _mm_set1_epi8(' ');
+        const __m128i nv = _mm_set1_epi8(static_cast<char>(n));
+        for (int j = 0; j < 4; ++j) {
+            const __m128i idx =
+                _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                             _mm_set1_epi8(static_cast<char>(16 * j)));
+            __m128i keep = _mm_cmpgt_epi8(nv, idx);
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
+            v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, bl));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(img + 16 * j), v);
+        }
+        return;
     }
-    return 65;
+#else
+    (void)wide;
+#endif
+    std::memcpy(img, text, n);
+    std::memset(img + n, ' ', 64 - n);
 }
 
 // Copies a line into an image of width characters, padded with blanks.
@@ -39,17 +92,129 @@ void image(char *img, std::size_t width, const unsigned char *text, std::size_t 
     std::memset(img + n, ' ', width - n);
 }
 
+// Warming the name tables ahead of the records. A look-up in a table much
+// larger than the cache waits on a chain of dependent misses: the bucket
+// head, the packed words and link of each chain entry, then the caller's
+// flag for the entry found. While record k is handed out, the names of the
+// lines k + 3, k + 2 and k + 1 are taken one step further each: line k + 3
+// asks for its bucket heads (warm1), line k + 2 for the first chain entries
+// (warm2), line k + 1 checks them, asks for the second entry where the
+// first does not match, and for the flag of the likely answer (warm3). Each
+// step finds in the cache what the step before asked for one record
+// earlier. The lines are looked at where they stand in the buffer, without
+// cutting them: a comment or header line merely warms the wrong place.
+// Which names are warmed follows the last section header seen; this is a
+// guess that can only cost time, never change a result.
+enum : int {
+    aheadnone = 0,
+    aheadrows = 1,   // ROWS: row names inserted (name1)
+    aheadmatrix = 2, // COLUMNS, RHS, RANGES: row names in fields 3 and 5
+    aheadbounds = 3, // BOUNDS: column names in field 3
+    aheadquad = 4,   // QUADOBJ: column names in fields 2, 3 and 5
+};
+
+// Tables smaller than this stay in the cache by themselves.
+constexpr int32_t warmfrom = 32768;
+
+int aheadof(const ctx &c, const char *code) {
+    if (std::memcmp(code, "ROW", 3) == 0)
+        return c.rows.n >= warmfrom ? aheadrows : aheadnone;
+    if (std::memcmp(code, "COL", 3) == 0 || std::memcmp(code, "RHS", 3) == 0 ||
+        std::memcmp(code, "RAN", 3) == 0)
+        return c.rows.n >= warmfrom ? aheadmatrix : aheadnone;
+    if (std::memcmp(code, "BOU", 3) == 0)
+        return c.cols.n >= warmfrom ? aheadbounds : aheadnone;
+    if (std::memcmp(code, "QUA", 3) == 0)
+        return c.cols.n >= warmfrom ? aheadquad : aheadnone;
+    return aheadnone;
+}
+
+// The duplicate flag of row (or column) i, read for each entry stored.
+inline void warmflag(const ctx &c, int32_t i) {
+#if defined(__GNUC__) || defined(__clang__)
+    if (i != 0)
+        __builtin_prefetch(c.mark + i);
+#else
+    (void)c;
+    (void)i;
+#endif
+}
+
+// Start of the line after the one at p, or null when it, up to column 47,
+// is not all in the buffer.
+inline const char *after(const source &s, const char *p) {
+    constexpr std::size_t need = 47; // bytes up to name3
+    const char *end = reinterpret_cast<const char *>(s.buf + s.end);
+    const void *nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (!nl)
+        return nullptr;
+    const char *q = static_cast<const char *>(nl) + 1;
+    return q + need <= end ? q : nullptr;
+}
+
+void lookahead(const ctx &c) {
+    const source &s = c.src;
+    if (s.pos + 47 > s.end)
+        return;
+    const char *p1 = reinterpret_cast<const char *>(s.buf + s.pos); // line k + 1
+    const char *p2 = after(s, p1);
+    const char *p3 = p2 ? after(s, p2) : nullptr;
+    switch (s.ahead) {
+    case aheadrows:
+        if (p3)
+            warm1(c.rows, p3 + 4);
+        break;
+    case aheadmatrix:
+        warmflag(c, warm3(c.rows, p1 + 14));
+        warmflag(c, warm3(c.rows, p1 + 39));
+        if (p2) {
+            warm2(c.rows, p2 + 14);
+            warm2(c.rows, p2 + 39);
+        }
+        if (p3) {
+            warm1(c.rows, p3 + 14);
+            warm1(c.rows, p3 + 39);
+            warm1(c.cols, p3 + 4); // where a new column is inserted
+        }
+        break;
+    case aheadbounds:
+        warm3(c.cols, p1 + 14);
+        if (p2)
+            warm2(c.cols, p2 + 14);
+        if (p3)
+            warm1(c.cols, p3 + 14);
+        break;
+    case aheadquad:
+        warm3(c.cols, p1 + 4);
+        warmflag(c, warm3(c.cols, p1 + 14));
+        warmflag(c, warm3(c.cols, p1 + 39));
+        if (p2) {
+            warm2(c.cols, p2 + 4);
+            warm2(c.cols, p2 + 14);
+            warm2(c.cols, p2 + 39);
+        }
+        if (p3) {
+            warm1(c.cols, p3 + 4);
+            warm1(c.cols, p3 + 14);
+            warm1(c.cols, p3 + 39);
+        }
+        break;
+    default: break;
+    }
+}
+
 } // namespace
 
 bool cutrecord(const char *img, record &rec) {
-    int c = commentcol(img);
+    marks m = scan(img);
+    // c: column of the first "*" in a searched column, 65 when there is none.
+    uint64_t st = m.star & searched;
+    int c = st ? std::countr_zero(st) + 1 : 65;
     if (c <= 3)
         return false; // a comment line
-    for (int k = 0; k < c - 1; ++k)
-        if (img[k] != ' ')
-            goto cut;
-    return false; // blank before the comment (or entirely)
-cut:
+    uint64_t before = c == 65 ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1;
+    if ((m.nonblank & before) == 0)
+        return false; // blank before the comment (or entirely)
     // A field is taken only when it ends before column c.
     std::memcpy(rec.code, img, 3);
     if (c > 12)
@@ -87,6 +252,7 @@ void namerec(ctx &c) {
 }
 
 bool readrec(ctx &c) {
+    const source &s = c.src;
     for (;;) {
         const unsigned char *text;
         std::size_t len;
@@ -94,10 +260,18 @@ bool readrec(ctx &c) {
             fail(c, "Wrong MPS file");
             return false;
         }
-        char img[64];
-        image(img, sizeof img, text, len);
-        if (cutrecord(img, c.rec))
+        // 64 bytes can be read at a line kept in s.line (80 bytes) or at
+        // one that stands at least 64 bytes before the end of the data.
+        bool wide = text == s.line || text + 64 <= s.buf + s.end;
+        alignas(16) char img[64];
+        image64(img, text, len, wide);
+        if (cutrecord(img, c.rec)) {
+            if (c.rec.code[0] != ' ')
+                c.src.ahead = aheadof(c, c.rec.code);
+            if (c.src.ahead != aheadnone)
+                lookahead(c);
             return true;
+        }
     }
 }
 
