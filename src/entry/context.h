@@ -102,7 +102,8 @@ struct ctx {
     int32_t *colnext;  // column table chain links
     int32_t *rowhead;  // row table bucket heads
     int32_t *colhead;  // column table bucket heads
-    int32_t *mark;     // duplicate flags: per row in COLUMNS, per column
+    uint32_t *mark;    // duplicate flags, one bit each (see marks.h): per
+                       // row in COLUMNS, per column
                        // in the quadratic section
     int32_t *colstart; // first matrix position of each column
     int32_t *rowtype;  // type code of each row

@@ -42,7 +42,7 @@ void set(ctx &c, int k, void *p) {
     case 3: c.colnext = static_cast<int32_t *>(p); break;
     case 4: c.rowhead = static_cast<int32_t *>(p); break;
     case 5: c.colhead = static_cast<int32_t *>(p); break;
-    case 6: c.mark = static_cast<int32_t *>(p); break;
+    case 6: c.mark = static_cast<uint32_t *>(p); break;
     case 7: c.colstart = static_cast<int32_t *>(p); break;
     case 8: c.rowtype = static_cast<int32_t *>(p); break;
     default: c.range = static_cast<double *>(p); break;

@@ -133,7 +133,7 @@ int aheadof(const ctx &c, const char *code) {
 inline void warmflag(const ctx &c, int32_t i) {
 #if defined(__GNUC__) || defined(__clang__)
     if (i != 0)
-        __builtin_prefetch(c.mark + i);
+        __builtin_prefetch(c.mark + (i >> 5));
 #else
     (void)c;
     (void)i;

@@ -7,6 +7,7 @@
 // the flags of the column just finished.
 #include <cmath>
 
+#include "entry/marks.h"
 #include "entry/message.h"
 #include "input/names.h"
 #include "input/reader.h"
@@ -30,7 +31,7 @@ bool startcolumn(ctx &c, const char *name) {
     if (ncols > 1) {
         const int32_t *ri = c.a.rowind;
         for (int64_t k = c.colstart[ncols - 1]; k < c.nextpos; ++k)
-            c.mark[ri[k - 1]] = 0;
+            clearmark(c.mark, ri[k - 1]);
     }
     return true;
 }
@@ -54,12 +55,12 @@ bool pair(ctx &c, const char *row, double v) {
         fail(c, "To many nonzeros");
         return false;
     }
-    if (c.mark[i] != 0)
+    if (marked(c.mark, i))
         return true; // the row's first value in this column stands
     c.a.rowind[c.nextpos - 1] = i;
     c.a.values[c.nextpos - 1] = v;
     ++c.nextpos;
-    c.mark[i] = 1;
+    setmark(c.mark, i);
     return true;
 }
 

@@ -8,6 +8,7 @@
 // back and written after that section's entries (see quadobj.cpp), so that
 // the quadratic part stays in column order with every entry owned by its
 // column.
+#include "entry/marks.h"
 #include "entry/message.h"
 #include "sections.h"
 
@@ -81,7 +82,7 @@ bool frows(ctx &c, bool quad) {
 
     *a.nnz = c.colstart[ncols + 1] - 1;
     for (int32_t j = 1; j <= ncols; ++j)
-        c.mark[j] = 0;
+        clearmark(c.mark, j);
     c.fcol0 = c0;
     c.nfcol = quad ? k : 0;
     return true;

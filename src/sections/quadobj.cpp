@@ -5,6 +5,7 @@
 // (row column j2, value) with j2 >= j1. qcolcount(c) holds the first
 // position of column c while the file is read; mark(j2) flags the rows
 // already given in the current column.
+#include "entry/marks.h"
 #include "entry/message.h"
 #include "input/names.h"
 #include "input/reader.h"
@@ -63,13 +64,13 @@ bool quadobj(ctx &c) {
                 }
                 if (qcur > 0)
                     for (int64_t p = qstart[qcur - 1]; p < qnext; ++p)
-                        c.mark[a.rowind[p - 1]] = 0;
+                        clearmark(c.mark, a.rowind[p - 1]);
                 for (int32_t j = qcur + 1; j <= j1; ++j)
                     qstart[j - 1] = static_cast<int32_t>(qnext);
                 qcur = j1;
                 ++*a.nqcols;
             }
-            if (c.mark[j2] == 1) {
+            if (marked(c.mark, j2)) {
                 warn(c, "Duplicate entry in Quadobj:", r.name1, name);
                 continue;
             }
@@ -77,7 +78,7 @@ bool quadobj(ctx &c) {
                 full(c);
                 return false;
             }
-            c.mark[j2] = 1;
+            setmark(c.mark, j2);
             ++*a.nqnz;
             a.values[qnext - 1] = v;
             a.rowind[qnext - 1] = j2;

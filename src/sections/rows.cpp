@@ -1,5 +1,6 @@
 // rows.cpp - the ROWS section: the objective row, then numbered rows with
 // their types, entered into the row name table.
+#include "entry/marks.h"
 #include "entry/message.h"
 #include "input/names.h"
 #include "input/reader.h"
@@ -61,7 +62,7 @@ bool rows(ctx &c) {
             return false;
         }
         ++nrows;
-        c.mark[nrows] = 0;
+        clearmark(c.mark, nrows);
         addname(c.rows, nrows, r.name1);
         c.rowtype[nrows] = rowcode(r.code);
     }
