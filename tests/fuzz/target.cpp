@@ -1,0 +1,400 @@
+// target.cpp - one fuzzing input through one call of the routine.
+//
+// Input layout: five header bytes, then the bytes of the file.
+//   byte 0, 1, 2  maxrows, maxcols, maxnz (see capacity() below)
+//   byte 3        infinity, one of eight values (see infinities)
+//   byte 4        0xf6 to 0xff: the (byte - 0xf5)-th table reservation
+//                 fails; any other value: no reservation fails
+// The file goes into an in-memory file that the routine opens by path.
+//
+// Every argument array is reserved with exactly the elements that the
+// argument table in mpsinp.h lists, so that AddressSanitizer reports any
+// access past them; without AddressSanitizer each array has guard zones
+// that are checked after the call. After the call the promises of the
+// routine are checked and any broken one aborts, with a line on stderr.
+#include "target.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "entry/context.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MPSFUZZ_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(MPSFUZZ_ASAN)
+#define MPSFUZZ_ASAN 1
+#endif
+
+const char *mpsfuzz_input = nullptr;
+
+namespace {
+
+[[noreturn]] void broken(const char *what, long long a = 0, long long b = 0) {
+    std::fprintf(stderr, "mpsinp fuzz: broken promise: %s (%lld, %lld)%s%s\n", what, a, b,
+                 mpsfuzz_input ? " in " : "", mpsfuzz_input ? mpsfuzz_input : "");
+    std::abort();
+}
+
+#define EXPECT(cond, ...)                                                                                    \
+    do {                                                                                                     \
+        if (!(cond))                                                                                         \
+            broken(#cond __VA_OPT__(, ) __VA_ARGS__);                                                        \
+    } while (0)
+
+// Capacity from one header byte: 0 to 127 as they are, then steps of 16 up
+// to 2112; 0xfd and 0xfe are 32767 and 32768, the sizes from which the
+// reader warms the name tables ahead of the records (two codes only, as
+// such calls are slow); 0xff is a negative capacity.
+int32_t capacity(uint8_t b) {
+    if (b == 0xff)
+        return -1;
+    if (b < 0x80)
+        return b;
+    if (b < 0xfd)
+        return 128 + (b - 0x80) * 16;
+    return b == 0xfd ? 32767 : 32768;
+}
+
+const double infinities[8] = {1.0e30, 1.0e20, HUGE_VAL, 1.0e16, 0.0, -1.0e30, 1.0, 1.7976931348623157e308};
+
+// Blocks of 64 KiB and more, kept for the next call of the same size: the
+// calls with capacities of 32768 would otherwise spend most of their time
+// mapping and faulting in fresh pages. A kept block has exactly the size
+// asked for, so AddressSanitizer still sees any access past its end.
+struct blockcache {
+    static constexpr std::size_t from = 64 * 1024;
+    static constexpr int slots = 32;
+    void *block[slots] = {};
+    std::size_t size[slots] = {};
+
+    void *get(std::size_t n) {
+        if (n >= from)
+            for (int k = 0; k < slots; ++k)
+                if (block[k] && size[k] == n) {
+                    void *p = block[k];
+                    block[k] = nullptr;
+                    return p;
+                }
+        return std::malloc(n);
+    }
+    void put(void *p, std::size_t n) {
+        if (p && n >= from)
+            for (int k = 0; k < slots; ++k)
+                if (!block[k]) {
+                    block[k] = p;
+                    size[k] = n;
+                    return;
+                }
+        std::free(p);
+    }
+};
+blockcache cache;
+
+constexpr int32_t isent = INT32_MIN + 7; // never a count or an index
+const double dsent = std::nan("0x7a7");  // never a value that is written
+
+// An array of exactly n elements, prefilled with a sentinel.
+template <class T> class exact {
+  public:
+#ifdef MPSFUZZ_ASAN
+    static constexpr std::size_t pad = 0;
+#else
+    static constexpr std::size_t pad = 16;
+#endif
+    exact(std::size_t n, T fill) : n_(n) {
+        base_ = static_cast<T *>(cache.get(bytes()));
+        if (!base_)
+            std::abort();
+        for (std::size_t k = 0; k < n + 2 * pad; ++k)
+            base_[k] = fill;
+        fill_ = fill;
+    }
+    ~exact() { cache.put(base_, bytes()); }
+    exact(const exact &) = delete;
+    exact &operator=(const exact &) = delete;
+    T *data() { return base_ + pad; }
+    // Element k, counted from 1.
+    T at(int64_t k) const { return base_[pad + static_cast<std::size_t>(k - 1)]; }
+    std::size_t size() const { return n_; }
+    bool guardsintact() const {
+        for (std::size_t k = 0; k < pad; ++k)
+            if (!same(base_[k], fill_) || !same(base_[pad + n_ + k], fill_))
+                return false;
+        return true;
+    }
+    // True when elements from..size() all hold the sentinel.
+    bool untouchedfrom(int64_t from) const {
+        for (int64_t k = from < 1 ? 1 : from; k <= static_cast<int64_t>(n_); ++k)
+            if (!same(at(k), fill_))
+                return false;
+        return true;
+    }
+
+  private:
+    static bool same(T a, T b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+    std::size_t bytes() const { return (n_ + 2 * pad) * sizeof(T); }
+    T *base_;
+    std::size_t n_;
+    T fill_;
+};
+
+// The ten reservations: records each, fails the chosen one, and checks that
+// every table comes back once, in reverse order.
+struct tracker {
+    void *live[16];
+    std::size_t bytes[16];
+    int nlive = 0;
+    int reserved = 0;
+    int failat = 0;
+
+    static void *reserve(void *u, std::size_t bytes) {
+        auto *t = static_cast<tracker *>(u);
+        ++t->reserved;
+        EXPECT(t->reserved <= 10, t->reserved);
+        if (t->reserved == t->failat)
+            return nullptr;
+        void *p = cache.get(bytes);
+        if (p) {
+            t->bytes[t->nlive] = bytes;
+            t->live[t->nlive++] = p;
+        }
+        return p;
+    }
+    static void release(void *u, void *p) {
+        auto *t = static_cast<tracker *>(u);
+        EXPECT(t->nlive > 0 && t->live[t->nlive - 1] == p, t->nlive);
+        --t->nlive;
+        cache.put(p, t->bytes[t->nlive]);
+    }
+};
+
+// The file the routine reads: an in-memory file, opened again by path at
+// every call, or a temporary file where no such file can be made.
+struct infile {
+    int fd = -1;
+    std::string path;
+    infile() {
+#ifdef MFD_CLOEXEC
+        fd = memfd_create("mpsfuzz", MFD_CLOEXEC);
+        if (fd >= 0) {
+            path = "/proc/self/fd/" + std::to_string(fd);
+            return;
+        }
+#endif
+        const char *tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/mpsfuzzXXXXXX";
+        fd = mkstemp(tmpl.data());
+        if (fd < 0)
+            std::abort();
+        path = tmpl;
+    }
+    ~infile() {
+        if (path.rfind("/proc/", 0) != 0)
+            unlink(path.c_str());
+        close(fd);
+    }
+    void set(const uint8_t *data, std::size_t size) {
+        if (ftruncate(fd, 0) != 0)
+            std::abort();
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t w = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+            if (w <= 0)
+                std::abort();
+            done += static_cast<std::size_t>(w);
+        }
+    }
+};
+
+// The lowest free file descriptor: it moves if a call leaves one open.
+int lowestfree() {
+    int fd = dup(0);
+    if (fd >= 0)
+        close(fd);
+    return fd;
+}
+
+bool startswith(const char *msg, const char *text) { return std::strncmp(msg, text, std::strlen(text)) == 0; }
+
+bool blankfrom(const char *msg, std::size_t from) {
+    for (std::size_t k = from; k < MPSINP_TEXTLEN; ++k)
+        if (msg[k] != ' ')
+            return false;
+    return true;
+}
+
+// A written line: text, then n right-aligned in 8 positions, then blanks.
+bool isline(const char *msg, const char *text, int32_t n) {
+    char want[MPSINP_TEXTLEN + 1];
+    int len = std::snprintf(want, sizeof want, "%s%8d", text, n);
+    return std::memcmp(msg, want, static_cast<std::size_t>(len)) == 0 && blankfrom(msg, len);
+}
+
+const char *const warnings[] = {
+    "Wrong name in QMATRIX :", "Wrong order of columns in QMATRIX :", "Duplicate entry in Quadobj:"};
+// Messages after which reading stopped.
+const char *const stops[] = {"FATAL : NAME  RECORD NOT FOUND",
+                             "Wrong MPS file",
+                             "FATAL : ROWS NOT FOUND",
+                             "To many rows.",
+                             "No objective function !",
+                             "To many columns",
+                             "To many nonzeros",
+                             "To many colnzs. Current max. :",
+                             "Inconsistent bounds"};
+
+bool anyof(const char *msg, const char *const *list, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+        if (startswith(msg, list[k]))
+            return true;
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
+    constexpr std::size_t header = 5;
+    if (size < header)
+        return 0;
+    static infile file;
+    file.set(data + header, size - header);
+
+    const int32_t maxrows = capacity(data[0]), maxcols = capacity(data[1]), maxnz = capacity(data[2]);
+    const double infinity = infinities[data[3] & 7];
+    tracker tr;
+    tr.failat = data[4] >= 0xf6 ? data[4] - 0xf5 : 0;
+    const bool negative = maxrows < 0 || maxcols < 0 || maxnz < 0;
+    auto elems = [](int64_t v) { return static_cast<std::size_t>(v < 0 ? 0 : v); };
+    const int64_t r = maxrows, c = maxcols, z = maxnz;
+
+    exact<int32_t> rowind(elems(z), isent), colcount(elems(c), isent), qcolcount(elems(c + 1), isent);
+    exact<double> values(elems(z), dsent), rhs(elems(r), dsent), lower(elems(c + r), dsent),
+        upper(elems(c + r), dsent), cost(elems(c), dsent);
+    exact<char> fname(MPSINP_TEXTLEN, ' '), message(MPSINP_TEXTLEN, '#');
+    std::memcpy(fname.data(), file.path.data(), file.path.size());
+    int32_t nrows = isent, ncols = isent, nnz = isent, nqcols = isent, nqnz = isent, status = isent;
+    mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
+
+    const int fd0 = lowestfree();
+    mps::args a = {&ft,          &nrows,          &ncols,           &nnz,       &nqcols,
+                   &nqnz,        rowind.data(),   values.data(),    rhs.data(), lower.data(),
+                   upper.data(), colcount.data(), qcolcount.data(), &infinity,  &maxrows,
+                   &maxcols,     &maxnz,          cost.data(),      &status,    &mt};
+    mps::alloc mem = {tracker::reserve, tracker::release, &tr};
+    mps::run(a, &mem);
+
+    // Nothing outside the listed elements, every table back, the file closed.
+    EXPECT(rowind.guardsintact() && values.guardsintact() && rhs.guardsintact() && lower.guardsintact() &&
+           upper.guardsintact() && colcount.guardsintact() && qcolcount.guardsintact() &&
+           cost.guardsintact() && fname.guardsintact() && message.guardsintact());
+    EXPECT(tr.nlive == 0, tr.nlive);
+    EXPECT(lowestfree() == fd0, lowestfree(), fd0);
+    EXPECT(status == 0 || status == -1 || status == -2, status);
+    const char *msg = message.data();
+
+    if (negative) {
+        EXPECT(status == -1 && tr.reserved == 0, status, tr.reserved);
+        EXPECT(startswith(msg, "Negative capacity: "));
+    } else if (tr.failat > 0) {
+        EXPECT(status == -2, status, tr.failat);
+        EXPECT(tr.reserved == tr.failat, tr.reserved, tr.failat);
+    }
+    if (negative || status == -2) {
+        // Nothing but status and message written.
+        EXPECT(nrows == isent && ncols == isent && nnz == isent && nqcols == isent && nqnz == isent);
+        EXPECT(rowind.untouchedfrom(1) && values.untouchedfrom(1) && rhs.untouchedfrom(1) &&
+               lower.untouchedfrom(1) && upper.untouchedfrom(1) && colcount.untouchedfrom(1) &&
+               qcolcount.untouchedfrom(1) && cost.untouchedfrom(1));
+        if (status == -2)
+            EXPECT(startswith(msg, "Memory allocation") && blankfrom(msg, 17));
+        return 0;
+    }
+
+    if (status == -1) {
+        const bool stopped =
+            anyof(msg, stops, std::size(stops)) || startswith(msg, "To many nonzeros in Qnzs.");
+        EXPECT(stopped || startswith(msg, "Wrong column order in QUADOBJ") ||
+               anyof(msg, warnings, std::size(warnings)));
+        if (startswith(msg, "To many columns. Current max. :"))
+            EXPECT(isline(msg, "To many columns. Current max. :", maxcols));
+        else if (startswith(msg, "To many colnzs. Current max. :"))
+            EXPECT(isline(msg, "To many colnzs. Current max. :", maxnz));
+        if (stopped) {
+            // The counts and the row bounds come only from the completion
+            // pass, which a stopped call never finishes.
+            EXPECT(colcount.untouchedfrom(1));
+            if (ncols >= 0) {
+                EXPECT(lower.untouchedfrom(static_cast<int64_t>(ncols) + 1));
+                EXPECT(upper.untouchedfrom(static_cast<int64_t>(ncols) + 1));
+            }
+        }
+        return 0;
+    }
+
+    // status 0: complete arrays within the capacities.
+    EXPECT(blankfrom(msg, 0) || anyof(msg, warnings, std::size(warnings)));
+    EXPECT(nrows >= 0 && nrows <= maxrows, nrows, maxrows);
+    EXPECT(ncols >= 0 && ncols <= maxcols, ncols, maxcols);
+    EXPECT(nnz >= 0 && nqnz >= 0 && int64_t(nnz) + nqnz <= maxnz, nnz, nqnz);
+    EXPECT(nqcols >= 0 && nqcols <= ncols, nqcols, ncols);
+    EXPECT(qcolcount.at(int64_t(ncols) + 1) == nnz + nqnz + 1, qcolcount.at(int64_t(ncols) + 1), nnz + nqnz);
+
+    std::string seen(static_cast<std::size_t>(nrows > ncols ? nrows : ncols) + 1, '\0');
+    int64_t p = 0, sum = 0;
+    for (int32_t j = 1; j <= ncols; ++j) {
+        const int32_t n = colcount.at(j);
+        EXPECT(n >= 0 && p + n <= nnz, j, n);
+        for (int32_t k = 1; k <= n; ++k) {
+            const int32_t i = rowind.at(p + k);
+            EXPECT(i >= 1 && i <= nrows, p + k, i);
+            EXPECT(!seen[static_cast<std::size_t>(i)], j, i); // one entry per row and column
+            seen[static_cast<std::size_t>(i)] = 1;
+            EXPECT(!std::isnan(values.at(p + k)), p + k);
+        }
+        for (int32_t k = 1; k <= n; ++k)
+            seen[static_cast<std::size_t>(rowind.at(p + k))] = 0;
+        p += n;
+        sum += n;
+    }
+    EXPECT(sum == nnz, sum, nnz);
+
+    int64_t q = nnz;
+    sum = 0;
+    for (int32_t j = 1; j <= ncols; ++j) {
+        const int32_t n = qcolcount.at(j);
+        EXPECT(n >= 0 && q + n <= int64_t(nnz) + nqnz, j, n);
+        for (int32_t k = 1; k <= n; ++k) {
+            const int32_t i = rowind.at(q + k);
+            EXPECT(i >= j && i <= ncols, j, i); // lower triangle, a real column
+            EXPECT(!seen[static_cast<std::size_t>(i)], j, i);
+            seen[static_cast<std::size_t>(i)] = 1;
+            EXPECT(!std::isnan(values.at(q + k)), q + k);
+        }
+        for (int32_t k = 1; k <= n; ++k)
+            seen[static_cast<std::size_t>(rowind.at(q + k))] = 0;
+        q += n;
+        sum += n;
+    }
+    EXPECT(sum == nqnz, sum, nqnz);
+
+    // Every element the caller reads is written, and no bound is NaN.
+    for (int32_t j = 1; j <= maxcols; ++j)
+        EXPECT(!std::isnan(cost.at(j)), j);
+    for (int32_t i = 1; i <= nrows; ++i)
+        EXPECT(!std::isnan(rhs.at(i)), i);
+    for (int64_t k = 1; k <= int64_t(ncols) + nrows; ++k)
+        EXPECT(!std::isnan(lower.at(k)) && !std::isnan(upper.at(k)), k);
+    for (int32_t j = 1; j <= ncols; ++j)
+        EXPECT(upper.at(j) >= lower.at(j), j);
+    return 0;
+}
