@@ -51,6 +51,20 @@ std::string rec(const std::string &code, const std::string &n1, const std::strin
 
 std::string text99(const std::string &s) { return pad(s, 99); }
 
+std::string join(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const auto &l : lines)
+        s += l + "\n";
+    return s;
+}
+
+call readmps(const std::string &contents, int32_t mr, int32_t mc, int32_t mz) {
+    tempfile t(contents);
+    call c(mr, mc, mz);
+    c.run(t.path());
+    return c;
+}
+
 call::call(int32_t mr, int32_t mc, int32_t mn) : maxrows(mr), maxcols(mc), maxnz(mn) {
     auto n = [](int64_t v) { return static_cast<std::size_t>(v < 0 ? 0 : v) + guard; };
     rowind.assign(n(mn), isent);

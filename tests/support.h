@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,12 @@ struct records {
     const mps::record &r() const { return c->rec; }
     std::string msg() const { return std::string(message, 99); }
 };
+
+// The lines of a file, each followed by a line feed.
+std::string join(std::initializer_list<std::string> lines);
+
+// One call over a temporary file holding contents.
+call readmps(const std::string &contents, int32_t mr = 10, int32_t mc = 10, int32_t mz = 50);
 
 // A text of 99 characters: s followed by blanks.
 std::string text99(const std::string &s);

@@ -13,20 +13,13 @@ using namespace mpstest;
 
 namespace {
 
-std::string lines(std::initializer_list<std::string> ls) {
-    std::string s;
-    for (const auto &l : ls)
-        s += l + "\n";
-    return s;
-}
-
 // The worked example: two rows, two columns, one bound.
 std::string small() {
-    return lines({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"),
-                  "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
-                  rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
-                  rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS", rec(" UP", "BND", "X1", "4.0"),
-                  "ENDATA"});
+    return join({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"),
+                 "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
+                 rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
+                 rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS", rec(" UP", "BND", "X1", "4.0"),
+                 "ENDATA"});
 }
 
 int openfds() {
@@ -170,7 +163,7 @@ TEST(Entry, NegativeCapacityIsRefusedAtOnce) {
 
 TEST(Entry, ZeroCapacities) {
     // Only the objective row and no column: empty tables suffice.
-    tempfile t(lines({"NAME", "ROWS", " N  OBJ", "COLUMNS", "RHS", "ENDATA"}));
+    tempfile t(join({"NAME", "ROWS", " N  OBJ", "COLUMNS", "RHS", "ENDATA"}));
     call c(0, 0, 0);
     c.run(t.path());
     EXPECT_EQ(c.status, 0) << c.msg();
@@ -186,10 +179,10 @@ TEST(Entry, ZeroCapacities) {
         int32_t r, cc, z;
         const char *text;
     } cases[] = {
-        {lines({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", "RHS", "ENDATA"}), 0, 0, 0, "To many rows."},
-        {lines({"NAME", "ROWS", " N  OBJ", "COLUMNS", rec("", "X", "OBJ", "1"), "RHS", "ENDATA"}), 0, 0, 0,
+        {join({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", "RHS", "ENDATA"}), 0, 0, 0, "To many rows."},
+        {join({"NAME", "ROWS", " N  OBJ", "COLUMNS", rec("", "X", "OBJ", "1"), "RHS", "ENDATA"}), 0, 0, 0,
          "To many columns"},
-        {lines({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", rec("", "X", "R1", "1"), "RHS", "ENDATA"}), 1,
+        {join({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", rec("", "X", "R1", "1"), "RHS", "ENDATA"}), 1,
          1, 0, "To many nonzeros"},
     };
     for (const auto &tc : cases) {
@@ -260,7 +253,7 @@ TEST(Entry, ReservationFailureAtEachTable) {
     // A valid file and a file that would fail later: the failed reservation
     // decides the outcome either way.
     tempfile good(small());
-    tempfile bad(lines({"NAME", "ROWS", " N  OBJ", "COLUMNS"}));
+    tempfile bad(join({"NAME", "ROWS", " N  OBJ", "COLUMNS"}));
     int fds = openfds();
     for (const tempfile *f : {&good, &bad}) {
         for (int n = 1; n <= 10; ++n) {
@@ -305,7 +298,7 @@ TEST(Entry, CapacityBeyondTheAddressSpaceIsAReservationFailure) {
 
 TEST(Entry, SecondCallAfterAnyFirstCallIsTheSame) {
     tempfile good(small());
-    tempfile bad(lines({"NAME", "ROWS", " N  OBJ", " L  R1", " L  R2", "COLUMNS"}));
+    tempfile bad(join({"NAME", "ROWS", " N  OBJ", " L  R1", " L  R2", "COLUMNS"}));
     call first(5, 5, 20);
     first.run(good.path());
     ASSERT_EQ(first.status, 0);

@@ -16,20 +16,6 @@ namespace {
 
 constexpr double inf = 1.0e30;
 
-std::string join(std::initializer_list<std::string> ls) {
-    std::string s;
-    for (const auto &l : ls)
-        s += l + "\n";
-    return s;
-}
-
-call read(const std::string &contents, int32_t mr, int32_t mc, int32_t mz) {
-    tempfile t(contents);
-    call c(mr, mc, mz);
-    c.run(t.path());
-    return c;
-}
-
 // Rows R1..R8 with F rows 2, 5 and 7; columns X01..X10 with three entries
 // each in the other rows: 30 entries.
 std::string frowfile(const std::string &tail) {
@@ -66,7 +52,7 @@ std::vector<double> dvec(const std::vector<double> &v, int from, int to) {
 } // namespace
 
 TEST(Frows, TenColumnsThirtyEntriesThreeFRows) {
-    call c = read(frowfile("ENDATA\n"), 10, 20, 50);
+    call c = readmps(frowfile("ENDATA\n"), 10, 20, 50);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.ncols, 13);
     EXPECT_EQ(c.nnz, 33);
@@ -96,7 +82,7 @@ TEST(Frows, TenColumnsThirtyEntriesThreeFRows) {
 }
 
 TEST(Frows, FRowWithoutEntriesStillGetsItsColumn) {
-    call c = read(join({"NAME", "ROWS", " N  OBJ", " F  R1", "COLUMNS", "RHS", "ENDATA"}), 1, 1, 3);
+    call c = readmps(join({"NAME", "ROWS", " N  OBJ", " F  R1", "COLUMNS", "RHS", "ENDATA"}), 1, 1, 3);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.ncols, 1);
     EXPECT_EQ(c.nnz, 1);
@@ -131,7 +117,7 @@ TEST(Frows, CapacityMessages) {
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.what);
-        call c = read(frowfile("ENDATA\n"), 10, tc.mc, tc.mz);
+        call c = readmps(frowfile("ENDATA\n"), 10, tc.mc, tc.mz);
         EXPECT_EQ(c.status, -1);
         EXPECT_EQ(c.message, text99(tc.text));
         EXPECT_EQ(c.ncols, tc.ncols);
@@ -160,9 +146,9 @@ TEST(Frows, NumberField) {
 }
 
 TEST(Quadobj, LowerTriangleInColumnOrder) {
-    call c = read(abc({rec("", "A", "A", "2.0"), rec("", "A", "B", "1.0"), rec("", "B", "B", "4.0"),
-                       rec("", "C", "C", "6.0")}),
-                  2, 4, 20);
+    call c = readmps(abc({rec("", "A", "A", "2.0"), rec("", "A", "B", "1.0"), rec("", "B", "B", "4.0"),
+                          rec("", "C", "C", "6.0")}),
+                     2, 4, 20);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.message, std::string(99, ' '));
     EXPECT_EQ(c.nnz, 3);
@@ -265,7 +251,7 @@ TEST(Quadobj, RecordsAndWarnings) {
         std::string file = join({"NAME", "ROWS", " N  OBJ", " L  R1", "COLUMNS", rec("", "A", "R1", "1"),
                                  rec("", "B", "R1", "1"), rec("", "C", "R1", "1"), "RHS", "QUADOBJ"}) +
                            quad + "ENDATA\n";
-        call c = read(file, 2, 4, 20);
+        call c = readmps(file, 2, 4, 20);
         EXPECT_EQ(c.status, tc.status);
         EXPECT_EQ(c.message, text99(tc.message));
         int n = static_cast<int>(tc.rows.size());
@@ -281,7 +267,7 @@ TEST(Quadobj, RecordsAndWarnings) {
 }
 
 TEST(Quadobj, NqcolsCountsColumnRuns) {
-    call c = read(abc({rec("", "A", "A", "1"), rec("", "B", "B", "1"), rec("", "A", "C", "1")}), 2, 4, 20);
+    call c = readmps(abc({rec("", "A", "A", "1"), rec("", "B", "B", "1"), rec("", "A", "C", "1")}), 2, 4, 20);
     EXPECT_EQ(c.status, -1);
     EXPECT_EQ(c.nqcols, 3);
 }
@@ -289,9 +275,9 @@ TEST(Quadobj, NqcolsCountsColumnRuns) {
 TEST(Quadobj, QmatrixHeaderOpensNothing) {
     // QMATRIX is a record of the RHS section: its field 2 names the set, so
     // the entries that follow are passed over.
-    call c = read(join({"NAME", "ROWS", " N  OBJ", "COLUMNS", rec("", "A", "OBJ", "1"), "RHS", "QMATRIX",
-                        rec("", "A", "A", "2"), "ENDATA"}),
-                  2, 4, 20);
+    call c = readmps(join({"NAME", "ROWS", " N  OBJ", "COLUMNS", rec("", "A", "OBJ", "1"), "RHS", "QMATRIX",
+                           rec("", "A", "A", "2"), "ENDATA"}),
+                     2, 4, 20);
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.nqnz, 0);
     EXPECT_EQ(c.qcolcount[0], 0);
@@ -301,7 +287,7 @@ TEST(Quadobj, QmatrixHeaderOpensNothing) {
 TEST(Quadobj, CapacityAndEndOfFile) {
     // maxnz = 6 with 3 matrix entries: the entry stored at position 6 ends
     // the call, even when it is the last of the file.
-    call c = read(abc({rec("", "A", "A", "1"), rec("", "A", "B", "2"), rec("", "B", "B", "3")}), 2, 4, 6);
+    call c = readmps(abc({rec("", "A", "A", "1"), rec("", "A", "B", "2"), rec("", "B", "B", "3")}), 2, 4, 6);
     EXPECT_EQ(c.status, -1);
     EXPECT_EQ(c.message, text99("To many nonzeros in Qnzs."));
     EXPECT_EQ(c.nqnz, 3);
@@ -309,12 +295,12 @@ TEST(Quadobj, CapacityAndEndOfFile) {
     EXPECT_EQ(c.colcount[0], isent);
     EXPECT_TRUE(c.guardsintact());
     // The matrix filled every position: nothing is stored.
-    call d = read(abc({rec("", "A", "A", "1")}), 2, 4, 3);
+    call d = readmps(abc({rec("", "A", "A", "1")}), 2, 4, 3);
     EXPECT_EQ(d.message, text99("To many nonzeros in Qnzs."));
     EXPECT_EQ(d.nqnz, 0);
     EXPECT_TRUE(d.guardsintact());
     // No ENDATA.
-    call e = read(abc({rec("", "A", "A", "1")}, ""), 2, 4, 20);
+    call e = readmps(abc({rec("", "A", "A", "1")}, ""), 2, 4, 20);
     EXPECT_EQ(e.status, -1);
     EXPECT_EQ(e.message, text99("Wrong MPS file"));
 }
@@ -324,7 +310,7 @@ TEST(Quadobj, FRowsAndQuadobjTogether) {
     // diagonal entries follow, each owned by its column.
     std::string quad = join({"QUADOBJ", rec("", "X02", "X02", "4"), rec("", "X02", "X05", "0.5"),
                              rec("", "X07", "X10", "-3"), "ENDATA"});
-    call c = read(frowfile(quad), 10, 20, 50);
+    call c = readmps(frowfile(quad), 10, 20, 50);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.ncols, 13);
     EXPECT_EQ(c.nnz, 33);
@@ -351,7 +337,7 @@ TEST(Quadobj, FRowsAndQuadobjNeverWritePastMaxnz) {
                              rec("", "X07", "X10", "-3"), "ENDATA"});
     for (int32_t mz = 30; mz <= 41; ++mz) {
         SCOPED_TRACE("maxnz " + std::to_string(mz));
-        call c = read(frowfile(quad), 10, 20, mz);
+        call c = readmps(frowfile(quad), 10, 20, mz);
         EXPECT_TRUE(c.guardsintact());
         if (mz >= 40) {
             EXPECT_EQ(c.status, 0) << c.msg();
@@ -400,7 +386,7 @@ TEST(Quadobj, GeneratedProblemReadsBackExactly) {
         }
     }
     f << "ENDATA\n";
-    call c = read(f.str(), 2, n, n + total + 1);
+    call c = readmps(f.str(), 2, n, n + total + 1);
     ASSERT_EQ(c.status, 0) << c.msg();
     ASSERT_EQ(c.nqnz, total);
     int pos = c.nnz + 1;
@@ -419,7 +405,7 @@ TEST(Quadobj, GeneratedProblemReadsBackExactly) {
 }
 
 TEST(Quadobj, ExampleFile) {
-    call c = read(examplefile("qp.mps"), 3, 4, 20);
+    call c = readmps(examplefile("qp.mps"), 3, 4, 20);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.ncols, 4);
     EXPECT_EQ(c.nnz, 8);

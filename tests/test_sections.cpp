@@ -12,21 +12,6 @@ namespace {
 
 constexpr double inf = 1.0e30;
 
-std::string join(std::initializer_list<std::string> ls) {
-    std::string s;
-    for (const auto &l : ls)
-        s += l + "\n";
-    return s;
-}
-
-// A call over the given file contents.
-call read(const std::string &contents, int32_t mr = 10, int32_t mc = 10, int32_t mz = 50) {
-    tempfile t(contents);
-    call c(mr, mc, mz);
-    c.run(t.path());
-    return c;
-}
-
 // Row bounds, behind the column bounds.
 double rowlo(const call &c, int i) { return c.lower[c.ncols + i - 1]; }
 double rowup(const call &c, int i) { return c.upper[c.ncols + i - 1]; }
@@ -42,12 +27,12 @@ std::string head(std::initializer_list<std::string> rows) {
 } // namespace
 
 TEST(Lp, WorkedExampleElementByElement) {
-    call c = read(join({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"),
-                        rec(" G", "LIM2"), "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"),
-                        rec("", "X1", "LIM2", "1.0"), rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
-                        rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS",
-                        rec(" UP", "BND", "X1", "4.0"), "ENDATA"}),
-                  5, 5, 20);
+    call c = readmps(join({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"),
+                           rec(" G", "LIM2"), "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"),
+                           rec("", "X1", "LIM2", "1.0"), rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
+                           rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS",
+                           rec(" UP", "BND", "X1", "4.0"), "ENDATA"}),
+                     5, 5, 20);
     EXPECT_EQ(c.status, 0);
     EXPECT_EQ(c.message, std::string(99, ' '));
     EXPECT_EQ(c.nrows, 2);
@@ -85,7 +70,7 @@ TEST(Lp, WorkedExampleElementByElement) {
 }
 
 TEST(Lp, ExampleFileUsesEverySection) {
-    call c = read(examplefile("example.mps"), 5, 5, 20);
+    call c = readmps(examplefile("example.mps"), 5, 5, 20);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.nrows, 4);
     EXPECT_EQ(c.ncols, 4);
@@ -146,7 +131,7 @@ TEST(Lp, FailureMessages) {
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.what);
-        call c = read(tc.file, tc.mr, tc.mc, tc.mz);
+        call c = readmps(tc.file, tc.mr, tc.mc, tc.mz);
         EXPECT_EQ(c.status, -1);
         EXPECT_EQ(c.message, text99(tc.text));
         EXPECT_EQ(c.nrows, tc.nrows);
@@ -178,7 +163,7 @@ TEST(Rows, TypeCodes) {
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(std::string("code '") + tc.code + "'");
-        call c = read(head({std::string(tc.code) + " R1"}) + "COLUMNS\nRHS\nENDATA\n");
+        call c = readmps(head({std::string(tc.code) + " R1"}) + "COLUMNS\nRHS\nENDATA\n");
         ASSERT_EQ(c.status, 0) << c.msg();
         ASSERT_EQ(c.nrows, 1);
         EXPECT_EQ(rowlo(c, 1), tc.lo);
@@ -189,9 +174,9 @@ TEST(Rows, TypeCodes) {
 TEST(Rows, ObjectiveAndRowNumbering) {
     // The first N row is the objective; a later one is a free row of its own.
     // A header inside ROWS is a G row named after columns 5 to 12.
-    call c = read(join({"NAME", "ROWW", " N", " N  OBJ2", "RANGES", "RHS", " L  LAST", "COLUMNS",
-                        rec("", "X", "", "", "", ""), rec("", "X", "OBJ2", "3", "ES", "4"),
-                        rec("", "X", "LAST", "5", "        ", "6"), "RHS", "ENDATA"}));
+    call c = readmps(join({"NAME", "ROWW", " N", " N  OBJ2", "RANGES", "RHS", " L  LAST", "COLUMNS",
+                           rec("", "X", "", "", "", ""), rec("", "X", "OBJ2", "3", "ES", "4"),
+                           rec("", "X", "LAST", "5", "        ", "6"), "RHS", "ENDATA"}));
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.nrows, 4); // OBJ2, "ES", blank (from RHS), LAST
     EXPECT_EQ(c.nnz, 3);
@@ -208,7 +193,7 @@ TEST(Rows, ObjectiveAndRowNumbering) {
 
 TEST(Rows, CostClearedOnceHeaderAccepted) {
     // Cleared for all maxcols elements, even when the section then fails.
-    call c = read(head({" L  R1", " L  R2"}) + "COLUMNS\n", 1, 6, 5);
+    call c = readmps(head({" L  R1", " L  R2"}) + "COLUMNS\n", 1, 6, 5);
     EXPECT_EQ(c.message, text99("To many rows."));
     for (int j = 0; j < 6; ++j)
         EXPECT_EQ(c.cost[j], 0.0);
@@ -216,8 +201,8 @@ TEST(Rows, CostClearedOnceHeaderAccepted) {
 }
 
 TEST(Rows, SameNameTwiceFindsTheLaterRow) {
-    call c = read(head({" L  R", " G  R"}) +
-                  join({"COLUMNS", rec("", "X", "R", "2"), "RHS", rec("", "B", "R", "7"), "ENDATA"}));
+    call c = readmps(head({" L  R", " G  R"}) +
+                     join({"COLUMNS", rec("", "X", "R", "2"), "RHS", rec("", "B", "R", "7"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.nrows, 2);
     EXPECT_EQ(c.ri(1), 2);
@@ -226,8 +211,8 @@ TEST(Rows, SameNameTwiceFindsTheLaterRow) {
 }
 
 TEST(Rows, RowNamedLikeTheObjectiveSendsItsValuesToCost) {
-    call c = read(head({" L  COST", " L  R1"}) + join({"COLUMNS", rec("", "X", "COST", "5", "R1", "1"), "RHS",
-                                                       rec("", "B", "COST", "9"), "ENDATA"}));
+    call c = readmps(head({" L  COST", " L  R1"}) + join({"COLUMNS", rec("", "X", "COST", "5", "R1", "1"),
+                                                          "RHS", rec("", "B", "COST", "9"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.nrows, 2);
     EXPECT_EQ(c.cost[0], 5.0);
@@ -237,21 +222,21 @@ TEST(Rows, RowNamedLikeTheObjectiveSendsItsValuesToCost) {
 }
 
 TEST(Columns, EntriesCostsAndDuplicates) {
-    call c = read(head({" L  R1", " G  R2", " N  FREE"}) +
-                  join({"COLUMNS",
-                        // first record with a blank field 2: no column yet
-                        rec("", "", "R1", "9", "COST", "9"),
-                        // A: objective 0.0 then 3.0 (the non-zero stands), then 4.0
-                        rec("", "A", "COST", "0", "R1", "1"), rec("", "A", "COST", "3", "R1", "8"),
-                        rec("", "A", "COST", "4", "R2", "2"),
-                        // B: zero tolerance, unknown row, free row
-                        rec("", "B", "R1", "1e-16", "R2", "-1e-16"),
-                        rec("", "B", "R1", "2e-16", "NOROW", "5"), rec("", "B", "FREE", "6"),
-                        // marker line: an empty column named MARKER
-                        "    MARKER                 'MARKER'                 'INTORG'",
-                        // A again: a new column with a number of its own
-                        rec("", "A", "R2", "7", "COST", "1.5"), "RHS", rec("", "RHS", "R1", "1"), "BOUNDS",
-                        rec(" UP", "BND", "A", "2"), "ENDATA"}));
+    call c = readmps(head({" L  R1", " G  R2", " N  FREE"}) +
+                     join({"COLUMNS",
+                           // first record with a blank field 2: no column yet
+                           rec("", "", "R1", "9", "COST", "9"),
+                           // A: objective 0.0 then 3.0 (the non-zero stands), then 4.0
+                           rec("", "A", "COST", "0", "R1", "1"), rec("", "A", "COST", "3", "R1", "8"),
+                           rec("", "A", "COST", "4", "R2", "2"),
+                           // B: zero tolerance, unknown row, free row
+                           rec("", "B", "R1", "1e-16", "R2", "-1e-16"),
+                           rec("", "B", "R1", "2e-16", "NOROW", "5"), rec("", "B", "FREE", "6"),
+                           // marker line: an empty column named MARKER
+                           "    MARKER                 'MARKER'                 'INTORG'",
+                           // A again: a new column with a number of its own
+                           rec("", "A", "R2", "7", "COST", "1.5"), "RHS", rec("", "RHS", "R1", "1"), "BOUNDS",
+                           rec(" UP", "BND", "A", "2"), "ENDATA"}));
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.ncols, 4);
     EXPECT_EQ(c.nnz, 5);
@@ -274,21 +259,22 @@ TEST(Columns, CapacityTestComesBeforeDuplicateTest) {
     // fails even though it is a duplicate in its column.
     std::string cols = join({"COLUMNS", rec("", "A", "R1", "1", "R2", "1"),
                              rec("", "B", "R1", "1", "R2", "1"), rec("", "C", "R1", "1")});
-    call c = read(head({" L  R1", " L  R2"}) + cols + rec("", "C", "R1", "2") + "\nRHS\nENDATA\n", 5, 5, 5);
+    call c =
+        readmps(head({" L  R1", " L  R2"}) + cols + rec("", "C", "R1", "2") + "\nRHS\nENDATA\n", 5, 5, 5);
     EXPECT_EQ(c.message, text99("To many nonzeros"));
     EXPECT_EQ(c.ncols, 3);
     // Pairs for the objective, zero values and unknown rows never fail it.
     call d =
-        read(head({" L  R1", " L  R2"}) + cols +
-                 join({rec("", "C", "COST", "2", "NOROW", "1"), rec("", "C", "R2", "0"), "RHS", "ENDATA"}),
-             5, 5, 5);
+        readmps(head({" L  R1", " L  R2"}) + cols +
+                    join({rec("", "C", "COST", "2", "NOROW", "1"), rec("", "C", "R2", "0"), "RHS", "ENDATA"}),
+                5, 5, 5);
     EXPECT_EQ(d.status, 0) << d.msg();
     EXPECT_EQ(d.nnz, 5);
     EXPECT_EQ(d.cost[2], 2.0);
 }
 
 TEST(Columns, RhsRightAfterColumnsHeader) {
-    call c = read(head({" L  R1", " E  R2"}) + "COLUMNS\nRHS\nENDATA\n", 5, 5, 20);
+    call c = readmps(head({" L  R1", " E  R2"}) + "COLUMNS\nRHS\nENDATA\n", 5, 5, 20);
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.ncols, 0);
     EXPECT_EQ(c.nnz, 0);
@@ -310,7 +296,7 @@ TEST(Rhs, SetsAndValues) {
               rec("", "SET1", "R2", "0", "NOROW", "4"),
               "RHS", // a second header is a record of the set named "    "
               "QMATRIX", "ENDATA"});
-    call c = read(head({" L  R1", " G  R2", " E  R3"}) + body);
+    call c = readmps(head({" L  R1", " G  R2", " E  R3"}) + body);
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.rhs[0], 1.0);
     EXPECT_EQ(c.rhs[1], 0.0); // the later pair stands, 0.0 included
@@ -321,18 +307,18 @@ TEST(Rhs, SetsAndValues) {
     EXPECT_EQ(rowup(c, 3), inf);
 
     // A blank set name in the first record: only blank-named records count.
-    call d =
-        read(head({" L  R1", " G  R2"}) + join({"COLUMNS", "RHS", rec("", "", "R1", "3"),
-                                                rec("", "B", "R2", "4"), rec("", "", "R2", "5"), "ENDATA"}));
+    call d = readmps(head({" L  R1", " G  R2"}) +
+                     join({"COLUMNS", "RHS", rec("", "", "R1", "3"), rec("", "B", "R2", "4"),
+                           rec("", "", "R2", "5"), "ENDATA"}));
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.rhs[0], 3.0);
     EXPECT_EQ(d.rhs[1], 5.0);
 }
 
 TEST(Rhs, LargeNegativeRhsKeepsTheType) {
-    call c = read(head({" L  R1", " G  R2", " E  R3"}) +
-                  join({"COLUMNS", "RHS", rec("", "B", "R1", "-1e20", "R2", "1e16"),
-                        rec("", "B", "R3", "9.9e15"), "ENDATA"}));
+    call c = readmps(head({" L  R1", " G  R2", " E  R3"}) +
+                     join({"COLUMNS", "RHS", rec("", "B", "R1", "-1e20", "R2", "1e16"),
+                           rec("", "B", "R3", "9.9e15"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(rowlo(c, 1), -inf);
     EXPECT_EQ(rowup(c, 1), 0.0);
@@ -355,9 +341,9 @@ TEST(Ranges, ValuesAndRowBounds) {
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(std::string(tc.type) + " " + tc.value);
-        call c = read(head({rec(tc.type, "R1"), " L  R2"}) +
-                      join({"COLUMNS", "RHS", "RANGES", rec("", "RNG", "R1", tc.value, "COST", "5"),
-                            rec("", "OTHER", "R2", "7"), "ENDATA"}));
+        call c = readmps(head({rec(tc.type, "R1"), " L  R2"}) +
+                         join({"COLUMNS", "RHS", "RANGES", rec("", "RNG", "R1", tc.value, "COST", "5"),
+                               rec("", "OTHER", "R2", "7"), "ENDATA"}));
         ASSERT_EQ(c.status, 0) << c.msg();
         EXPECT_EQ(rowlo(c, 1), tc.lo);
         EXPECT_EQ(rowup(c, 1), tc.up);
@@ -366,9 +352,9 @@ TEST(Ranges, ValuesAndRowBounds) {
 }
 
 TEST(Ranges, LaterValueStandsAndBoundsMayFollow) {
-    call c = read(head({" G  R1"}) +
-                  join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "RANGES", rec("", "RNG", "R1", "2"),
-                        rec("", "RNG", "R1", "6"), "BOUNDS", rec(" UP", "B", "X", "3"), "ENDATA"}));
+    call c = readmps(head({" G  R1"}) +
+                     join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "RANGES", rec("", "RNG", "R1", "2"),
+                           rec("", "RNG", "R1", "6"), "BOUNDS", rec(" UP", "B", "X", "3"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(rowup(c, 1), 6.0);
     EXPECT_EQ(c.up(1), 3.0);
@@ -394,8 +380,8 @@ TEST(Bounds, EveryType) {
     for (const auto &tc : cases) {
         SCOPED_TRACE(std::string(tc.type) + " " + tc.value);
         call c =
-            read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"), "RHS",
-                                          "BOUNDS", rec(tc.type, "BND", "X", tc.value), "ENDATA"}));
+            readmps(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"),
+                                             "RHS", "BOUNDS", rec(tc.type, "BND", "X", tc.value), "ENDATA"}));
         ASSERT_EQ(c.status, 0) << c.msg();
         EXPECT_EQ(c.lo(1), tc.lo);
         EXPECT_EQ(c.up(1), tc.up);
@@ -405,13 +391,13 @@ TEST(Bounds, EveryType) {
 }
 
 TEST(Bounds, SetsOrderAndLastRecordWins) {
-    call c =
-        read(head({" L  R1"}) +
-             join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"), rec("", "Z", "R1", "1"),
-                   "RHS", "BOUNDS", rec(" UP", "BND1", "NOCOL", "1"), // unknown column: still chooses BND1
-                   rec(" UP", "BND2", "X", "9"), rec(" UP", "BND1", "X", "7"), rec(" MI", "BND1", "X"),
-                   rec(" FX", "BND1", "Y", "2"), rec(" UP", "BND1", "Y", "5"), rec(" LO", "BND1", "Z", "1"),
-                   rec(" UP", "BND1", "Z", "-5"), rec(" LO", "BND1", "Z", "-6"), "ENDATA"}));
+    call c = readmps(
+        head({" L  R1"}) +
+        join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"), rec("", "Z", "R1", "1"), "RHS",
+              "BOUNDS", rec(" UP", "BND1", "NOCOL", "1"), // unknown column: still chooses BND1
+              rec(" UP", "BND2", "X", "9"), rec(" UP", "BND1", "X", "7"), rec(" MI", "BND1", "X"),
+              rec(" FX", "BND1", "Y", "2"), rec(" UP", "BND1", "Y", "5"), rec(" LO", "BND1", "Z", "1"),
+              rec(" UP", "BND1", "Z", "-5"), rec(" LO", "BND1", "Z", "-6"), "ENDATA"}));
     ASSERT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.lo(1), -inf);
     EXPECT_EQ(c.up(1), 0.0);
@@ -425,8 +411,8 @@ TEST(Bounds, RangesHeaderAfterBoundsBecomesTheSetName) {
     // The RANGES line is the first BOUNDS record: its field 2 ("ES") is the
     // chosen set, so the records of set BND are passed over.
     call c =
-        read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "BOUNDS", "RANGES",
-                                      rec(" UP", "BND", "X", "4"), rec(" UP", "ES", "X", "3"), "ENDATA"}));
+        readmps(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "BOUNDS", "RANGES",
+                                         rec(" UP", "BND", "X", "4"), rec(" UP", "ES", "X", "3"), "ENDATA"}));
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.up(1), 3.0);
 }
@@ -434,11 +420,12 @@ TEST(Bounds, RangesHeaderAfterBoundsBecomesTheSetName) {
 TEST(Completion, InconsistentBounds) {
     // Two bad columns, one message; colcount untouched, qcolcount left as
     // start positions; a fixed column passes.
-    call c = read(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"),
-                                           rec("", "Z", "R1", "1"), "RHS", "BOUNDS",
-                                           rec(" LO", "B", "X", "5"), rec(" UP", "B", "X", "4"),
-                                           rec(" FX", "B", "Y", "3"), rec(" UP", "B", "Z", "-5"), "ENDATA"}),
-                  5, 5, 20);
+    call c =
+        readmps(head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), rec("", "Y", "R1", "1"),
+                                         rec("", "Z", "R1", "1"), "RHS", "BOUNDS", rec(" LO", "B", "X", "5"),
+                                         rec(" UP", "B", "X", "4"), rec(" FX", "B", "Y", "3"),
+                                         rec(" UP", "B", "Z", "-5"), "ENDATA"}),
+                5, 5, 20);
     EXPECT_EQ(c.status, -1);
     EXPECT_EQ(c.message, text99("Inconsistent bounds"));
     EXPECT_EQ(c.nnz, 3); // the F-row step finished
@@ -452,7 +439,7 @@ TEST(Completion, InconsistentBounds) {
 }
 
 TEST(Completion, NoColumnsNoRows) {
-    call c = read("NAME\nROWS\n N  OBJ\nCOLUMNS\nRHS\nENDATA\n", 2, 2, 4);
+    call c = readmps("NAME\nROWS\n N  OBJ\nCOLUMNS\nRHS\nENDATA\n", 2, 2, 4);
     ASSERT_EQ(c.status, 0);
     EXPECT_EQ(c.nrows, 0);
     EXPECT_EQ(c.ncols, 0);
@@ -464,8 +451,8 @@ TEST(Completion, NoColumnsNoRows) {
 
 TEST(Lp, LinesAfterEndataChangeNothing) {
     std::string base = head({" L  R1"}) + join({"COLUMNS", rec("", "X", "R1", "1"), "RHS", "ENDATA"});
-    call a = read(base);
-    call b = read(base + "garbage\n\x1a\xff\xfe" + std::string(100000, 'z'));
+    call a = readmps(base);
+    call b = readmps(base + "garbage\n\x1a\xff\xfe" + std::string(100000, 'z'));
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(a.values, b.values);
@@ -478,7 +465,7 @@ TEST(Lp, CrLfAndCtrlZFilesReadTheSame) {
     for (char ch : base)
         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     std::string cut = base.substr(0, base.rfind("ENDATA")) + "ENDATA\x1a trailing";
-    call a = read(base), b = read(crlf), c = read(cut);
+    call a = readmps(base), b = readmps(crlf), c = readmps(cut);
     ASSERT_EQ(a.status, 0);
     for (const call *x : {&b, &c}) {
         EXPECT_EQ(x->status, 0);
