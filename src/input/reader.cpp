@@ -58,13 +58,20 @@ inline marks scan(const char *img) {
     return {star, ~blank};
 }
 
+// Copies a line into an image of width characters, padded with blanks.
+void image(char *img, std::size_t width, const unsigned char *text, std::size_t len) {
+    std::size_t n = len < width ? len : width;
+    std::memcpy(img, text, n);
+    std::memset(img + n, ' ', width - n);
+}
+
 // The 64-character image of a line: its first bytes, padded with blanks.
 // With wide set, 64 bytes can be read at text whatever the line's length;
 // the bytes past the line are replaced by blanks.
 inline void image64(char *img, const unsigned char *text, std::size_t len, bool wide) {
-    std::size_t n = len < 64 ? len : 64;
 #ifdef __SSE2__
     if (wide) {
+        const std::size_t n = len < 64 ? len : 64;
         const __m128i bl = _mm_set1_epi8(' ');
         const __m128i nv = _mm_set1_epi8(static_cast<char>(n));
         for (int j = 0; j < 4; ++j) {
@@ -81,15 +88,7 @@ inline void image64(char *img, const unsigned char *text, std::size_t len, bool 
 #else
     (void)wide;
 #endif
-    std::memcpy(img, text, n);
-    std::memset(img + n, ' ', 64 - n);
-}
-
-// Copies a line into an image of width characters, padded with blanks.
-void image(char *img, std::size_t width, const unsigned char *text, std::size_t len) {
-    std::size_t n = len < width ? len : width;
-    std::memcpy(img, text, n);
-    std::memset(img + n, ' ', width - n);
+    image(img, 64, text, len);
 }
 
 // Warming the name tables ahead of the records. A look-up in a table much
