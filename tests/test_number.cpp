@@ -311,3 +311,57 @@ TEST(NumberRule, ExponentSweep) {
 }
 
 } // namespace
+
+namespace {
+
+// The common shapes are converted by a shortcut; it must give what the
+// whole rule gives, bit for bit and with the sign of a zero, for every
+// field. Fields are drawn from the characters the rule distinguishes, in
+// shapes near the shortcut's edges: one to three exponent digits, twelve
+// mantissa digits, a point at either end, a sign or letter out of place.
+TEST(NumberRule, ShortcutAgreesWithTheWholeRule) {
+    std::mt19937_64 gen(20261222);
+    auto pick = [&gen](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    const std::string alphabet = "0123456789 .+-eEdDqQx\t";
+    int failures = 0;
+    long checked = 0;
+    auto compare = [&](const std::string &field) {
+        double got = mps::readnum(field.data());
+        double want = mps::fullnum(field.data());
+        ++checked;
+        if (std::memcmp(&got, &want, sizeof got) != 0 && ++failures <= 10)
+            ADD_FAILURE() << "field " << show(field) << " read " << got << ", the whole rule gives " << want;
+    };
+    for (int n = 0; n < 1000000; ++n) {
+        std::string body;
+        if (pick(0, 3) == 0) { // any characters at all
+            int len = pick(1, 12);
+            for (int k = 0; k < len; ++k)
+                body += alphabet[static_cast<std::size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+        } else { // sign, mantissa, exponent, each sometimes malformed
+            if (pick(0, 2) == 0)
+                body += pick(0, 1) ? '-' : '+';
+            int nd = pick(0, 12);
+            for (int k = 0; k < nd; ++k)
+                body += static_cast<char>('0' + pick(0, 9));
+            int points = pick(0, 8) == 0 ? 2 : pick(0, 2) ? 1 : 0;
+            for (int k = 0; k < points; ++k)
+                body.insert(static_cast<std::size_t>(pick(0, static_cast<int>(body.size()))), ".");
+            if (pick(0, 1)) {
+                body += "eEdDqQ+-"[pick(0, 7)];
+                if (pick(0, 2) == 0)
+                    body += pick(0, 1) ? '-' : '+';
+                int ne = pick(0, 4);
+                for (int k = 0; k < ne; ++k)
+                    body += static_cast<char>('0' + pick(0, 9));
+            }
+        }
+        if (body.size() > 12)
+            body.resize(12);
+        std::size_t col = static_cast<std::size_t>(pick(1, static_cast<int>(13 - body.size())));
+        compare(at(body, col));
+    }
+    EXPECT_EQ(failures, 0) << "of " << checked;
+}
+
+} // namespace

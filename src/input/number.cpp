@@ -171,95 +171,120 @@ inline classes classify(const unsigned char *f) {
     return c;
 }
 
-constexpr uint64_t pow10u[] = {1, 10, 100, 1000, 10000};
-
-// The digits of columns 4g+1 .. 4g+4 as a number, and their count.
-inline uint64_t group(const unsigned char *f, unsigned digit, int g, int &count) {
-    uint64_t v = 0;
-    int n = 0;
-    for (int k = 4 * g; k < 4 * g + 4; ++k) {
-        // all ones for a digit, zero otherwise: no branch on the character
-        uint64_t d = 0 - static_cast<uint64_t>((digit >> k) & 1u);
-        v = v * (1 + (9 & d)) + (static_cast<uint64_t>(f[k] - '0') & d);
-        n += static_cast<int>(d & 1);
-    }
-    count = n;
-    return v;
+// The value of 8 digits, one per byte (0 to 9), the first in the lowest
+// byte: pairs, then quadruples, then the whole, each step one multiply.
+inline uint64_t digits8(uint64_t v) {
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
+    return (v * 10000 + (v >> 32)) & 0xffffffffu;
 }
 
-// The digits of the columns in digit, at most 12 of them, as a number.
-inline uint64_t mantissa(const unsigned char *f, unsigned digit) {
-    int n1, n2, n3;
-    uint64_t g1 = group(f, digit, 0, n1);
-    uint64_t g2 = group(f, digit, 1, n2);
-    uint64_t g3 = group(f, digit, 2, n3);
-    return (g1 * pow10u[n2] + g2) * pow10u[n3] + g3;
+inline uint32_t digits4(uint32_t v) {
+    v = (v * 10 + (v >> 8)) & 0x00ff00ffu;
+    return (v * 100 + (v >> 16)) & 0xffffu;
+}
+
+// The 12 characters as one 12-digit number: the digits of the columns
+// before ep count, every other column counts as a 0; the digits of the
+// columns before the point (point: its column, or 0 for none) move one
+// column to the right, into the point's place.
+inline uint64_t digits12(const unsigned char *f, int ep, int point) {
+    uint64_t lo8;
+    uint32_t hi4;
+#ifdef __SSE2__
+    std::memcpy(&lo8, f, 8);
+    std::memcpy(&hi4, f + 8, 4);
+    const __m128i idx = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i v = _mm_set_epi64x(static_cast<long long>(hi4), static_cast<long long>(lo8));
+    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    __m128i keep = _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d),
+                                 _mm_cmplt_epi8(idx, _mm_set1_epi8(static_cast<char>(ep))));
+    d = _mm_and_si128(d, keep);
+    __m128i before = _mm_cmplt_epi8(idx, _mm_set1_epi8(static_cast<char>(point)));
+    d = _mm_or_si128(_mm_andnot_si128(before, d), _mm_slli_si128(_mm_and_si128(before, d), 1));
+    alignas(16) unsigned char out[16];
+    _mm_store_si128(reinterpret_cast<__m128i *>(out), d);
+    std::memcpy(&lo8, out, 8);
+    std::memcpy(&hi4, out + 8, 4);
+#else
+    unsigned char d[12];
+    for (int k = 0; k < 12; ++k)
+        d[k] = static_cast<unsigned char>(k < ep && isdigit(static_cast<char>(f[k])) ? f[k] - '0' : 0);
+    for (int k = point; k > 0; --k)
+        d[k] = d[k - 1];
+    if (point > 0)
+        d[0] = 0;
+    lo8 = 0;
+    hi4 = 0;
+    for (int k = 7; k >= 0; --k)
+        lo8 = lo8 << 8 | d[k];
+    for (int k = 11; k >= 8; --k)
+        hi4 = hi4 << 8 | d[k];
+#endif
+    return digits8(lo8) * 10000 + digits4(hi4);
 }
 
 } // namespace
 
+double fullnum(const char *field) { return general(field); }
+
 // The number rule. The common shapes are recognised from the classes of the
-// 12 characters at once and converted without branching on each character:
-// blanks around an optional sign and digits with at most one point, and the
-// same followed by an exponent letter, an optional sign and 1 to 3 digits,
-// when the power of ten keeps the conversion one exact operation. Everything
-// else, and everything unusual, goes to the whole rule.
+// 12 characters at once and converted without a branch on any character:
+// an optional sign, digits with at most one point, optionally an exponent
+// letter, an optional sign and 1 to 3 digits, blanks only around it all,
+// and a power of ten that keeps the conversion one exact operation.
+// Everything else goes to the whole rule.
+//
+// The conversion reads the mantissa's digits as one 12-digit number M, the
+// columns outside the mantissa counting as zeros and the digits before the
+// point moved into its place. The units digit of the mantissa then stands
+// in column u (the point's, or the mantissa's last), so the value is
+// M * 10^(exp - 11 + u).
 double readnum(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
-    classes c = classify(f);
-    unsigned nb = ~c.blank & 0xfffu; // the non-blank columns
+    const classes c = classify(f);
+    const unsigned nb = ~c.blank & 0xfffu; // the non-blank columns
     if (nb == 0)
         return 0.0;
-    int lo = std::countr_zero(nb);
-    int hi = 31 - std::countl_zero(nb);
-    unsigned run = nb >> lo;
-    if ((run & (run + 1)) != 0) // a blank between the characters
-        return general(field);
-    if ((c.point & (c.point - 1)) != 0) // two points
-        return general(field);
-    bool neg = (c.sign >> lo & 1u) != 0 && f[lo] == '-';
-    if ((c.sign & ~(1u << lo)) == 0 && (c.digit | c.point | c.sign) == nb) {
-        // No exponent. Only digits follow the point, so their count is the
-        // distance from the point to the last column: at most 11. With m of
-        // at most 12 digits, the division is one exact operation on exact
-        // operands.
-        if (c.digit == 0)
-            return general(field);
-        int frac = c.point ? hi - std::countr_zero(c.point) : 0;
-        double v = static_cast<double>(mantissa(f, c.digit)) / exact10[frac];
-        return neg ? -v : v;
-    }
-    // An exponent: one letter at ep, the mantissa before it, an optional
-    // sign right after it, then 1 to 3 digits to the last column.
-    unsigned letter = c.letter & nb;
-    if (letter == 0 || (letter & (letter - 1)) != 0)
-        return general(field);
-    int ep = std::countr_zero(letter);
-    if (ep == lo || ep == hi) // no mantissa, or a letter followed by blanks
-        return general(field);
-    unsigned mant = nb & ((1u << ep) - 1);
-    unsigned expo = nb & ~((2u << ep) - 1);
-    unsigned esign = c.sign & (2u << ep);
-    unsigned edigit = c.digit & expo;
-    int ndig = hi - ep - (esign ? 1 : 0);
-    if ((c.sign & ~((1u << lo) | (2u << ep))) != 0 || (c.point & ~mant) != 0 ||
-        ((c.digit | c.point | c.sign) & mant) != mant || (c.digit & mant) == 0 || (edigit | esign) != expo ||
-        ndig < 1 || ndig > 3)
+    const int lo = std::countr_zero(nb);
+    const int hi = 31 - std::countl_zero(nb);
+    const unsigned letter = c.letter & nb;
+    // ep: the exponent letter's column, 12 when there is none.
+    const int ep = letter ? std::countr_zero(letter) : 12;
+    const unsigned mant = nb & ((1u << ep) - 1);                 // up to the letter
+    const unsigned expo = ep < 12 ? nb & ~((2u << ep) - 1) : 0u; // after it
+    const unsigned esign = c.sign & expo & (2u << ep);           // right after it
+    const unsigned edigit = c.digit & expo;
+    const int ndig = ep < 12 ? hi - ep - (esign ? 1 : 0) : 0;
+    const unsigned run = nb >> lo;
+    const bool bad = (run & (run + 1)) != 0 ||             // a blank inside
+                     (letter & (letter - 1)) != 0 ||       // two letters
+                     (c.point & (c.point - 1)) != 0 ||     // two points
+                     (c.sign & mant & ~(1u << lo)) != 0 || // a sign inside the mantissa
+                     ((c.digit | c.point | c.sign) & mant) != mant || (c.digit & mant) == 0 ||
+                     (edigit | esign) != expo || (ep < 12 && (ep == lo || ndig < 1 || ndig > 3));
+    if (bad)
         return general(field);
     int e = 0;
-    for (int k = hi - 2; k <= hi; ++k) { // the last three columns
-        int d = -static_cast<int>((edigit >> k) & 1u);
-        e = e * (1 + (9 & d)) + ((f[k] - '0') & d);
+    if (ep < 12) {
+        for (int k = hi - 2; k <= hi; ++k) { // the last three columns
+            int d = -static_cast<int>((edigit >> k) & 1u);
+            e = e * (1 + (9 & d)) + ((f[k] - '0') & d);
+        }
+        if (esign && f[ep + 1] == '-')
+            e = -e;
     }
-    int frac = c.point ? ep - 1 - std::countr_zero(c.point) : 0;
-    int e10 = (esign && f[ep + 1] == '-' ? -e : e) - frac;
+    const int point = c.point ? std::countr_zero(c.point) : 0;
+    const int units = c.point ? point : 31 - std::countl_zero(mant);
+    const int e10 = e - 11 + units;
     if (e10 < -22 || e10 > 22)
         return general(field);
-    // m has at most 11 digits and |e10| <= 22: the first significant digit
-    // stands well inside the 10^-308 .. 10^308 places, and m and 10^|e10|
-    // are exact doubles, so one multiplication or division rounds correctly.
-    double m = static_cast<double>(mantissa(f, c.digit & mant));
-    double v = e10 >= 0 ? m * exact10[e10] : m / exact10[-e10];
+    // M has at most 12 digits and |e10| <= 22: M and 10^|e10| are exact
+    // doubles, so one multiplication or division rounds correctly, and the
+    // first significant digit stands well inside the readable places.
+    const double m = static_cast<double>(digits12(f, ep, point));
+    const double v = e10 >= 0 ? m * exact10[e10] : m / exact10[-e10];
+    const bool neg = (c.sign >> lo & 1u) != 0 && f[lo] == '-';
     return neg ? -v : v;
 }
 

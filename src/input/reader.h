@@ -30,4 +30,8 @@ bool cutrecord(const char *img, record &rec);
 // The number rule for one 12-character numeric field.
 double readnum(const char *field);
 
+// The same rule without the fast path for the common shapes: what readnum
+// must give for every field.
+double fullnum(const char *field);
+
 } // namespace mps
