@@ -66,14 +66,18 @@ struct record {
 // The open file, read through one fixed buffer.
 struct source {
     static constexpr std::size_t bufsize = 64 * 1024;
-    std::intptr_t fd;       // file handle; -1 when closed
-    std::size_t pos;        // next unread byte of buf
-    std::size_t end;        // one past the last valid byte of buf
-    bool eof;               // the file has no more bytes to give
-    bool failed;            // a read error happened
-    bool done;              // a Ctrl-Z ended the file: no further line
-    int ahead;              // which names of the coming lines to warm in
-                            // the name tables (reader.cpp); a hint only
+    std::intptr_t fd; // file handle; -1 when closed
+    std::size_t pos;  // next unread byte of buf
+    std::size_t end;  // one past the last valid byte of buf
+    bool eof;         // the file has no more bytes to give
+    bool failed;      // a read error happened
+    bool done;        // a Ctrl-Z ended the file: no further line
+    int ahead;        // which names of the coming lines to warm in
+                      // the name tables (reader.cpp); a hint only
+    // Starts of the two lines after the one at pos, where already found in
+    // buf (by the look-ahead of reader.cpp), or null.
+    const unsigned char *next1;
+    const unsigned char *next2;
     unsigned char line[80]; // image of a line that crosses the buffer end
     unsigned char buf[bufsize];
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fileio.h"
+#include "linefeed.h"
 #include "reader.h"
 
 namespace mps {
@@ -22,6 +23,7 @@ constexpr std::size_t keep = sizeof(source::line);
 // Refills the empty buffer: false at the end of the file or on an error.
 bool refill(source &s) {
     s.pos = s.end = 0;
+    s.next1 = s.next2 = nullptr;
     if (s.eof)
         return false;
     std::ptrdiff_t got = fileread(s.fd, s.buf, source::bufsize);
@@ -60,8 +62,8 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
         }
         const unsigned char *p = s.buf + s.pos;
         std::size_t n = s.end - s.pos;
-        const void *nl = std::memchr(p, lf, n);
-        std::size_t seg = nl ? static_cast<std::size_t>(static_cast<const unsigned char *>(nl) - p) : n;
+        const unsigned char *nl = findlf(p, p + n);
+        std::size_t seg = nl ? static_cast<std::size_t>(nl - p) : n;
         if (total < keep)
             std::memcpy(s.line + total, p, seg < keep - total ? seg : keep - total);
         if (seg > 0)
@@ -86,6 +88,7 @@ bool srcopen(source &s, const char *path) {
     s.pos = s.end = 0;
     s.eof = s.failed = s.done = false;
     s.ahead = 0;
+    s.next1 = s.next2 = nullptr;
     s.fd = fileopen(path);
     return s.fd != -1;
 }
@@ -100,11 +103,17 @@ int nextline(source &s, const unsigned char *&text, std::size_t &len) {
     if (s.done)
         return 0;
     const unsigned char *p = s.buf + s.pos;
-    std::size_t n = s.end - s.pos;
-    const void *nl = std::memchr(p, lf, n);
-    if (!nl)
-        return slowline(s, text, len);
-    std::size_t seg = static_cast<std::size_t>(static_cast<const unsigned char *>(nl) - p);
+    const unsigned char *nl;
+    if (s.next1) { // the end of this line is known
+        nl = s.next1 - 1;
+        s.next1 = s.next2;
+        s.next2 = nullptr;
+    } else {
+        nl = findlf(p, s.buf + s.end);
+        if (!nl)
+            return slowline(s, text, len);
+    }
+    std::size_t seg = static_cast<std::size_t>(nl - p);
     s.pos += seg + 1;
     if (seg > 0 && p[seg - 1] == cr)
         seg -= 1;

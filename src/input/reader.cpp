@@ -8,6 +8,7 @@
 #endif
 
 #include "entry/message.h"
+#include "linefeed.h"
 #include "names.h"
 #include "reader.h"
 
@@ -139,25 +140,36 @@ inline void warmflag(const ctx &c, int32_t i) {
 #endif
 }
 
-// Start of the line after the one at p, or null when it, up to column 47,
-// is not all in the buffer.
-inline const char *after(const source &s, const char *p) {
-    constexpr std::size_t need = 47; // bytes up to name3
-    const char *end = reinterpret_cast<const char *>(s.buf + s.end);
-    const void *nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (!nl)
-        return nullptr;
-    const char *q = static_cast<const char *>(nl) + 1;
-    return q + need <= end ? q : nullptr;
+// Bytes of a line that must stand in the buffer for it to be warmed: up to
+// the end of name3.
+constexpr std::size_t need = 47;
+
+// Start of the line after the one at p, or null when p's line does not end
+// in the buffer.
+inline const unsigned char *after(const source &s, const unsigned char *p) {
+    const unsigned char *nl = findlf(p, s.buf + s.end);
+    return nl ? nl + 1 : nullptr;
 }
 
-void lookahead(const ctx &c) {
-    const source &s = c.src;
-    if (s.pos + 47 > s.end)
+// The line at p when its first 47 bytes stand in the buffer, or null.
+inline const char *whole(const source &s, const unsigned char *p) {
+    return p && p + need <= s.buf + s.end ? reinterpret_cast<const char *>(p) : nullptr;
+}
+
+void lookahead(ctx &c) {
+    source &s = c.src;
+    if (s.pos + need > s.end)
         return;
-    const char *p1 = reinterpret_cast<const char *>(s.buf + s.pos); // line k + 1
-    const char *p2 = after(s, p1);
-    const char *p3 = p2 ? after(s, p2) : nullptr;
+    // Lines k + 1 to k + 3; the starts of k + 2 and k + 3 are kept for the
+    // next record, and for the line search of nextline.
+    const unsigned char *l1 = s.buf + s.pos;
+    if (!s.next1)
+        s.next1 = after(s, l1);
+    if (s.next1 && !s.next2)
+        s.next2 = after(s, s.next1);
+    const char *p1 = reinterpret_cast<const char *>(l1);
+    const char *p2 = whole(s, s.next1);
+    const char *p3 = p2 ? whole(s, s.next2) : nullptr;
     switch (s.ahead) {
     case aheadrows:
         if (p3)

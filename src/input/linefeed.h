@@ -1,0 +1,36 @@
+// linefeed.h - the search for the end of a line in the read buffer.
+#pragma once
+
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace mps {
+
+// The first line feed in p .. end - 1, or null. Lines of a fixed-column
+// file are short, so the first 64 bytes are looked at in one step before
+// the library's search takes over.
+inline const unsigned char *findlf(const unsigned char *p, const unsigned char *end) {
+#ifdef __SSE2__
+    if (end - p >= 64) {
+        const __m128i lf = _mm_set1_epi8('\n');
+        auto at = [&](int k) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        };
+        unsigned lo = at(0) | at(1) << 16;
+        if (lo != 0)
+            return p + std::countr_zero(lo);
+        unsigned hi = at(2) | at(3) << 16;
+        if (hi != 0)
+            return p + 32 + std::countr_zero(hi);
+        p += 64;
+    }
+#endif
+    return static_cast<const unsigned char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+}
+
+} // namespace mps
