@@ -132,43 +132,79 @@ double general(const char *field) {
     return scale(neg, m, e10);
 }
 
-// The classes of the 12 characters of a field, one bit per column.
+// The 12 characters of a field, classified: one bit per column for each
+// class, and with SSE2 the bytes less '0' and a mask of the digit bytes,
+// kept for the conversion.
 struct classes {
-    unsigned digit, blank, point, sign, letter; // letter: E, D or Q, either case
+    unsigned digit, blank, point, sign;
+#ifdef __SSE2__
+    __m128i v, d, isd;
+#endif
 };
 
+#ifdef __SSE2__
+// upto[k]: the bytes of the columns before column k (0-based) all ones.
+struct uptotable {
+    alignas(16) unsigned char m[17][16];
+    constexpr uptotable() : m{} {
+        for (int k = 0; k <= 16; ++k)
+            for (int j = 0; j < 16; ++j)
+                m[k][j] = j < k ? 0xff : 0;
+    }
+};
+constexpr uptotable upto;
+
+inline __m128i before(int k) { return _mm_load_si128(reinterpret_cast<const __m128i *>(upto.m[k])); }
+#endif
+
 inline classes classify(const unsigned char *f) {
-    classes c{0, 0, 0, 0, 0};
+    classes c;
 #ifdef __SSE2__
     uint64_t lo8;
     uint32_t hi4;
     std::memcpy(&lo8, f, 8);
     std::memcpy(&hi4, f + 8, 4);
     __m128i v = _mm_set_epi64x(static_cast<long long>(hi4), static_cast<long long>(lo8));
-    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    __m128i isd = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+    c.v = v;
+    c.d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
     auto bitsof = [](__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(x)) & 0xfffu; };
-    c.digit = bitsof(isd);
+    c.digit = bitsof(c.isd);
     c.blank = bitsof(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
     c.point = bitsof(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
     c.sign =
         bitsof(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('+'))));
-    __m128i low = _mm_or_si128(v, _mm_set1_epi8(0x20)); // E, D, Q to lower case
-    c.letter = bitsof(_mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(low, _mm_set1_epi8('e')), _mm_cmpeq_epi8(low, _mm_set1_epi8('d'))),
-        _mm_cmpeq_epi8(low, _mm_set1_epi8('q'))));
 #else
+    c.digit = c.blank = c.point = c.sign = 0;
     for (int k = 0; k < 12; ++k) {
         unsigned ch = f[k];
         c.digit |= static_cast<unsigned>(ch - '0' < 10u) << k;
         c.blank |= static_cast<unsigned>(ch == ' ') << k;
         c.point |= static_cast<unsigned>(ch == '.') << k;
         c.sign |= static_cast<unsigned>(ch == '-' || ch == '+') << k;
-        unsigned low = ch | 0x20;
-        c.letter |= static_cast<unsigned>(low == 'e' || low == 'd' || low == 'q') << k;
     }
 #endif
     return c;
+}
+
+// The exponent letters E, D and Q, either case, one bit per column.
+inline unsigned letters(const unsigned char *f, const classes &c) {
+#ifdef __SSE2__
+    (void)f;
+    __m128i low = _mm_or_si128(c.v, _mm_set1_epi8(0x20));
+    __m128i is = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(low, _mm_set1_epi8('e')), _mm_cmpeq_epi8(low, _mm_set1_epi8('d'))),
+        _mm_cmpeq_epi8(low, _mm_set1_epi8('q')));
+    return static_cast<unsigned>(_mm_movemask_epi8(is)) & 0xfffu;
+#else
+    (void)c;
+    unsigned m = 0;
+    for (int k = 0; k < 12; ++k) {
+        unsigned low = f[k] | 0x20u;
+        m |= static_cast<unsigned>(low == 'e' || low == 'd' || low == 'q') << k;
+    }
+    return m;
+#endif
 }
 
 // The value of 8 digits, one per byte (0 to 9), the first in the lowest
@@ -185,31 +221,29 @@ inline uint32_t digits4(uint32_t v) {
 }
 
 // The 12 characters as one 12-digit number: the digits of the columns
-// before ep count, every other column counts as a 0; the digits of the
-// columns before the point (point: its column, or 0 for none) move one
-// column to the right, into the point's place.
-inline uint64_t digits12(const unsigned char *f, int ep, int point) {
+// before column ep count, every other column counts as a 0; the digits of
+// the columns before column point (0 for no point) move one column to the
+// right, into the point's place.
+inline uint64_t digits12(const unsigned char *f, const classes &c, int ep, int point) {
     uint64_t lo8;
     uint32_t hi4;
 #ifdef __SSE2__
-    std::memcpy(&lo8, f, 8);
-    std::memcpy(&hi4, f + 8, 4);
-    const __m128i idx = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    __m128i v = _mm_set_epi64x(static_cast<long long>(hi4), static_cast<long long>(lo8));
-    __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    __m128i keep = _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d),
-                                 _mm_cmplt_epi8(idx, _mm_set1_epi8(static_cast<char>(ep))));
-    d = _mm_and_si128(d, keep);
-    __m128i before = _mm_cmplt_epi8(idx, _mm_set1_epi8(static_cast<char>(point)));
-    d = _mm_or_si128(_mm_andnot_si128(before, d), _mm_slli_si128(_mm_and_si128(before, d), 1));
+    (void)f;
+    __m128i d = _mm_and_si128(c.d, _mm_and_si128(c.isd, before(ep)));
+    __m128i b = before(point);
+    d = _mm_or_si128(_mm_andnot_si128(b, d), _mm_slli_si128(_mm_and_si128(b, d), 1));
+#if defined(__x86_64__) || defined(_M_X64)
+    lo8 = static_cast<uint64_t>(_mm_cvtsi128_si64(d));
+#else
     alignas(16) unsigned char out[16];
     _mm_store_si128(reinterpret_cast<__m128i *>(out), d);
     std::memcpy(&lo8, out, 8);
-    std::memcpy(&hi4, out + 8, 4);
+#endif
+    hi4 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(d, 8)));
 #else
     unsigned char d[12];
     for (int k = 0; k < 12; ++k)
-        d[k] = static_cast<unsigned char>(k < ep && isdigit(static_cast<char>(f[k])) ? f[k] - '0' : 0);
+        d[k] = static_cast<unsigned char>(k < ep && (c.digit >> k & 1u) ? f[k] - '0' : 0);
     for (int k = point; k > 0; --k)
         d[k] = d[k - 1];
     if (point > 0)
@@ -224,16 +258,57 @@ inline uint64_t digits12(const unsigned char *f, int ep, int point) {
     return digits8(lo8) * 10000 + digits4(hi4);
 }
 
+// m * 10^e10 for |e10| <= 22, with the sign.
+inline double exact(uint64_t m, int e10, bool neg) {
+    // m has at most 12 digits: m and 10^|e10| are exact doubles, so one
+    // multiplication or division rounds correctly, and the first
+    // significant digit stands well inside the readable places.
+    const double x = static_cast<double>(m);
+    const double v = e10 >= 0 ? x * exact10[e10] : x / exact10[-e10];
+    return neg ? -v : v;
+}
+
+// A number with an exponent letter: an optional sign, digits with at most
+// one point, the letter, an optional sign and 1 to 3 digits, blanks only
+// around it all. The whole rule for anything else.
+double withexponent(const char *field, const classes &c, unsigned nb, int lo, int hi) {
+    const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
+    const unsigned letter = letters(f, c) & nb;
+    if (letter == 0 || (letter & (letter - 1)) != 0)
+        return general(field);
+    const int ep = std::countr_zero(letter);
+    const unsigned mant = nb & ((1u << ep) - 1);  // before the letter
+    const unsigned expo = nb & ~((2u << ep) - 1); // after it
+    const unsigned esign = c.sign & expo & (2u << ep);
+    const unsigned edigit = c.digit & expo;
+    const int ndig = hi - ep - (esign ? 1 : 0);
+    const bool bad = ep == lo || (c.point & (c.point - 1)) != 0 || (c.sign & mant & ~(1u << lo)) != 0 ||
+                     ((c.digit | c.point | c.sign) & mant) != mant || (c.digit & mant) == 0 ||
+                     (edigit | esign) != expo || ndig < 1 || ndig > 3;
+    if (bad)
+        return general(field);
+    int e = 0;
+    for (int k = hi - 2; k <= hi; ++k) { // the last three columns
+        int d = -static_cast<int>((edigit >> k) & 1u);
+        e = e * (1 + (9 & d)) + ((f[k] - '0') & d);
+    }
+    if (esign && f[ep + 1] == '-')
+        e = -e;
+    const int point = c.point ? std::countr_zero(c.point) : 0;
+    const int units = c.point ? point : 31 - std::countl_zero(mant);
+    const int e10 = e - 11 + units;
+    if (e10 < -22 || e10 > 22)
+        return general(field);
+    return exact(digits12(f, c, ep, point), e10, (c.sign >> lo & 1u) != 0 && f[lo] == '-');
+}
+
 } // namespace
 
 double fullnum(const char *field) { return general(field); }
 
 // The number rule. The common shapes are recognised from the classes of the
-// 12 characters at once and converted without a branch on any character:
-// an optional sign, digits with at most one point, optionally an exponent
-// letter, an optional sign and 1 to 3 digits, blanks only around it all,
-// and a power of ten that keeps the conversion one exact operation.
-// Everything else goes to the whole rule.
+// 12 characters at once and converted without a branch on any character;
+// everything else goes to the whole rule.
 //
 // The conversion reads the mantissa's digits as one 12-digit number M, the
 // columns outside the mantissa counting as zeros and the digits before the
@@ -248,44 +323,18 @@ double readnum(const char *field) {
         return 0.0;
     const int lo = std::countr_zero(nb);
     const int hi = 31 - std::countl_zero(nb);
-    const unsigned letter = c.letter & nb;
-    // ep: the exponent letter's column, 12 when there is none.
-    const int ep = letter ? std::countr_zero(letter) : 12;
-    const unsigned mant = nb & ((1u << ep) - 1);                 // up to the letter
-    const unsigned expo = ep < 12 ? nb & ~((2u << ep) - 1) : 0u; // after it
-    const unsigned esign = c.sign & expo & (2u << ep);           // right after it
-    const unsigned edigit = c.digit & expo;
-    const int ndig = ep < 12 ? hi - ep - (esign ? 1 : 0) : 0;
     const unsigned run = nb >> lo;
-    const bool bad = (run & (run + 1)) != 0 ||             // a blank inside
-                     (letter & (letter - 1)) != 0 ||       // two letters
-                     (c.point & (c.point - 1)) != 0 ||     // two points
-                     (c.sign & mant & ~(1u << lo)) != 0 || // a sign inside the mantissa
-                     ((c.digit | c.point | c.sign) & mant) != mant || (c.digit & mant) == 0 ||
-                     (edigit | esign) != expo || (ep < 12 && (ep == lo || ndig < 1 || ndig > 3));
-    if (bad)
+    if ((run & (run + 1)) != 0) // a blank inside
         return general(field);
-    int e = 0;
-    if (ep < 12) {
-        for (int k = hi - 2; k <= hi; ++k) { // the last three columns
-            int d = -static_cast<int>((edigit >> k) & 1u);
-            e = e * (1 + (9 & d)) + ((f[k] - '0') & d);
-        }
-        if (esign && f[ep + 1] == '-')
-            e = -e;
-    }
+    // Without an exponent: an optional sign, then digits with at most one
+    // point, at least one digit.
+    const bool plain = (c.digit | c.point | c.sign) == nb && (c.sign & ~(1u << lo)) == 0 &&
+                       (c.point & (c.point - 1)) == 0 && c.digit != 0;
+    if (!plain)
+        return withexponent(field, c, nb, lo, hi);
     const int point = c.point ? std::countr_zero(c.point) : 0;
-    const int units = c.point ? point : 31 - std::countl_zero(mant);
-    const int e10 = e - 11 + units;
-    if (e10 < -22 || e10 > 22)
-        return general(field);
-    // M has at most 12 digits and |e10| <= 22: M and 10^|e10| are exact
-    // doubles, so one multiplication or division rounds correctly, and the
-    // first significant digit stands well inside the readable places.
-    const double m = static_cast<double>(digits12(f, ep, point));
-    const double v = e10 >= 0 ? m * exact10[e10] : m / exact10[-e10];
-    const bool neg = (c.sign >> lo & 1u) != 0 && f[lo] == '-';
-    return neg ? -v : v;
+    const int units = c.point ? point : hi;
+    return exact(digits12(f, c, 12, point), units - 11, (c.sign & 1u << lo) != 0 && f[lo] == '-');
 }
 
 } // namespace mps
