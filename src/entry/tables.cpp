@@ -6,13 +6,37 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "tables.h"
 
 namespace mps {
 
 namespace {
 
+#if defined(__linux__)
+// The name tables of a large file are read at random places, so that with
+// 4 KiB pages nearly every look-up also walks the page tables. A table of
+// 2 MiB and more is therefore placed on a 2 MiB boundary and offered to
+// the kernel for 2 MiB pages, rounded up to whole such pages where that
+// adds at most an eighth; the kernel may decline, nothing else changes.
+constexpr std::size_t hugepage = std::size_t{2} << 20;
+
+void *sysreserve(void *, std::size_t bytes) {
+    const std::size_t whole = (bytes + hugepage - 1) & ~(hugepage - 1);
+    if (bytes < hugepage || whole - bytes > bytes / 8)
+        return std::malloc(bytes);
+    void *p = nullptr;
+    if (posix_memalign(&p, hugepage, whole) != 0)
+        return nullptr;
+    madvise(p, whole, MADV_HUGEPAGE);
+    return p;
+}
+#else
 void *sysreserve(void *, std::size_t bytes) { return std::malloc(bytes); }
+#endif
 void sysrelease(void *, void *p) { std::free(p); }
 constexpr alloc sysalloc = {sysreserve, sysrelease, nullptr};
 
