@@ -282,3 +282,35 @@ TEST(Names, ChainsOfAMillionNames) {
 }
 
 } // namespace
+
+namespace {
+
+// One bucket holds every name, so the chain order decides: a name entered
+// again is found under its last number wherever it stands in the chain,
+// also when the first two entries both hold it, and a name never entered
+// is not found at any chain length.
+TEST(Names, OneChainNewestFirst) {
+    struct step {
+        std::string name; // entered as the next entry
+        std::vector<std::pair<std::string, int32_t>> finds;
+    };
+    const step steps[] = {
+        {"A", {{"A", 1}, {"B", 0}}},
+        {"A", {{"A", 2}, {"B", 0}}},           // first and second entry both hold A
+        {"B", {{"A", 2}, {"B", 3}, {"C", 0}}}, // A second in the chain
+        {"C", {{"A", 2}, {"B", 3}, {"C", 4}}}, // A third
+        {"B", {{"B", 5}, {"A", 2}, {"C", 4}, {"D", 0}}},
+        {"A", {{"A", 6}, {"B", 5}, {"C", 4}, {"D", 0}}},
+    };
+    // Storage for six entries, but a single bucket: every name hashes to 1.
+    table one(6);
+    one.t.n = 1;
+    int32_t i = 0;
+    for (const step &s : steps) {
+        mps::addname(one.t, ++i, pad(s.name, 8).data());
+        for (const auto &[name, want] : s.finds)
+            EXPECT_EQ(one.find(name), want) << name << " after " << i << " entries";
+    }
+}
+
+} // namespace

@@ -91,14 +91,14 @@ int32_t warm3(const nametab &t, const char *name) {
     int32_t i = t.head[packhash(name, t.n, w1, w2)];
     if (i == 0)
         return 0;
-    if (entry(t.names, i) == key(w1, w2))
-        return i;
-    int32_t j = t.next[i];
+    // The look-up compares the first two entries of the chain at once, so
+    // the second one is asked for whether or not the first holds the name.
+    const int32_t j = t.next[i];
     if (j != 0) {
         prefetch(t.names + 2 * static_cast<int64_t>(j) - 2);
         prefetch(t.next + j);
     }
-    return j;
+    return entry(t.names, i) == key(w1, w2) ? i : j;
 }
 
 int32_t lookup(const nametab &t, const char *name) {
@@ -107,10 +107,20 @@ int32_t lookup(const nametab &t, const char *name) {
     uint32_t w1, w2;
     int32_t i = t.head[packhash(name, t.n, w1, w2)];
     const uint64_t k = key(w1, w2);
-    while (i != 0) {
+    if (i == 0)
+        return 0;
+    // The first two entries of the chain, which hold the name in nine
+    // look-ups of ten, are compared without a branch between them: which
+    // of them matches is as good as random.
+    const int32_t j = t.next[i];
+    const int32_t jj = j + (i & -static_cast<int32_t>(j == 0));          // j, or i when there is none
+    const int32_t first = -static_cast<int32_t>(entry(t.names, i) == k); // all ones or zero
+    const int32_t second = -static_cast<int32_t>(entry(t.names, jj) == k);
+    if (int32_t r = (i & first) | (j & second & ~first))
+        return r;
+    for (i = j != 0 ? t.next[j] : 0; i != 0; i = t.next[i]) {
         if (entry(t.names, i) == k) // both words at once
             return i;
-        i = t.next[i];
     }
     return 0;
 }

@@ -28,9 +28,10 @@ int32_t lookup(const nametab &t, const char *name);
 // the same name some time apart; they change nothing. warm1 asks for the
 // bucket head of name to be brought into the cache. warm2 reads that head
 // and asks for the first entry of the chain, its packed words and its link.
-// warm3 reads that entry: when it holds the name, warm3 gives it; otherwise
-// it asks for the second entry of the chain and gives that one, the likely
-// answer (0 for none). The caller may then warm the entry's own data.
+// warm3 reads that entry and asks for the second entry of the chain, which
+// lookup compares together with the first; it gives the likely answer: the
+// first entry when it holds the name, otherwise the second (0 for none).
+// The caller may then warm the entry's own data.
 void warm1(const nametab &t, const char *name);
 void warm2(const nametab &t, const char *name);
 int32_t warm3(const nametab &t, const char *name);
