@@ -15,7 +15,6 @@ namespace mps {
 
 namespace {
 
-constexpr unsigned char lf = 10;
 constexpr unsigned char cr = 13;
 constexpr unsigned char ctrlz = 26;
 constexpr std::size_t keep = sizeof(source::line);
