@@ -185,7 +185,8 @@ void lookahead(ctx &c) {
         if (p3) {
             warm1(c.rows, p3 + 14);
             warm1(c.rows, p3 + 39);
-            warm1(c.cols, p3 + 4); // where a new column is inserted
+            if (std::memcmp(p2 + 4, p3 + 4, 8) != 0)
+                warm1(c.cols, p3 + 4); // where a new column is inserted
         }
         break;
     case aheadbounds:
