@@ -29,24 +29,29 @@ constexpr double exact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e
 
 inline bool isdigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// m * 10^e10 for |e10| <= 22, with the sign; m has at most 12 digits.
+inline double exact(uint64_t m, int e10, bool neg) {
+    // m and 10^|e10| are exact doubles, so one multiplication or division
+    // rounds correctly, and the first significant digit stands well inside
+    // the readable places.
+    const double x = static_cast<double>(m);
+    const double v = e10 >= 0 ? x * exact10[e10] : x / exact10[-e10];
+    return neg ? -v : v;
+}
+
 // m * 10^e10, correctly rounded; m has at most 12 digits.
 double scale(bool neg, uint64_t m, int64_t e10) {
+    if (e10 >= -22 && e10 <= 22)
+        return exact(m, static_cast<int>(e10), neg);
+    char buf[48];
+    auto r = std::to_chars(buf, buf + 20, m);
+    char *p = r.ptr;
+    *p++ = 'e';
+    p = std::to_chars(p, buf + sizeof buf, e10).ptr;
     double v;
-    if (e10 >= 0 && e10 <= 22) {
-        // m and 10^e10 are exact doubles: one rounding.
-        v = static_cast<double>(m) * exact10[e10];
-    } else if (e10 < 0 && e10 >= -22) {
-        v = static_cast<double>(m) / exact10[-e10];
-    } else {
-        char buf[48];
-        auto r = std::to_chars(buf, buf + 20, m);
-        char *p = r.ptr;
-        *p++ = 'e';
-        p = std::to_chars(p, buf + sizeof buf, e10).ptr;
-        auto res = std::from_chars(buf, p, v);
-        if (res.ec != std::errc())
-            return 0.0; // beyond the largest double
-    }
+    auto res = std::from_chars(buf, p, v);
+    if (res.ec != std::errc())
+        return 0.0; // beyond the largest double
     return neg ? -v : v;
 }
 
@@ -256,16 +261,6 @@ inline uint64_t digits12(const unsigned char *f, const classes &c, int ep, int p
         hi4 = hi4 << 8 | d[k];
 #endif
     return digits8(lo8) * 10000 + digits4(hi4);
-}
-
-// m * 10^e10 for |e10| <= 22, with the sign.
-inline double exact(uint64_t m, int e10, bool neg) {
-    // m has at most 12 digits: m and 10^|e10| are exact doubles, so one
-    // multiplication or division rounds correctly, and the first
-    // significant digit stands well inside the readable places.
-    const double x = static_cast<double>(m);
-    const double v = e10 >= 0 ? x * exact10[e10] : x / exact10[-e10];
-    return neg ? -v : v;
 }
 
 // A number with an exponent letter: an optional sign, digits with at most
