@@ -1,6 +1,7 @@
 // support.cpp - helpers shared by the tests.
 #include "support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,47 @@ std::string join(std::initializer_list<std::string> lines) {
     for (const auto &l : lines)
         s += l + "\n";
     return s;
+}
+
+std::string small() {
+    return join({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"),
+                 "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
+                 rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
+                 rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS", rec(" UP", "BND", "X1", "4.0"),
+                 "ENDATA"});
+}
+
+int openfds() {
+    int n = 0;
+    for ([[maybe_unused]] auto &e : fs::directory_iterator("/proc/self/fd"))
+        ++n;
+    return n;
+}
+
+mps::alloc tracker::hooks() {
+    return {[](void *u, std::size_t n) -> void * {
+                auto *t = static_cast<tracker *>(u);
+                if (++t->reserved == t->failat)
+                    return nullptr;
+                void *p = std::malloc(n);
+                t->live.push_back(p);
+                t->order.push_back(p);
+                t->sizes.push_back(n);
+                return p;
+            },
+            [](void *u, void *p) {
+                auto *t = static_cast<tracker *>(u);
+                auto at = std::find(t->order.begin(), t->order.end(), p);
+                auto it = std::find(t->live.begin(), t->live.end(), p);
+                if (at == t->order.end() || it == t->live.end()) {
+                    t->strayrelease = true;
+                    return;
+                }
+                t->released.push_back(static_cast<int>(at - t->order.begin()) + 1);
+                t->live.erase(it);
+                std::free(p);
+            },
+            this};
 }
 
 call readmps(const std::string &contents, int32_t mr, int32_t mc, int32_t mz) {

@@ -86,6 +86,27 @@ struct records {
 // The lines of a file, each followed by a line feed.
 std::string join(std::initializer_list<std::string> lines);
 
+// The worked example: two rows, two columns, one bound; status 0 with
+// capacities 5, 5, 20.
+std::string small();
+
+// Number of open file descriptors of this process.
+int openfds();
+
+// The reservations of the scratch tables, through the routine's
+// reservation seam: records every reservation and release, and fails the
+// failat-th reservation (0: none).
+struct tracker {
+    int failat = 0;
+    int reserved = 0;               // reservations asked for, the failed one included
+    std::vector<void *> live;       // reserved, not yet released
+    std::vector<int> released;      // reservation numbers, in release order
+    std::vector<void *> order;      // every block handed out, by number
+    std::vector<std::size_t> sizes; // their sizes
+    bool strayrelease = false;      // a release of a block not live
+    mps::alloc hooks();
+};
+
 // One call over a temporary file holding contents.
 call readmps(const std::string &contents, int32_t mr = 10, int32_t mc = 10, int32_t mz = 50);
 

@@ -13,22 +13,6 @@ using namespace mpstest;
 
 namespace {
 
-// The worked example: two rows, two columns, one bound.
-std::string small() {
-    return join({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"),
-                 "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
-                 rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
-                 rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS", rec(" UP", "BND", "X1", "4.0"),
-                 "ENDATA"});
-}
-
-int openfds() {
-    int n = 0;
-    for ([[maybe_unused]] auto &e : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++n;
-    return n;
-}
-
 // Every argument a failed start-up must leave alone still holds its sentinel.
 void expectuntouched(const call &c, bool counts) {
     if (counts) {
@@ -196,41 +180,6 @@ TEST(Entry, ZeroCapacities) {
     }
 }
 
-namespace {
-
-// Records every reservation and release; fails the n-th reservation.
-struct tracker {
-    int failat = 0; // 0: never
-    int count = 0;
-    std::vector<void *> live;  // reserved, not yet released
-    std::vector<int> released; // reservation numbers, in release order
-    std::vector<std::size_t> sizes;
-    std::vector<void *> order; // every block, in reservation order
-    mps::alloc hooks() {
-        return {[](void *u, std::size_t n) -> void * {
-                    auto *t = static_cast<tracker *>(u);
-                    if (++t->count == t->failat)
-                        return nullptr;
-                    void *p = std::malloc(n);
-                    t->live.push_back(p);
-                    t->order.push_back(p);
-                    t->sizes.push_back(n);
-                    return p;
-                },
-                [](void *u, void *p) {
-                    auto *t = static_cast<tracker *>(u);
-                    for (std::size_t k = 0; k < t->order.size(); ++k)
-                        if (t->order[k] == p)
-                            t->released.push_back(static_cast<int>(k) + 1);
-                    std::erase(t->live, p);
-                    std::free(p);
-                },
-                this};
-    }
-};
-
-} // namespace
-
 TEST(Entry, EveryTableReservedOnceAndReleasedInReverse) {
     tempfile t(small());
     tracker tr;
@@ -238,7 +187,7 @@ TEST(Entry, EveryTableReservedOnceAndReleasedInReverse) {
     call c(5, 7, 20);
     c.run(t.path(), &a);
     EXPECT_EQ(c.status, 0);
-    EXPECT_EQ(tr.count, 10);
+    EXPECT_EQ(tr.reserved, 10);
     EXPECT_TRUE(tr.live.empty());
     EXPECT_EQ(tr.released, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     // rowname, colname, rownext, colnext, rowhead, colhead, mark, colstart,

@@ -212,27 +212,4 @@ void writerandom(const std::string &path, const std::string &prefix, uint64_t n,
     });
 }
 
-std::string lines(std::initializer_list<std::string> ls) {
-    std::string s;
-    for (const auto &l : ls)
-        s += l + "\n";
-    return s;
-}
-
-std::string small() {
-    using mpstest::rec;
-    return lines({"NAME          SMALL", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), rec(" G", "LIM2"),
-                  "COLUMNS", rec("", "X1", "COST", "1.0", "LIM1", "1.0"), rec("", "X1", "LIM2", "1.0"),
-                  rec("", "X2", "COST", "2.0", "LIM1", "1.0"), "RHS",
-                  rec("", "RHS", "LIM1", "4.0", "LIM2", "1.0"), "BOUNDS", rec(" UP", "BND", "X1", "4.0"),
-                  "ENDATA"});
-}
-
-int openfds() {
-    int n = 0;
-    for ([[maybe_unused]] auto &e : fs::directory_iterator("/proc/self/fd"))
-        ++n;
-    return n;
-}
-
 } // namespace stress

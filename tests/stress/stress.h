@@ -9,6 +9,16 @@
 
 #include "support.h"
 
+// STRESS_ASAN: built with AddressSanitizer (Clang or GCC).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STRESS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(STRESS_ASAN)
+#define STRESS_ASAN 1
+#endif
+
 namespace stress {
 
 // What a call in a child process reports back.
@@ -58,13 +68,10 @@ void writefill(const std::string &path, const std::string &prefix, uint64_t n, c
 void writerandom(const std::string &path, const std::string &prefix, uint64_t n, uint64_t seed,
                  const std::string &suffix);
 
-// The worked example: two rows, two columns, one bound; status 0 with
-// capacities 5, 5, 20.
-std::string small();
-// Lines joined with line feeds, each ending with one.
-std::string lines(std::initializer_list<std::string> ls);
-
-// Number of open file descriptors of this process.
-int openfds();
+// Shared with the other tests.
+using mpstest::join;
+using mpstest::openfds;
+using mpstest::small;
+using mpstest::tracker;
 
 } // namespace stress

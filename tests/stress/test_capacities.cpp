@@ -13,15 +13,6 @@
 
 #include "stress.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define STRESS_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(STRESS_ASAN)
-#define STRESS_ASAN 1
-#endif
-
 #ifdef STRESS_ASAN
 // A reservation too large for the sanitizer's allocator fails as it would
 // for the system's, instead of ending the process.
@@ -36,7 +27,7 @@ using mpstest::rec;
 
 namespace {
 
-std::string objonly() { return lines({"NAME", "ROWS", rec(" N", "OBJ"), "COLUMNS", "RHS", "ENDATA"}); }
+std::string objonly() { return join({"NAME", "ROWS", rec(" N", "OBJ"), "COLUMNS", "RHS", "ENDATA"}); }
 
 // The outputs of a call that wrote nothing but status and message.
 uint64_t untouched(int32_t mr, int32_t mc, int32_t mz, int32_t status, const std::string &message) {
@@ -62,10 +53,10 @@ TEST(Capacities, Zero) {
         {"no room at all", small(), 0, 0, 0, -1, "To many rows."},
         {"objective alone", objonly(), 0, 0, 0, 0, ""},
         {"a column of costs alone",
-         lines({"NAME", "ROWS", rec(" N", "OBJ"), "COLUMNS", rec("", "X", "OBJ", "3.0"), "RHS", "ENDATA"}), 0,
+         join({"NAME", "ROWS", rec(" N", "OBJ"), "COLUMNS", rec("", "X", "OBJ", "3.0"), "RHS", "ENDATA"}), 0,
          1, 0, 0, ""},
         {"an F row without entry room",
-         lines({"NAME", "ROWS", rec(" N", "OBJ"), rec(" F", "F1"), "COLUMNS", "RHS", "ENDATA"}), 1, 1, 0, -1,
+         join({"NAME", "ROWS", rec(" N", "OBJ"), rec(" F", "F1"), "COLUMNS", "RHS", "ENDATA"}), 1, 1, 0, -1,
          "To many colnzs. Current max. :       0"},
     };
     for (const auto &k : cases) {

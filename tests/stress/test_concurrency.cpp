@@ -24,10 +24,10 @@ struct job {
 std::vector<job> jobs() {
     std::string s = small();
     std::string qp =
-        lines({"NAME", "ROWS", rec(" N", "OBJ"), rec(" G", "R1"), rec(" F", "FR"), "COLUMNS",
-               rec("", "A", "OBJ", "1.0", "R1", "1.0"), rec("", "B", "R1", "1.0", "FR", "2.0"), "RHS",
-               rec("", "RHS", "R1", "1.0"), "QUADOBJ", rec("", "A", "A", "2.0", "B", "1.0"),
-               rec("", "B", "B", "4.0"), rec("", "B", "A", "1.0"), "ENDATA"});
+        join({"NAME", "ROWS", rec(" N", "OBJ"), rec(" G", "R1"), rec(" F", "FR"), "COLUMNS",
+              rec("", "A", "OBJ", "1.0", "R1", "1.0"), rec("", "B", "R1", "1.0", "FR", "2.0"), "RHS",
+              rec("", "RHS", "R1", "1.0"), "QUADOBJ", rec("", "A", "A", "2.0", "B", "1.0"),
+              rec("", "B", "B", "4.0"), rec("", "B", "A", "1.0"), "ENDATA"});
     return {
         {mpstest::examplefile("example.mps"), 10, 10, 40},
         {mpstest::examplefile("qp.mps"), 10, 10, 40},

@@ -10,14 +10,6 @@
 
 #include "stress.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define STRESS_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(STRESS_ASAN)
-#define STRESS_ASAN 1
-#endif
 #ifdef STRESS_ASAN
 #include <sanitizer/allocator_interface.h>
 #else
@@ -30,41 +22,6 @@ using mpstest::rec;
 
 namespace {
 
-// Counts reservations, fails the failat-th, checks the order of release.
-struct tracker {
-    int failat = 0;
-    int reserved = 0;
-    std::vector<void *> live;
-    std::vector<int> released; // reservation numbers, in release order
-    std::vector<void *> order; // every pointer handed out, by number
-    bool strayrelease = false;
-
-    mps::alloc hooks() {
-        return {[](void *u, std::size_t n) -> void * {
-                    auto *t = static_cast<tracker *>(u);
-                    if (++t->reserved == t->failat)
-                        return nullptr;
-                    void *p = std::malloc(n);
-                    t->live.push_back(p);
-                    t->order.push_back(p);
-                    return p;
-                },
-                [](void *u, void *p) {
-                    auto *t = static_cast<tracker *>(u);
-                    auto at = std::find(t->order.begin(), t->order.end(), p);
-                    auto it = std::find(t->live.begin(), t->live.end(), p);
-                    if (at == t->order.end() || it == t->live.end()) {
-                        t->strayrelease = true;
-                        return;
-                    }
-                    t->released.push_back(static_cast<int>(at - t->order.begin()) + 1);
-                    t->live.erase(it);
-                    std::free(p);
-                },
-                this};
-    }
-};
-
 // Files that end at each stage, with what a call with no failed
 // reservation gives for them.
 struct sample {
@@ -76,10 +33,10 @@ struct sample {
 
 std::vector<sample> samples() {
     std::string s = small();
-    std::string qp = lines({"NAME", "ROWS", rec(" N", "OBJ"), rec(" G", "R1"), rec(" F", "FR"), "COLUMNS",
-                            rec("", "A", "OBJ", "1.0", "R1", "1.0"), rec("", "B", "R1", "1.0", "FR", "2.0"),
-                            "RHS", rec("", "RHS", "R1", "1.0"), "QUADOBJ",
-                            rec("", "A", "A", "2.0", "B", "1.0"), rec("", "B", "B", "4.0")});
+    std::string qp = join({"NAME", "ROWS", rec(" N", "OBJ"), rec(" G", "R1"), rec(" F", "FR"), "COLUMNS",
+                           rec("", "A", "OBJ", "1.0", "R1", "1.0"), rec("", "B", "R1", "1.0", "FR", "2.0"),
+                           "RHS", rec("", "RHS", "R1", "1.0"), "QUADOBJ",
+                           rec("", "A", "A", "2.0", "B", "1.0"), rec("", "B", "B", "4.0")});
     return {
         {"valid", s, 0, ""},
         {"valid quadratic", qp + "ENDATA\n", 0, ""},
@@ -87,8 +44,8 @@ std::vector<sample> samples() {
          "Wrong order of columns in QMATRIX :"},
         {"no NAME record", "ROWS\n", -1, "FATAL : NAME  RECORD NOT FOUND"},
         {"no ROWS header", "NAME\nCOLUMNS\n", -1, "FATAL : ROWS NOT FOUND"},
-        {"too many rows", s.substr(0, s.find("COLUMNS")) + lines({" L  R3", " L  R4", " L  R5", " L  R6"}),
-         -1, "To many rows."},
+        {"too many rows", s.substr(0, s.find("COLUMNS")) + join({" L  R3", " L  R4", " L  R5", " L  R6"}), -1,
+         "To many rows."},
         {"ends in COLUMNS", s.substr(0, s.find("RHS")), -1, "Wrong MPS file"},
         {"inconsistent bounds", s.substr(0, s.find("ENDATA")) + rec(" LO", "BND", "X1", "9.0") + "\nENDATA\n",
          -1, "Inconsistent bounds"},

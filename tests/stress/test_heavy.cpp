@@ -62,8 +62,8 @@ TEST(Heavy, GigabyteOfRandomBytes) {
     // with a warning, and the file ends without ENDATA.
     using mpstest::rec;
     const std::string qhead =
-        lines({"NAME", "ROWS", rec(" N", "OBJ"), rec(" L", "R1"), "COLUMNS", rec("", "X1", "R1", "1.0"),
-               "RHS", "QUADOBJ", rec("", "X1", "X1", "1.0")});
+        join({"NAME", "ROWS", rec(" N", "OBJ"), rec(" L", "R1"), "COLUMNS", rec("", "X1", "R1", "1.0"), "RHS",
+              "QUADOBJ", rec("", "X1", "X1", "1.0")});
     struct {
         const char *what;
         std::string prefix;
