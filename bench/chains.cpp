@@ -13,30 +13,7 @@
 #include <vector>
 
 #include "input/names.h"
-
-namespace {
-
-void name(char *p, char letter, bool longstyle, uint64_t k) {
-    std::memset(p, ' ', 8);
-    p[0] = letter;
-    if (longstyle) {
-        for (int i = 7; i >= 1; --i) {
-            p[i] = static_cast<char>('0' + k % 10);
-            k /= 10;
-        }
-    } else {
-        char t[24];
-        int n = 0;
-        do {
-            t[n++] = static_cast<char>('0' + k % 10);
-            k /= 10;
-        } while (k);
-        for (int i = 0; i < n; ++i)
-            p[1 + i] = t[n - 1 - i];
-    }
-}
-
-} // namespace
+#include "itemnames.h"
 
 int main(int argc, char **argv) {
     std::vector<int32_t> sizes;
@@ -52,7 +29,7 @@ int main(int argc, char **argv) {
             std::vector<int32_t> len(static_cast<std::size_t>(n) + 1, 0);
             char nm[8];
             for (int32_t k = 0; k < n; ++k) {
-                name(nm, longstyle ? 'R' : 'x', longstyle, static_cast<uint64_t>(k));
+                bench::name(nm, longstyle ? 'R' : 'x', longstyle, static_cast<uint64_t>(k));
                 uint32_t w1, w2;
                 ++len[static_cast<std::size_t>(mps::packhash(nm, n, w1, w2))];
             }
@@ -66,8 +43,8 @@ int main(int argc, char **argv) {
                 probes += l * (l + 1) / 2; // the i-th name of a chain costs i compares
             }
             char first[9], last[9];
-            name(first, longstyle ? 'R' : 'x', longstyle, 0);
-            name(last, longstyle ? 'R' : 'x', longstyle, static_cast<uint64_t>(n - 1));
+            bench::name(first, longstyle ? 'R' : 'x', longstyle, 0);
+            bench::name(last, longstyle ? 'R' : 'x', longstyle, static_cast<uint64_t>(n - 1));
             first[8] = last[8] = '\0';
             char range[40];
             std::snprintf(range, sizeof range, "%.8s..%.8s", first, last);

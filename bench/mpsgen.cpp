@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "itemnames.h"
+
 namespace {
 
 struct rng {
@@ -64,36 +66,13 @@ struct out {
     void put(const char *s) { put(s, std::strlen(s)); }
 };
 
-// Writes the decimal digits of v at p, returns their count.
-int digits(char *p, uint64_t v) {
-    char t[24];
-    int k = 0;
-    do {
-        t[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (int i = 0; i < k; ++i)
-        p[i] = t[k - 1 - i];
-    return k;
-}
+using bench::digits;
 
 // An 8-character (or shorter) name: prefix letter and number.
 struct namer {
     bool longstyle;
     // Writes the name of item k (1-based) into p, padded to 8 with blanks.
-    void name(char *p, char letter, uint64_t k) const {
-        std::memset(p, ' ', 8);
-        p[0] = letter;
-        if (longstyle) {
-            // letter and 7 digits, zero-filled
-            for (int i = 7; i >= 1; --i) {
-                p[i] = static_cast<char>('0' + k % 10);
-                k /= 10;
-            }
-        } else {
-            digits(p + 1, k);
-        }
-    }
+    void name(char *p, char letter, uint64_t k) const { bench::name(p, letter, longstyle, k); }
 };
 
 // A non-zero number of varied shape, at most 12 characters, into p; returns
