@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "hint.h"
+
 namespace mps {
 
 namespace {
@@ -38,15 +40,6 @@ inline uint64_t key(uint32_t w1, uint32_t w2) {
     return v;
 }
 
-// A cache hint; no effect on what the program does.
-inline void prefetch(const void *p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
-
 } // namespace
 
 int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2) {
@@ -70,7 +63,7 @@ void warm1(const nametab &t, const char *name) {
     if (t.n == 0)
         return;
     uint32_t w1, w2;
-    prefetch(t.head + packhash(name, t.n, w1, w2));
+    hint(t.head + packhash(name, t.n, w1, w2));
 }
 
 void warm2(const nametab &t, const char *name) {
@@ -79,8 +72,8 @@ void warm2(const nametab &t, const char *name) {
     uint32_t w1, w2;
     int32_t i = t.head[packhash(name, t.n, w1, w2)];
     if (i != 0) {
-        prefetch(t.names + 2 * static_cast<int64_t>(i) - 2);
-        prefetch(t.next + i);
+        hint(t.names + 2 * static_cast<int64_t>(i) - 2);
+        hint(t.next + i);
     }
 }
 
@@ -95,8 +88,8 @@ int32_t warm3(const nametab &t, const char *name) {
     // the second one is asked for whether or not the first holds the name.
     const int32_t j = t.next[i];
     if (j != 0) {
-        prefetch(t.names + 2 * static_cast<int64_t>(j) - 2);
-        prefetch(t.next + j);
+        hint(t.names + 2 * static_cast<int64_t>(j) - 2);
+        hint(t.next + j);
     }
     return entry(t.names, i) == key(w1, w2) ? i : j;
 }

@@ -8,6 +8,7 @@
 #endif
 
 #include "entry/message.h"
+#include "hint.h"
 #include "linefeed.h"
 #include "names.h"
 #include "reader.h"
@@ -131,13 +132,8 @@ int aheadof(const ctx &c, const char *code) {
 
 // The duplicate flag of row (or column) i, read for each entry stored.
 inline void warmflag(const ctx &c, int32_t i) {
-#if defined(__GNUC__) || defined(__clang__)
     if (i != 0)
-        __builtin_prefetch(c.mark + (i >> 5));
-#else
-    (void)c;
-    (void)i;
-#endif
+        hint(c.mark + (i >> 5));
 }
 
 // Bytes of a line that must stand in the buffer for it to be warmed: up to
