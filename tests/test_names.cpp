@@ -281,6 +281,39 @@ TEST(Names, ChainsOfAMillionNames) {
     }
 }
 
+// Names a million at a time in the shapes models use (a letter and a
+// fixed-width number, a bare or padded number, a number between letters,
+// two numbers, hexadecimal): each spreads over the buckets as a random
+// hash would, 1.5 names compared per look-up that finds its name. A hash
+// that folds the characters poorly shows on one of these shapes first.
+TEST(Names, EveryNamingShapeSpreadsEvenly) {
+    const int32_t n = 1000000;
+    const char *shapes[] = {"R%07d", "x%d",  "%08d", "%d",     "%dZ", "%dZZ",
+                            "Z%dZ",  "N%dA", "%x",   "AB%06d", "2D"};
+    std::vector<int32_t> count(static_cast<std::size_t>(n) + 1);
+    for (const char *shape : shapes) {
+        SCOPED_TRACE(shape);
+        std::fill(count.begin(), count.end(), 0);
+        for (int k = 0; k < n; ++k) {
+            char buf[16];
+            if (std::string(shape) == "2D") // X<i>_<j>, 1000 by 1000
+                std::snprintf(buf, sizeof buf, "X%d_%d", k / 1000, k % 1000);
+            else
+                std::snprintf(buf, sizeof buf, shape, k);
+            ++count[static_cast<std::size_t>(bucket(buf, n))];
+        }
+        int64_t compared = 0; // over all names: the place of each in its chain
+        int32_t longest = 0;
+        for (int32_t c : count) {
+            compared += static_cast<int64_t>(c) * (c + 1) / 2;
+            longest = std::max(longest, c);
+        }
+        const double perhit = static_cast<double>(compared) / n;
+        EXPECT_LT(perhit, 1.53);
+        EXPECT_LT(longest, 16);
+    }
+}
+
 } // namespace
 
 namespace {

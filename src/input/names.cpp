@@ -18,11 +18,18 @@ inline uint32_t word(const char *s) {
 // character, at any place, spread over the whole range.
 inline uint32_t mix(uint32_t w1, uint32_t w2) {
     uint64_t x = static_cast<uint64_t>(w2) << 32 | w1;
+#if defined(__SIZEOF_INT128__)
+    // One full 64 x 64 -> 128-bit product, its two halves folded together:
+    // every bit of the low half of the fold depends on every bit of x.
+    const unsigned __int128 p = static_cast<unsigned __int128>(x) * 0x9e3779b97f4a7c15u;
+    return static_cast<uint32_t>(static_cast<uint64_t>(p) ^ static_cast<uint64_t>(p >> 64));
+#else
     x ^= x >> 31;
     x *= 0x9e3779b97f4a7c15u;
     x ^= x >> 29;
     x *= 0xbf58476d1ce4e5b9u;
     return static_cast<uint32_t>(x >> 32);
+#endif
 }
 
 // The two packed words of entry i as one 64-bit value, and the same for a
