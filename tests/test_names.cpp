@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <string>
@@ -293,10 +294,11 @@ TEST(Names, EveryNamingShapeSpreadsEvenly) {
     std::vector<int32_t> count(static_cast<std::size_t>(n) + 1);
     for (const char *shape : shapes) {
         SCOPED_TRACE(shape);
+        const bool grid = std::strcmp(shape, "2D") == 0; // X<i>_<j>, 1000 by 1000
         std::fill(count.begin(), count.end(), 0);
         for (int k = 0; k < n; ++k) {
             char buf[16];
-            if (std::string(shape) == "2D") // X<i>_<j>, 1000 by 1000
+            if (grid)
                 std::snprintf(buf, sizeof buf, "X%d_%d", k / 1000, k % 1000);
             else
                 std::snprintf(buf, sizeof buf, shape, k);
@@ -313,10 +315,6 @@ TEST(Names, EveryNamingShapeSpreadsEvenly) {
         EXPECT_LT(longest, 16);
     }
 }
-
-} // namespace
-
-namespace {
 
 // One bucket holds every name, so the chain order decides: a name entered
 // again is found under its last number wherever it stands in the chain,

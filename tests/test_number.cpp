@@ -310,10 +310,6 @@ TEST(NumberRule, ExponentSweep) {
     EXPECT_EQ(failures, 0);
 }
 
-} // namespace
-
-namespace {
-
 // The common shapes are converted by a shortcut; it must give what the
 // whole rule gives, bit for bit and with the sign of a zero, for every
 // field. Fields are drawn from the characters the rule distinguishes, in
