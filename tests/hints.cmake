@@ -2,10 +2,11 @@
 # library. The compiler may drop a hint that it sees as having no effect,
 # and nothing but the speed on large files would show it, so the check
 # counts the prefetch instructions: one for each hint in the source (warm1
-# one, warm2 two, warm3 two, and the four duplicate-flag hints of the
-# look-ahead); inlining may only add copies.
+# one, warm2 two, warm3 two, sealed1 and sealed2 one each, sealed3 three,
+# and the six duplicate-flag hints of the look-ahead); inlining may only
+# add copies.
 #   cmake -DLIB=libmpsinp.so [-DOBJDUMP=objdump] -P hints.cmake
-set(sites 9)
+set(sites 16)
 if(NOT OBJDUMP)
   find_program(OBJDUMP objdump)
 endif()

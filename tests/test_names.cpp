@@ -1,5 +1,5 @@
-// test_names.cpp - packing of names, bucket range, insertion and look-up,
-// and the chain lengths of large tables.
+// test_names.cpp - packing of names, bucket range, insertion and look-up in
+// both forms of a table, and the chain lengths of large tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,9 +26,10 @@ struct table {
     explicit table(int32_t n)
         : names(2 * static_cast<std::size_t>(n) + 1), next(static_cast<std::size_t>(n) + 1, 0),
           head(static_cast<std::size_t>(n) + 1, 0) {
-        t = {names.data(), next.data(), head.data(), n};
+        t = {names.data(), next.data(), head.data(), n, false};
     }
     void add(int32_t i, const std::string &name) { mps::addname(t, i, pad(name, 8).data()); }
+    void seal(int32_t m) { mps::seal(t, m); }
     int32_t find(const std::string &name) const { return mps::lookup(t, pad(name, 8).data()); }
 };
 
@@ -146,6 +147,12 @@ TEST(Names, LookupFindsWhatACallerEntered) {
             tb.add(i, name);
         for (const auto &[name, want] : c.queries)
             EXPECT_EQ(tb.find(name), want) << "\"" << name << "\"";
+        // The cases enter 1, 2, 3, ... in order, so the table can be sealed;
+        // it must then answer alike.
+        tb.seal(static_cast<int32_t>(c.added.size()));
+        ASSERT_TRUE(tb.t.sealed);
+        for (const auto &[name, want] : c.queries)
+            EXPECT_EQ(tb.find(name), want) << "\"" << name << "\" sealed";
     }
 }
 
@@ -159,7 +166,7 @@ TEST(Names, NulIsACharacterNotAnEnd) {
 
 TEST(Names, EmptyTableFindsNothing) {
     // capacity 0: no bucket to look at, so the tables must not be touched
-    mps::nametab t = {nullptr, nullptr, nullptr, 0};
+    mps::nametab t = {nullptr, nullptr, nullptr, 0, false};
     for (const char *nm : {"        ", "COST    ", "X1      "})
         EXPECT_EQ(mps::lookup(t, nm), 0) << nm;
 }
@@ -341,6 +348,69 @@ TEST(Names, OneChainNewestFirst) {
         mps::addname(one.t, ++i, pad(s.name, 8).data());
         for (const auto &[name, want] : s.finds)
             EXPECT_EQ(one.find(name), want) << name << " after " << i << " entries";
+    }
+}
+
+// Sealing lays the chains out in bucket order: bucket b at positions
+// head[b - 1] + 1 .. head[b] of next, holding the entries of its chain in
+// the chain's order (newest first), every entry once; every name entered,
+// and every other, is then found as before. Tables full and partly filled,
+// with one bucket, three, and many, with names entered more than once.
+TEST(Names, SealedTableKeepsEveryChainInOrder) {
+    struct sealcase {
+        const char *what;
+        int32_t n, m; // capacity, entries
+        const char *fmt;
+        int every; // every such entry repeats the name of an earlier one
+    };
+    const sealcase cases[] = {
+        {"one bucket", 1, 1, "A%d", 0},
+        {"one bucket, names again", 6, 6, "A%d", 2},
+        {"three buckets", 3, 3, "%dX", 0},
+        {"partly filled, names again", 1000, 700, "R%07d", 7},
+        {"nothing entered", 50, 0, "x%d", 0},
+        {"full, short names", 100000, 100000, "x%d", 0},
+        {"full, long names again", 40000, 40000, "C%07d", 5},
+    };
+    for (const sealcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        table tb(c.n);
+        if (std::strcmp(c.what, "one bucket, names again") == 0)
+            tb.t.n = 1; // storage for six, a single bucket
+        std::vector<std::string> names;
+        for (int32_t i = 1; i <= c.m; ++i) {
+            const bool again = c.every != 0 && i % c.every == 0;
+            std::string nm = again ? names[static_cast<std::size_t>((i - 1) / 2)] : numbered(c.fmt, i);
+            names.push_back(nm);
+            tb.add(i, names.back());
+        }
+        const int32_t n = tb.t.n;
+        std::vector<std::vector<int32_t>> chains(static_cast<std::size_t>(n) + 1);
+        for (int32_t b = 1; b <= n; ++b)
+            for (int32_t i = tb.t.head[b]; i != 0; i = tb.t.next[i])
+                chains[static_cast<std::size_t>(b)].push_back(i);
+        std::vector<std::string> queries = names;
+        for (int k = 0; k < 200; ++k)
+            queries.push_back(numbered("absent%d", k));
+        std::vector<int32_t> found;
+        for (const auto &q : queries)
+            found.push_back(tb.find(q));
+
+        tb.seal(c.m);
+        ASSERT_TRUE(tb.t.sealed);
+        EXPECT_EQ(tb.t.head[0], 0);
+        EXPECT_EQ(tb.t.head[n], c.m);
+        for (int32_t b = 1; b <= n; ++b) {
+            const int32_t lo = tb.t.head[b - 1], hi = tb.t.head[b];
+            ASSERT_LE(lo, hi) << "bucket " << b;
+            const std::vector<int32_t> laid(tb.t.next + lo + 1, tb.t.next + hi + 1);
+            ASSERT_EQ(laid, chains[static_cast<std::size_t>(b)]) << "bucket " << b;
+        }
+        int wrong = 0;
+        for (std::size_t k = 0; k < queries.size(); ++k)
+            if (tb.find(queries[k]) != found[k] && ++wrong <= 5)
+                ADD_FAILURE() << queries[k] << ": " << tb.find(queries[k]) << ", chained " << found[k];
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -475,3 +475,78 @@ TEST(Lp, CrLfAndCtrlZFilesReadTheSame) {
         EXPECT_EQ(x->rhs, a.rhs);
     }
 }
+
+// A row table of 32768 rows and more is rebuilt in bucket order when ROWS
+// ends; from a capacity of 32768 on, the lines ahead are warmed. Files of
+// 32767 and 33000 rows, each read with its exact capacity and a larger
+// one: rows of three naming shapes, one name given to two rows, a name no
+// row has in every column, right-hand sides for every third row. Every
+// entry must land on its row, the twice-named row's under its later number.
+TEST(Lp, LargeRowTablesFindEveryRow) {
+    const int ncols = 2000, twice = 20000; // row 20000 is named as row 10
+    auto rowname = [&](int i) {
+        char buf[16];
+        const int k = i == twice ? 10 : i;
+        std::snprintf(buf, sizeof buf, k % 3 == 0 ? "R%07d" : k % 3 == 1 ? "x%d" : "%dZ", k);
+        return std::string(buf);
+    };
+    for (const int nrows : {32767, 33000}) {
+        SCOPED_TRACE(std::to_string(nrows) + " rows");
+        // column j: the twice-named row, a name no row has, ten other rows
+        std::vector<std::vector<int>> rows(ncols + 1);
+        std::string s = "NAME          LARGE\nROWS\n N  COST\n";
+        for (int i = 1; i <= nrows; ++i)
+            s += rec(i % 3 == 0 ? " L" : i % 3 == 1 ? " G" : " E", rowname(i)) + "\n";
+        s += "COLUMNS\n";
+        for (int j = 1; j <= ncols; ++j) {
+            const std::string col = "C" + std::to_string(j);
+            s += rec("", col, rowname(10), "1", "NOSUCH" + std::to_string(j % 50), "2") + "\n";
+            rows[j].push_back(twice);
+            for (int k = 0; k < 10; k += 2) {
+                int r[2];
+                for (int h = 0; h < 2; ++h) {
+                    r[h] = 1 + (j * 7919 + (k + h) * 3001) % nrows;
+                    if (r[h] == 10 || r[h] == twice)
+                        ++r[h]; // rows 10 and 20000 share one name
+                    rows[j].push_back(r[h]);
+                }
+                s +=
+                    rec("", col, rowname(r[0]), std::to_string(k + 3), rowname(r[1]), std::to_string(k + 4)) +
+                    "\n";
+            }
+        }
+        s += "RHS\n";
+        for (int i = 1; i <= nrows; i += 3)
+            s += rec("", "RHS", rowname(i), std::to_string(i % 1000 + 1)) + "\n";
+        s += "ENDATA\n";
+        const tempfile f(s);
+        for (const int32_t cap : {nrows, 50000}) {
+            SCOPED_TRACE("capacity " + std::to_string(cap));
+            call c(cap, ncols, ncols * 12);
+            c.run(f.path());
+            ASSERT_EQ(c.status, 0) << c.msg();
+            ASSERT_EQ(c.nrows, nrows);
+            ASSERT_EQ(c.nnz, ncols * 11); // the name no row has is skipped
+            int wrong = 0;
+            for (int j = 1; j <= ncols; ++j)
+                for (int k = 0; k < 11; ++k) {
+                    const int at = 11 * (j - 1) + k + 1;
+                    const double v = k == 0 ? 1.0 : k + 2.0;
+                    if ((c.ri(at) != rows[j][k] || c.val(at) != v) && ++wrong <= 5)
+                        ADD_FAILURE()
+                            << "column " << j << " entry " << k + 1 << ": row " << c.ri(at) << " value "
+                            << c.val(at) << ", want row " << rows[j][k] << " value " << v;
+                }
+            EXPECT_EQ(wrong, 0);
+            for (int i = 1; i <= nrows; ++i) {
+                // row 10's right-hand side goes to row 20000, which has its name
+                const int from = i == 10 ? 0 : i == twice ? 10 : i;
+                const double want = from % 3 == 1 ? from % 1000 + 1 : 0.0;
+                if (c.rhs[i - 1] != want && ++wrong <= 5)
+                    ADD_FAILURE() << "rhs of row " << i << ": " << c.rhs[i - 1] << ", want " << want;
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_TRUE(c.guardsintact());
+        }
+    }
+}

@@ -85,9 +85,12 @@ struct source {
 // A name table over its three work tables (see names.h).
 struct nametab {
     uint32_t *names; // names[2i-2], names[2i-1]: packed words of entry i
-    int32_t *next;   // next[i]: chain link of entry i
-    int32_t *head;   // head[b]: newest entry of bucket b
+    int32_t *next;   // chained: next[i], the chain link of entry i;
+                     // sealed: the entries in bucket order
+    int32_t *head;   // chained: head[b], the newest entry of bucket b;
+                     // sealed: head[b], the last position of bucket b
     int32_t n;       // capacity, also the number of buckets
+    bool sealed;     // laid out in bucket order (seal in names.h)
 };
 
 struct ctx {

@@ -85,8 +85,8 @@ void run(const args &a, const alloc *mem) {
     std::memset(c.rowhead, 0, (static_cast<std::size_t>(c.maxrows) + 1) * sizeof(int32_t));
     std::memset(c.colnext, 0, (static_cast<std::size_t>(c.maxcols) + 1) * sizeof(int32_t));
     std::memset(c.colhead, 0, (static_cast<std::size_t>(c.maxcols) + 1) * sizeof(int32_t));
-    c.rows = {c.rowname, c.rownext, c.rowhead, c.maxrows};
-    c.cols = {c.colname, c.colnext, c.colhead, c.maxcols};
+    c.rows = {c.rowname, c.rownext, c.rowhead, c.maxrows, false};
+    c.cols = {c.colname, c.colnext, c.colhead, c.maxcols, false};
 
     // 6. Counters.
     *a.nrows = 0;

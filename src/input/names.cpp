@@ -1,4 +1,4 @@
-// names.cpp - insertion of names.
+// names.cpp - insertion of names, and the sealing of a complete table.
 #include "names.h"
 
 namespace mps {
@@ -10,6 +10,41 @@ void addname(nametab &t, int32_t i, const char *name) {
     t.names[2 * static_cast<int64_t>(i) - 1] = w2;
     t.next[i] = t.head[b];
     t.head[b] = i;
+}
+
+namespace {
+
+inline int32_t bucketof(const nametab &t, int32_t i) {
+    const uint32_t *w = t.names + 2 * (static_cast<int64_t>(i) - 1);
+    return detail::bucket(w[0], w[1], t.n);
+}
+
+} // namespace
+
+// A counting sort of the entries by bucket, in the table's own two arrays:
+// the chains are not needed, since the names give each entry's bucket.
+void seal(nametab &t, int32_t m) {
+    if (t.n == 0)
+        return;
+    int32_t *head = t.head, *pos = t.next;
+    // head[b - 1] counts the entries of bucket b; the running sums then make
+    // it the last position of bucket b.
+    for (int64_t b = 0; b <= t.n; ++b)
+        head[b] = 0;
+    for (int64_t i = 1; i <= m; ++i)
+        ++head[bucketof(t, static_cast<int32_t>(i)) - 1];
+    for (int64_t b = 1; b < t.n; ++b)
+        head[b] += head[b - 1];
+    // Each entry goes below the ones of its bucket placed before it, so a
+    // bucket runs from its newest entry to its oldest. Its cursor, head[b - 1],
+    // ends as the last position of bucket b - 1.
+    for (int64_t i = 1; i <= m; ++i) {
+        int32_t &h = head[bucketof(t, static_cast<int32_t>(i)) - 1];
+        pos[h] = static_cast<int32_t>(i);
+        --h;
+    }
+    head[t.n] = m;
+    t.sealed = true;
 }
 
 } // namespace mps

@@ -3,21 +3,30 @@
 // A name is packed into two 32-bit words (characters 1-4 and 5-8, first
 // character in the lowest byte), so two names are equal exactly when both
 // words are. Entry i keeps its words at names[2i-2] and names[2i-1], side
-// by side on an 8-byte boundary, so a chain step reads one aligned 64-bit
+// by side on an 8-byte boundary, so a comparison reads one aligned 64-bit
 // place that never straddles two cache lines. There are as many buckets as
-// entries; each chain runs from the newest entry to the oldest, so a name
-// entered twice is found under its later number.
+// entries.
 //
-// The look-up and the warm-up run for every name field of a file, from the
-// record reader and from the sections, so they are defined here, to be
-// inlined where they are called.
+// A table is filled chained: each bucket is a chain through next from
+// head[b], running from the newest entry to the oldest, so a name entered
+// twice is found under its later number. Once the table is complete, seal
+// may lay it out in bucket order instead: next lists the entries of bucket
+// 1, then of bucket 2, and so on, each bucket newest first, and head[b] is
+// the last position of bucket b. A look-up in a sealed table reads the
+// bucket's bounds and then its entries side by side, where a chain must be
+// followed link by link: in a table much larger than the cache, every
+// entry of the bucket is known after two dependent reads, where the third
+// entry of a chain takes four. Both forms find the same entry for every
+// name.
+//
+// The look-up runs for every name field of a file, from the sections, so
+// it is defined here, to be inlined where it is called.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "entry/context.h"
-#include "hint.h"
 
 namespace mps {
 
@@ -61,86 +70,93 @@ inline uint64_t key(uint32_t w1, uint32_t w2) {
     return v;
 }
 
+// Bucket 1 to n of the packed words w1, w2 (n > 0): the mixed word scaled
+// into 0..n-1 by a multiply-shift, no division.
+inline int32_t bucket(uint32_t w1, uint32_t w2, int32_t n) {
+    uint64_t b = static_cast<uint64_t>(mix(w1, w2)) * static_cast<uint32_t>(n) >> 32;
+    return static_cast<int32_t>(b) + 1;
+}
+
 } // namespace detail
+
+// Tables of this capacity and more are sealed once complete, and warmed
+// ahead of the records (reader.cpp); smaller ones stay in the cache.
+constexpr int32_t largetable = 32768;
 
 // Packs name into w1, w2 and gives its bucket, 1 to n (n > 0).
 inline int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2) {
     w1 = detail::word(name);
     w2 = detail::word(name + 4);
-    // Scale the mixed word into 0..n-1 by a multiply-shift, no division.
-    uint64_t b = static_cast<uint64_t>(detail::mix(w1, w2)) * static_cast<uint32_t>(n) >> 32;
-    return static_cast<int32_t>(b) + 1;
+    return detail::bucket(w1, w2, n);
 }
 
-// Enters name as entry i (1 <= i <= t.n); no test for an equal name.
+// Enters name as entry i (1 <= i <= t.n) of a chained table; no test for
+// an equal name.
 void addname(nametab &t, int32_t i, const char *name);
 
-// Hints for a look-up or insertion soon to come, given in this order for
-// the same name some time apart; they change nothing. warm1 asks for the
-// bucket head of name to be brought into the cache. warm2 reads that head
-// and asks for the first entry of the chain, its packed words and its link.
-// warm3 reads that entry and asks for the second entry of the chain, which
-// lookup compares together with the first; it gives the likely answer: the
-// first entry when it holds the name, otherwise the second (0 for none).
-// The caller may then warm the entry's own data.
-inline void warm1(const nametab &t, const char *name) {
-    if (t.n == 0)
-        return;
-    uint32_t w1, w2;
-    hint(t.head + packhash(name, t.n, w1, w2));
-}
+// Lays out a chained table whose entries are 1 to m, entered in that
+// order, in bucket order; nothing may be entered after it. Every look-up
+// then finds what it found before.
+void seal(nametab &t, int32_t m);
 
-inline void warm2(const nametab &t, const char *name) {
-    if (t.n == 0)
-        return;
-    uint32_t w1, w2;
-    int32_t i = t.head[packhash(name, t.n, w1, w2)];
-    if (i != 0) {
-        hint(t.names + 2 * static_cast<int64_t>(i) - 2);
-        hint(t.next + i);
-    }
-}
+namespace detail {
 
-inline int32_t warm3(const nametab &t, const char *name) {
-    if (t.n == 0)
-        return 0;
-    uint32_t w1, w2;
-    int32_t i = t.head[packhash(name, t.n, w1, w2)];
-    if (i == 0)
-        return 0;
-    // The look-up compares the first two entries of the chain at once, so
-    // the second one is asked for whether or not the first holds the name.
-    const int32_t j = t.next[i];
-    if (j != 0) {
-        hint(t.names + 2 * static_cast<int64_t>(j) - 2);
-        hint(t.next + j);
-    }
-    return detail::entry(t.names, i) == detail::key(w1, w2) ? i : j;
-}
-
-// Entry number of name, or 0 when the table has no such name.
-inline int32_t lookup(const nametab &t, const char *name) {
-    if (t.n == 0)
-        return 0;
-    uint32_t w1, w2;
-    int32_t i = t.head[packhash(name, t.n, w1, w2)];
-    const uint64_t k = detail::key(w1, w2);
+// The walk of bucket b of a chained table for the packed name k.
+inline int32_t findchained(const nametab &t, int32_t b, uint64_t k) {
+    int32_t i = t.head[b];
     if (i == 0)
         return 0;
     // The first two entries of the chain, which hold the name in nine
     // look-ups of ten, are compared without a branch between them: which
     // of them matches is as good as random.
     const int32_t j = t.next[i];
-    const int32_t jj = j + (i & -static_cast<int32_t>(j == 0));                  // j, or i when there is none
-    const int32_t first = -static_cast<int32_t>(detail::entry(t.names, i) == k); // all ones or zero
-    const int32_t second = -static_cast<int32_t>(detail::entry(t.names, jj) == k);
+    const int32_t jj = j + (i & -static_cast<int32_t>(j == 0));          // j, or i when there is none
+    const int32_t first = -static_cast<int32_t>(entry(t.names, i) == k); // all ones or zero
+    const int32_t second = -static_cast<int32_t>(entry(t.names, jj) == k);
     if (int32_t r = (i & first) | (j & second & ~first))
         return r;
     for (i = j != 0 ? t.next[j] : 0; i != 0; i = t.next[i]) {
-        if (detail::entry(t.names, i) == k) // both words at once
+        if (entry(t.names, i) == k) // both words at once
             return i;
     }
     return 0;
+}
+
+// The same in a sealed table: positions lo + 1 .. hi of next.
+inline int32_t findsealed(const nametab &t, int32_t b, uint64_t k) {
+    const int32_t lo = t.head[b - 1], hi = t.head[b];
+    if (lo == hi)
+        return 0;
+    const int32_t i = t.next[lo + 1];
+    const int32_t j = t.next[lo + 1 + (hi > lo + 1)]; // the second, or the first again
+    const int32_t first = -static_cast<int32_t>(entry(t.names, i) == k);
+    const int32_t second = -static_cast<int32_t>(entry(t.names, j) == k);
+    if (int32_t r = (i & first) | (j & second & ~first))
+        return r;
+    for (int32_t p = lo + 3; p <= hi; ++p) {
+        const int32_t e = t.next[p];
+        if (entry(t.names, e) == k)
+            return e;
+    }
+    return 0;
+}
+
+} // namespace detail
+
+// Entry number of name, or 0 when the table has no such name; for a
+// caller that knows the table's form, so that its loop need not ask.
+template <bool sealed> inline int32_t lookupin(const nametab &t, const char *name) {
+    if (t.n == 0)
+        return 0;
+    uint32_t w1, w2;
+    const int32_t b = packhash(name, t.n, w1, w2);
+    const uint64_t k = detail::key(w1, w2);
+    return sealed ? detail::findsealed(t, b, k) : detail::findchained(t, b, k);
+}
+
+// Entry number of name, or 0 when the table has no such name.
+inline int32_t lookup(const nametab &t, const char *name) {
+    return t.sealed ? lookupin<true>(t, name) : lookupin<false>(t, name);
 }
 
 } // namespace mps

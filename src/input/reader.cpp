@@ -10,8 +10,8 @@
 #include "entry/message.h"
 #include "hint.h"
 #include "linefeed.h"
-#include "names.h"
 #include "reader.h"
+#include "warm.h"
 
 namespace mps {
 
@@ -93,19 +93,15 @@ inline void image64(char *img, const unsigned char *text, std::size_t len, bool 
     image(img, 64, text, len);
 }
 
-// Warming the name tables ahead of the records. A look-up in a table much
-// larger than the cache waits on a chain of dependent misses: the bucket
-// head, the packed words and link of each chain entry, then the caller's
-// flag for the entry found. While record k is handed out, the names of the
-// lines k + 3, k + 2 and k + 1 are taken one step further each: line k + 3
-// asks for its bucket heads (warm1), line k + 2 for the first chain entries
-// (warm2), line k + 1 checks them, asks for the second entry where the
-// first does not match, and for the flag of the likely answer (warm3). Each
-// step finds in the cache what the step before asked for one record
-// earlier. The lines are looked at where they stand in the buffer, without
-// cutting them: a comment or header line merely warms the wrong place.
-// Which names are warmed follows the last section header seen; this is a
-// guess that can only cost time, never change a result.
+// Warming the name tables ahead of the records (warm.h). While record k is
+// handed out, the names of the lines k + 3, k + 2 and k + 1 are taken one
+// step further each: line k + 3 asks for its first cache line, line k + 2
+// for the next one the look-up needs, line k + 1 for the last, and for the
+// duplicate flag of the likely answer. The lines are looked at where they
+// stand in the buffer, without cutting them: a comment or header line
+// merely warms the wrong place. Which names are warmed follows the last
+// section header seen; this is a guess that can only cost time, never
+// change a result.
 enum : int {
     aheadnone = 0,
     aheadrows = 1,   // ROWS: row names inserted (name1)
@@ -114,19 +110,16 @@ enum : int {
     aheadquad = 4,   // QUADOBJ: column names in fields 2, 3 and 5
 };
 
-// Tables smaller than this stay in the cache by themselves.
-constexpr int32_t warmfrom = 32768;
-
 int aheadof(const ctx &c, const char *code) {
     if (std::memcmp(code, "ROW", 3) == 0)
-        return c.rows.n >= warmfrom ? aheadrows : aheadnone;
+        return c.rows.n >= largetable ? aheadrows : aheadnone;
     if (std::memcmp(code, "COL", 3) == 0 || std::memcmp(code, "RHS", 3) == 0 ||
         std::memcmp(code, "RAN", 3) == 0)
-        return c.rows.n >= warmfrom ? aheadmatrix : aheadnone;
+        return c.rows.n >= largetable ? aheadmatrix : aheadnone;
     if (std::memcmp(code, "BOU", 3) == 0)
-        return c.cols.n >= warmfrom ? aheadbounds : aheadnone;
+        return c.cols.n >= largetable ? aheadbounds : aheadnone;
     if (std::memcmp(code, "QUA", 3) == 0)
-        return c.cols.n >= warmfrom ? aheadquad : aheadnone;
+        return c.cols.n >= largetable ? aheadquad : aheadnone;
     return aheadnone;
 }
 
@@ -134,6 +127,34 @@ int aheadof(const ctx &c, const char *code) {
 inline void warmflag(const ctx &c, int32_t i) {
     if (i != 0)
         hint(c.mark + (i >> 5));
+}
+
+// The row names of lines k + 1 to k + 3 of COLUMNS, RHS or RANGES (fields
+// 3 and 5), in each form of the row table; p2 and p3 may be null.
+inline void rowschained(const ctx &c, const char *p1, const char *p2, const char *p3) {
+    warmflag(c, warm3(c.rows, p1 + 14));
+    warmflag(c, warm3(c.rows, p1 + 39));
+    if (p2) {
+        warm2(c.rows, p2 + 14);
+        warm2(c.rows, p2 + 39);
+    }
+    if (p3) {
+        warm1(c.rows, p3 + 14);
+        warm1(c.rows, p3 + 39);
+    }
+}
+
+inline void rowssealed(const ctx &c, const char *p1, const char *p2, const char *p3) {
+    warmflag(c, sealed3(c.rows, p1 + 14));
+    warmflag(c, sealed3(c.rows, p1 + 39));
+    if (p2) {
+        sealed2(c.rows, p2 + 14);
+        sealed2(c.rows, p2 + 39);
+    }
+    if (p3) {
+        sealed1(c.rows, p3 + 14);
+        sealed1(c.rows, p3 + 39);
+    }
 }
 
 // Bytes of a line that must stand in the buffer for it to be warmed: up to
@@ -172,18 +193,13 @@ void lookahead(ctx &c) {
             warm1(c.rows, p3 + 4);
         break;
     case aheadmatrix:
-        warmflag(c, warm3(c.rows, p1 + 14));
-        warmflag(c, warm3(c.rows, p1 + 39));
-        if (p2) {
-            warm2(c.rows, p2 + 14);
-            warm2(c.rows, p2 + 39);
-        }
-        if (p3) {
-            warm1(c.rows, p3 + 14);
-            warm1(c.rows, p3 + 39);
-            if (std::memcmp(p2 + 4, p3 + 4, 8) != 0)
-                warm1(c.cols, p3 + 4); // where a new column is inserted
-        }
+        // The row table is sealed when ROWS ends, if it has many rows.
+        if (c.rows.sealed)
+            rowssealed(c, p1, p2, p3);
+        else
+            rowschained(c, p1, p2, p3);
+        if (p3 && std::memcmp(p2 + 4, p3 + 4, 8) != 0)
+            warm1(c.cols, p3 + 4); // where a new column is inserted
         break;
     case aheadbounds:
         warm3(c.cols, p1 + 14);

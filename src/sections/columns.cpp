@@ -37,8 +37,9 @@ bool startcolumn(ctx &c, const char *name) {
 }
 
 // One (row name, value) pair of the current column; false after
-// "To many nonzeros".
-bool pair(ctx &c, const char *row, double v) {
+// "To many nonzeros". The row table's form is a parameter, so that the
+// look-up of every entry need not ask for it.
+template <bool sealed> bool pair(ctx &c, const char *row, double v) {
     int32_t ncols = *c.a.ncols;
     if (ncols == 0 || blankname(row) || std::fabs(v) <= zerotol)
         return true; // no column yet, no row, or zero
@@ -48,7 +49,7 @@ bool pair(ctx &c, const char *row, double v) {
             cost = v; // the first non-zero coefficient stands
         return true;
     }
-    int32_t i = lookup(c.rows, row);
+    int32_t i = lookupin<sealed>(c.rows, row);
     if (i == 0)
         return true;
     if (c.nextpos > c.maxnz) {
@@ -79,9 +80,8 @@ void closematrix(ctx &c) {
     }
 }
 
-} // namespace
-
-bool columns(ctx &c) {
+// The section's records up to RHS.
+template <bool sealed> bool matrix(ctx &c) {
     char curcol[8];
     std::memset(curcol, ' ', 8);
     for (;;) {
@@ -97,11 +97,15 @@ bool columns(ctx &c) {
             std::memcpy(curcol, r.name1, 8);
         }
         // fields 3-4 and 5-6: (row, value) pairs
-        if (!pair(c, r.name2, r.value1) || !pair(c, r.name3, r.value2))
+        if (!pair<sealed>(c, r.name2, r.value1) || !pair<sealed>(c, r.name3, r.value2))
             return false;
     }
     closematrix(c);
     return true;
 }
+
+} // namespace
+
+bool columns(ctx &c) { return c.rows.sealed ? matrix<true>(c) : matrix<false>(c); }
 
 } // namespace mps

@@ -70,6 +70,10 @@ bool rows(ctx &c) {
         fail(c, "No objective function !");
         return false;
     }
+    // The table is complete; from here on it is only searched. Few rows
+    // stay in the cache in either form.
+    if (nrows >= largetable)
+        seal(c.rows, nrows);
     return true;
 }
 
