@@ -3,10 +3,10 @@
 # and nothing but the speed on large files would show it, so the check
 # counts the prefetch instructions: one for each hint in the source (warm1
 # one, warm2 two, warm3 two, sealed1 and sealed2 one each, sealed3 three,
-# and the six duplicate-flag hints of the look-ahead); inlining may only
-# add copies.
+# the six duplicate-flag hints of the look-ahead, and two in seal);
+# inlining may only add copies.
 #   cmake -DLIB=libmpsinp.so [-DOBJDUMP=objdump] -P hints.cmake
-set(sites 16)
+set(sites 18)
 if(NOT OBJDUMP)
   find_program(OBJDUMP objdump)
 endif()

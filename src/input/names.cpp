@@ -1,5 +1,6 @@
 // names.cpp - insertion of names, and the sealing of a complete table.
 #include "names.h"
+#include "hint.h"
 
 namespace mps {
 
@@ -22,23 +23,31 @@ inline int32_t bucketof(const nametab &t, int32_t i) {
 } // namespace
 
 // A counting sort of the entries by bucket, in the table's own two arrays:
-// the chains are not needed, since the names give each entry's bucket.
+// the chains are not needed, since the names give each entry's bucket. The
+// bucket heads of a large table are read at random places, so each pass
+// asks for the head of the entry some places ahead before it needs it.
 void seal(nametab &t, int32_t m) {
     if (t.n == 0)
         return;
     int32_t *head = t.head, *pos = t.next;
+    constexpr int64_t ahead = 16;
     // head[b - 1] counts the entries of bucket b; the running sums then make
     // it the last position of bucket b.
     for (int64_t b = 0; b <= t.n; ++b)
         head[b] = 0;
-    for (int64_t i = 1; i <= m; ++i)
+    for (int64_t i = 1; i <= m; ++i) {
+        if (i + ahead <= m)
+            hint(head + bucketof(t, static_cast<int32_t>(i + ahead)) - 1);
         ++head[bucketof(t, static_cast<int32_t>(i)) - 1];
+    }
     for (int64_t b = 1; b < t.n; ++b)
         head[b] += head[b - 1];
     // Each entry goes below the ones of its bucket placed before it, so a
     // bucket runs from its newest entry to its oldest. Its cursor, head[b - 1],
     // ends as the last position of bucket b - 1.
     for (int64_t i = 1; i <= m; ++i) {
+        if (i + ahead <= m)
+            hint(head + bucketof(t, static_cast<int32_t>(i + ahead)) - 1);
         int32_t &h = head[bucketof(t, static_cast<int32_t>(i)) - 1];
         pos[h] = static_cast<int32_t>(i);
         --h;
