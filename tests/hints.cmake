@@ -2,11 +2,11 @@
 # library. The compiler may drop a hint that it sees as having no effect,
 # and nothing but the speed on large files would show it, so the check
 # counts the prefetch instructions: one for each hint in the source (warm1
-# one, warm2 two, warm3 two, sealed1 and sealed2 one each, sealed3 three,
-# the six duplicate-flag hints of the look-ahead, and two in seal);
-# inlining may only add copies.
+# one, warm2 two, warm3 two, sealed1 one, sealed2 two, the four
+# duplicate-flag hints of the look-ahead, and three in seal); inlining may
+# only add copies.
 #   cmake -DLIB=libmpsinp.so [-DOBJDUMP=objdump] -P hints.cmake
-set(sites 18)
+set(sites 15)
 if(NOT OBJDUMP)
   find_program(OBJDUMP objdump)
 endif()

@@ -22,14 +22,15 @@ namespace {
 struct table {
     std::vector<uint32_t> names;
     std::vector<int32_t> next, head;
+    std::vector<uint64_t> scratch;
     mps::nametab t;
     explicit table(int32_t n)
         : names(2 * static_cast<std::size_t>(n) + 1), next(static_cast<std::size_t>(n) + 1, 0),
-          head(static_cast<std::size_t>(n) + 1, 0) {
+          head(static_cast<std::size_t>(n) + 1, 0), scratch(static_cast<std::size_t>(n) + 1) {
         t = {names.data(), next.data(), head.data(), n, false};
     }
     void add(int32_t i, const std::string &name) { mps::addname(t, i, pad(name, 8).data()); }
-    void seal(int32_t m) { mps::seal(t, m); }
+    void seal(int32_t m) { mps::seal(t, m, scratch.data()); }
     int32_t find(const std::string &name) const { return mps::lookup(t, pad(name, 8).data()); }
 };
 

@@ -22,11 +22,11 @@ inline int32_t bucketof(const nametab &t, int32_t i) {
 
 } // namespace
 
-// A counting sort of the entries by bucket, in the table's own two arrays:
-// the chains are not needed, since the names give each entry's bucket. The
+// A counting sort of the entries by bucket, in the table's own arrays: the
+// chains are not needed, since the names give each entry's bucket. The
 // bucket heads of a large table are read at random places, so each pass
 // asks for the head of the entry some places ahead before it needs it.
-void seal(nametab &t, int32_t m) {
+void seal(nametab &t, int32_t m, void *scratch) {
     if (t.n == 0)
         return;
     int32_t *head = t.head, *pos = t.next;
@@ -53,6 +53,14 @@ void seal(nametab &t, int32_t m) {
         --h;
     }
     head[t.n] = m;
+    // The names follow their entries into position order, through scratch.
+    auto *tmp = static_cast<unsigned char *>(scratch);
+    for (int64_t p = 1; p <= m; ++p) {
+        if (p + ahead <= m)
+            hint(t.names + 2 * (static_cast<int64_t>(pos[p + ahead]) - 1));
+        std::memcpy(tmp + 8 * (p - 1), t.names + 2 * (static_cast<int64_t>(pos[p]) - 1), 8);
+    }
+    std::memcpy(t.names, tmp, 8 * static_cast<std::size_t>(m));
     t.sealed = true;
 }
 

@@ -10,14 +10,16 @@
 // A table is filled chained: each bucket is a chain through next from
 // head[b], running from the newest entry to the oldest, so a name entered
 // twice is found under its later number. Once the table is complete, seal
-// may lay it out in bucket order instead: next lists the entries of bucket
-// 1, then of bucket 2, and so on, each bucket newest first, and head[b] is
-// the last position of bucket b. A look-up in a sealed table reads the
-// bucket's bounds and then its entries side by side, where a chain must be
-// followed link by link: in a table much larger than the cache, every
-// entry of the bucket is known after two dependent reads, where the third
-// entry of a chain takes four. Both forms find the same entry for every
-// name.
+// may lay it out in bucket order instead: position p holds an entry, its
+// number in next[p] and its packed words at names[2p-2], names[2p-1];
+// bucket 1 takes the first positions, then bucket 2, and so on, each
+// bucket newest first, and head[b] is the last position of bucket b. A
+// look-up in a sealed table reads the bucket's bounds and then the names
+// of its entries side by side, where a chain must be followed link by
+// link: in a table much larger than the cache, every name of the bucket is
+// one dependent read after the bounds, where a chain's second entry takes
+// two reads more and its third four. Both forms find the same entry for
+// every name.
 //
 // The look-up runs for every name field of a file, from the sections, so
 // it is defined here, to be inlined where it is called.
@@ -96,8 +98,9 @@ void addname(nametab &t, int32_t i, const char *name);
 
 // Lays out a chained table whose entries are 1 to m, entered in that
 // order, in bucket order; nothing may be entered after it. Every look-up
-// then finds what it found before.
-void seal(nametab &t, int32_t m);
+// then finds what it found before. scratch: m places of 8 bytes, 8-byte
+// aligned, whose contents the caller does not need.
+void seal(nametab &t, int32_t m, void *scratch);
 
 namespace detail {
 
@@ -122,21 +125,20 @@ inline int32_t findchained(const nametab &t, int32_t b, uint64_t k) {
     return 0;
 }
 
-// The same in a sealed table: positions lo + 1 .. hi of next.
+// The same in a sealed table: positions lo + 1 .. hi.
 inline int32_t findsealed(const nametab &t, int32_t b, uint64_t k) {
     const int32_t lo = t.head[b - 1], hi = t.head[b];
     if (lo == hi)
         return 0;
-    const int32_t i = t.next[lo + 1];
-    const int32_t j = t.next[lo + 1 + (hi > lo + 1)]; // the second, or the first again
-    const int32_t first = -static_cast<int32_t>(entry(t.names, i) == k);
-    const int32_t second = -static_cast<int32_t>(entry(t.names, j) == k);
-    if (int32_t r = (i & first) | (j & second & ~first))
-        return r;
-    for (int32_t p = lo + 3; p <= hi; ++p) {
-        const int32_t e = t.next[p];
-        if (entry(t.names, e) == k)
-            return e;
+    const int32_t p = lo + 1;
+    const int32_t q = lo + 1 + (hi > lo + 1); // the second, or the first again
+    const int32_t first = -static_cast<int32_t>(entry(t.names, p) == k);
+    const int32_t second = -static_cast<int32_t>(entry(t.names, q) == k);
+    if (int32_t r = (p & first) | (q & second & ~first))
+        return t.next[r];
+    for (int32_t r = lo + 3; r <= hi; ++r) {
+        if (entry(t.names, r) == k)
+            return t.next[r];
     }
     return 0;
 }

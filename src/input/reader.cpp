@@ -94,14 +94,14 @@ inline void image64(char *img, const unsigned char *text, std::size_t len, bool 
 }
 
 // Warming the name tables ahead of the records (warm.h). While record k is
-// handed out, the names of the lines k + 3, k + 2 and k + 1 are taken one
-// step further each: line k + 3 asks for its first cache line, line k + 2
+// handed out, the names of the next lines are taken one step further each:
+// for a chained table, line k + 3 asks for its first cache line, line k + 2
 // for the next one the look-up needs, line k + 1 for the last, and for the
-// duplicate flag of the likely answer. The lines are looked at where they
-// stand in the buffer, without cutting them: a comment or header line
-// merely warms the wrong place. Which names are warmed follows the last
-// section header seen; this is a guess that can only cost time, never
-// change a result.
+// duplicate flag of the likely answer; a sealed table needs the first two
+// steps only. The lines are looked at where they stand in the buffer,
+// without cutting them: a comment or header line merely warms the wrong
+// place. Which names are warmed follows the last section header seen; this
+// is a guess that can only cost time, never change a result.
 enum : int {
     aheadnone = 0,
     aheadrows = 1,   // ROWS: row names inserted (name1)
@@ -130,7 +130,8 @@ inline void warmflag(const ctx &c, int32_t i) {
 }
 
 // The row names of lines k + 1 to k + 3 of COLUMNS, RHS or RANGES (fields
-// 3 and 5), in each form of the row table; p2 and p3 may be null.
+// 3 and 5), in each form of the row table; p2 and p3 may be null. A chained
+// table takes three steps, one on each line.
 inline void rowschained(const ctx &c, const char *p1, const char *p2, const char *p3) {
     warmflag(c, warm3(c.rows, p1 + 14));
     warmflag(c, warm3(c.rows, p1 + 39));
@@ -144,9 +145,9 @@ inline void rowschained(const ctx &c, const char *p1, const char *p2, const char
     }
 }
 
-inline void rowssealed(const ctx &c, const char *p1, const char *p2, const char *p3) {
-    warmflag(c, sealed3(c.rows, p1 + 14));
-    warmflag(c, sealed3(c.rows, p1 + 39));
+// A sealed table needs two steps; they are taken on lines k + 3 and k + 2,
+// so that what they ask for has two records' time to arrive.
+inline void rowssealed(const ctx &c, const char *p2, const char *p3) {
     if (p2) {
         sealed2(c.rows, p2 + 14);
         sealed2(c.rows, p2 + 39);
@@ -195,7 +196,7 @@ void lookahead(ctx &c) {
     case aheadmatrix:
         // The row table is sealed when ROWS ends, if it has many rows.
         if (c.rows.sealed)
-            rowssealed(c, p1, p2, p3);
+            rowssealed(c, p2, p3);
         else
             rowschained(c, p1, p2, p3);
         if (p3 && std::memcmp(p2 + 4, p3 + 4, 8) != 0)

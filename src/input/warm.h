@@ -57,10 +57,9 @@ inline int32_t warm3(const nametab &t, const char *name) {
 
 // A sealed table (t.n > 0). sealed1 asks for the bounds of the bucket of
 // name (head[b - 1] and head[b], one cache line but one time in sixteen).
-// sealed2 reads where the bucket starts and asks for its entry numbers.
-// sealed3 reads them and asks for the packed words of the first three
-// entries, which hold the name in 97 look-ups of 100; it gives the first
-// entry (0 for none), the most likely answer.
+// sealed2 reads where the bucket starts and asks for the packed words and
+// entry numbers of its first entries, which hold the name in 97.7 look-ups
+// of 100: all that the look-up reads.
 inline void sealed1(const nametab &t, const char *name) {
     uint32_t w1, w2;
     hint(t.head + packhash(name, t.n, w1, w2) - 1);
@@ -68,23 +67,9 @@ inline void sealed1(const nametab &t, const char *name) {
 
 inline void sealed2(const nametab &t, const char *name) {
     uint32_t w1, w2;
-    hint(t.next + t.head[packhash(name, t.n, w1, w2) - 1] + 1);
-}
-
-inline int32_t sealed3(const nametab &t, const char *name) {
-    uint32_t w1, w2;
-    const int32_t b = packhash(name, t.n, w1, w2);
-    const int32_t lo = t.head[b - 1], hi = t.head[b];
-    if (lo == hi)
-        return 0;
-    const int32_t i = t.next[lo + 1];
-    hint(t.names + 2 * static_cast<int64_t>(i) - 2);
-    if (hi > lo + 1) {
-        hint(t.names + 2 * static_cast<int64_t>(t.next[lo + 2]) - 2);
-        if (hi > lo + 2)
-            hint(t.names + 2 * static_cast<int64_t>(t.next[lo + 3]) - 2);
-    }
-    return i;
+    const int32_t lo = t.head[packhash(name, t.n, w1, w2) - 1];
+    hint(t.names + 2 * static_cast<int64_t>(lo));
+    hint(t.next + lo + 1);
 }
 
 } // namespace mps

@@ -71,9 +71,10 @@ bool rows(ctx &c) {
         return false;
     }
     // The table is complete; from here on it is only searched. Few rows
-    // stay in the cache in either form.
+    // stay in the cache in either form. The range table, set when COLUMNS
+    // ends, is free until then.
     if (nrows >= largetable)
-        seal(c.rows, nrows);
+        seal(c.rows, nrows, c.range + 1);
     return true;
 }
 
