@@ -85,6 +85,7 @@ struct source {
 // A name table over its three work tables (see names.h).
 struct nametab {
     uint32_t *names; // names[2i-2], names[2i-1]: packed words of entry i
+                     // (sealed: of the entry at position i)
     int32_t *next;   // chained: next[i], the chain link of entry i;
                      // sealed: the entries in bucket order
     int32_t *head;   // chained: head[b], the newest entry of bucket b;

@@ -136,9 +136,9 @@ inline int32_t findsealed(const nametab &t, int32_t b, uint64_t k) {
     const int32_t second = -static_cast<int32_t>(entry(t.names, q) == k);
     if (int32_t r = (p & first) | (q & second & ~first))
         return t.next[r];
-    for (int32_t r = lo + 3; r <= hi; ++r) {
-        if (entry(t.names, r) == k)
-            return t.next[r];
+    for (int32_t at = lo + 3; at <= hi; ++at) {
+        if (entry(t.names, at) == k)
+            return t.next[at];
     }
     return 0;
 }

@@ -145,8 +145,8 @@ inline void rowschained(const ctx &c, const char *p1, const char *p2, const char
     }
 }
 
-// A sealed table needs two steps; they are taken on lines k + 3 and k + 2,
-// so that what they ask for has two records' time to arrive.
+// A sealed table needs two steps, taken on lines k + 3 and k + 2: the
+// names and entry numbers asked for have two records' time to arrive.
 inline void rowssealed(const ctx &c, const char *p2, const char *p3) {
     if (p2) {
         sealed2(c.rows, p2 + 14);
