@@ -129,33 +129,28 @@ inline void warmflag(const ctx &c, int32_t i) {
         hint(c.mark + (i >> 5));
 }
 
-// The row names of lines k + 1 to k + 3 of COLUMNS, RHS or RANGES (fields
-// 3 and 5), in each form of the row table; p2 and p3 may be null. A chained
-// table takes three steps, one on each line.
+// The two row names of a COLUMNS, RHS or RANGES line (fields 3 and 5),
+// when the line is there to be warmed.
+template <class F> inline void rownames(const char *p, F warm) {
+    if (p) {
+        warm(p + 14);
+        warm(p + 39);
+    }
+}
+
+// The row names of lines k + 1 to k + 3, in each form of the row table; p2
+// and p3 may be null. A chained table takes three steps, one on each line.
 inline void rowschained(const ctx &c, const char *p1, const char *p2, const char *p3) {
-    warmflag(c, warm3(c.rows, p1 + 14));
-    warmflag(c, warm3(c.rows, p1 + 39));
-    if (p2) {
-        warm2(c.rows, p2 + 14);
-        warm2(c.rows, p2 + 39);
-    }
-    if (p3) {
-        warm1(c.rows, p3 + 14);
-        warm1(c.rows, p3 + 39);
-    }
+    rownames(p1, [&c](const char *n) { warmflag(c, warm3(c.rows, n)); });
+    rownames(p2, [&c](const char *n) { warm2(c.rows, n); });
+    rownames(p3, [&c](const char *n) { warm1(c.rows, n); });
 }
 
 // A sealed table needs two steps, taken on lines k + 3 and k + 2: the
 // names and entry numbers asked for have two records' time to arrive.
 inline void rowssealed(const ctx &c, const char *p2, const char *p3) {
-    if (p2) {
-        sealed2(c.rows, p2 + 14);
-        sealed2(c.rows, p2 + 39);
-    }
-    if (p3) {
-        sealed1(c.rows, p3 + 14);
-        sealed1(c.rows, p3 + 39);
-    }
+    rownames(p2, [&c](const char *n) { sealed2(c.rows, n); });
+    rownames(p3, [&c](const char *n) { sealed1(c.rows, n); });
 }
 
 // Bytes of a line that must stand in the buffer for it to be warmed: up to
