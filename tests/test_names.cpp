@@ -360,24 +360,23 @@ TEST(Names, OneChainNewestFirst) {
 TEST(Names, SealedTableKeepsEveryChainInOrder) {
     struct sealcase {
         const char *what;
-        int32_t n, m; // capacity, entries
+        int32_t n, buckets, m; // storage for n entries, buckets, entries
         const char *fmt;
         int every; // every such entry repeats the name of an earlier one
     };
     const sealcase cases[] = {
-        {"one bucket", 1, 1, "A%d", 0},
-        {"one bucket, names again", 6, 6, "A%d", 2},
-        {"three buckets", 3, 3, "%dX", 0},
-        {"partly filled, names again", 1000, 700, "R%07d", 7},
-        {"nothing entered", 50, 0, "x%d", 0},
-        {"full, short names", 100000, 100000, "x%d", 0},
-        {"full, long names again", 40000, 40000, "C%07d", 5},
+        {"one bucket", 1, 1, 1, "A%d", 0},
+        {"one bucket, names again", 6, 1, 6, "A%d", 2},
+        {"three buckets", 3, 3, 3, "%dX", 0},
+        {"partly filled, names again", 1000, 1000, 700, "R%07d", 7},
+        {"nothing entered", 50, 50, 0, "x%d", 0},
+        {"full, short names", 100000, 100000, 100000, "x%d", 0},
+        {"full, long names again", 40000, 40000, 40000, "C%07d", 5},
     };
     for (const sealcase &c : cases) {
         SCOPED_TRACE(c.what);
         table tb(c.n);
-        if (std::strcmp(c.what, "one bucket, names again") == 0)
-            tb.t.n = 1; // storage for six, a single bucket
+        tb.t.n = c.buckets;
         std::vector<std::string> names;
         for (int32_t i = 1; i <= c.m; ++i) {
             const bool again = c.every != 0 && i % c.every == 0;
