@@ -9,8 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "input/reader.h"
-
 namespace fs = std::filesystem;
 
 namespace mpstest {

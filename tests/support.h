@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/context.h"
-#include "input/reader.h"
+#include "core/state.h"
+#include "entry/run.h"
+#include "input/number.h"
+#include "sections/sections.h"
 
 namespace mpstest {
 
@@ -77,7 +79,7 @@ struct records {
     ~records();
     records(const records &) = delete;
     records &operator=(const records &) = delete;
-    bool next() { return mps::readrec(*c); } // see input/reader.h
+    bool next() { return mps::readrec(*c); } // see core/readrec.h
     void name() { mps::namerec(*c); }
     const mps::record &r() const { return c->rec; }
     std::string msg() const { return std::string(message, 99); }

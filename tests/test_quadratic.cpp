@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "entry/message.h"
+#include "core/message.h"
 #include "support.h"
 
 using namespace mpstest;

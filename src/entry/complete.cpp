@@ -2,7 +2,8 @@
 #include <cmath>
 
 #include "complete.h"
-#include "message.h"
+#include "core/message.h"
+#include "core/messages.h"
 
 namespace mps {
 
@@ -52,17 +53,15 @@ void complete(ctx &c) {
         if (!(a.upper[j - 1] >= a.lower[j - 1]))
             bad = true;
     if (bad) {
-        fail(c, "Inconsistent bounds");
+        fail(c, msgs::badbounds);
         return;
     }
 
-    // 3. Matrix entries.
-    *a.nnz = c.colstart[ncols + 1] - 1;
-
-    // 4. Row bounds behind the column bounds.
+    // 3. Row bounds behind the column bounds (nnz was set by the F-row
+    // expansion).
     rowbnd(nrows, ncols, c.range, a.lower, a.upper, c.rowtype, c.inf);
 
-    // 5. Starts into counts, in place: qcolcount(j + 1) is read before it is
+    // 4. Starts into counts, in place: qcolcount(j + 1) is read before it is
     // replaced.
     int32_t *q = a.qcolcount;
     for (int32_t j = 1; j <= ncols; ++j) {

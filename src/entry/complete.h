@@ -1,12 +1,12 @@
 // complete.h - the completion pass after ENDATA.
 #pragma once
 
-#include "context.h"
+#include "core/state.h"
 
 namespace mps {
 
-// Settles the row types, checks the column bounds, writes nnz, the row
-// bounds and the per-column counts.
+// Settles the row types, checks the column bounds, writes the row bounds
+// and the per-column counts.
 void complete(ctx &c);
 
 // Writes lower and upper at positions ncols+1 to ncols+nrows (1-based) from

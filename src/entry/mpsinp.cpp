@@ -1,5 +1,5 @@
 // mpsinp.cpp - the exported routine.
-#include "context.h"
+#include "run.h"
 
 extern "C" MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols,
                                               int32_t *nnz, int32_t *nqcols, int32_t *nqnz, int32_t *rowind,

@@ -1,9 +1,10 @@
 // run.cpp - one call: start-up, the section states, closing.
 #include <cstring>
 
-#include "input/reader.h"
+#include "core/message.h"
+#include "core/messages.h"
 #include "machine.h"
-#include "message.h"
+#include "run.h"
 #include "tables.h"
 
 namespace mps {
@@ -33,9 +34,53 @@ bool capacitiesok(ctx &c) {
                                        : nullptr;
     if (!what)
         return true;
-    line().text("Negative capacity: ").text(what).write(c);
+    line().text(msgs::negative).text(what).write(c);
     *c.a.status = -1;
     return false;
+}
+
+// Opens the file named by fname; on failure "File not found:" and the
+// first 80 characters of fname stand in the message.
+bool openfile(ctx &c) {
+    const char *fname = c.a.fname->addr;
+    char path[msglen + 1];
+    if (pathof(fname, path) && srcopen(c.src, path))
+        return true;
+    *c.a.status = -1;
+    constexpr std::size_t n = sizeof msgs::notfound - 1, shown = 80;
+    std::memcpy(c.msg, msgs::notfound, n);
+    std::memcpy(c.msg + n, fname, shown);
+    c.msg[n + shown] = ' ';
+    return false;
+}
+
+// The message, set names and status cleared; empty name tables; the
+// counters at their start.
+void clearstate(ctx &c) {
+    const args &a = c.a;
+    std::memset(c.msg, ' ', msglen);
+    std::memset(c.objname, ' ', 8);
+    std::memset(c.rngname, ' ', 8);
+    std::memset(c.rhsname, ' ', 8);
+    std::memset(c.bndname, ' ', 8);
+    *a.status = 0;
+
+    const std::size_t rbytes = (static_cast<std::size_t>(c.maxrows) + 1) * sizeof(int32_t);
+    const std::size_t cbytes = (static_cast<std::size_t>(c.maxcols) + 1) * sizeof(int32_t);
+    std::memset(c.rownext, 0, rbytes);
+    std::memset(c.rowhead, 0, rbytes);
+    std::memset(c.colnext, 0, cbytes);
+    std::memset(c.colhead, 0, cbytes);
+    c.rows = {c.rowname, c.rownext, c.rowhead, c.maxrows, false};
+    c.cols = {c.colname, c.colnext, c.colhead, c.maxcols, false};
+
+    *a.nrows = 0;
+    *a.ncols = 0;
+    *a.nqcols = 0;
+    *a.nqnz = 0;
+    c.nextpos = 1;
+    c.fcol0 = 0;
+    c.nfcol = 0;
 }
 
 } // namespace
@@ -50,57 +95,16 @@ void run(const args &a, const alloc *mem) {
     c.maxnz = *a.maxnz;
     c.inf = *a.infinity;
     c.src.fd = -1;
-    if (!capacitiesok(c))
+    if (!capacitiesok(c) || !openfile(c))
         return;
-
-    // 1. Open the file.
-    const char *fname = a.fname->addr;
-    char path[msglen + 1];
-    if (!pathof(fname, path) || !srcopen(c.src, path)) {
-        *a.status = -1;
-        std::memcpy(c.msg, "File not found:", 15);
-        std::memcpy(c.msg + 15, fname, 80);
-        c.msg[95] = ' ';
-        return;
-    }
-
-    // 2-3. Reserve the scratch tables.
-    line().text("Memory allocation").write(c);
+    line().text(msgs::memory).write(c);
     if (!reservetables(c)) {
         *a.status = -2;
         srcclose(c.src);
         return;
     }
-
-    // 4. Clear the message, the set names and the status.
-    std::memset(c.msg, ' ', msglen);
-    std::memset(c.objname, ' ', 8);
-    std::memset(c.rngname, ' ', 8);
-    std::memset(c.rhsname, ' ', 8);
-    std::memset(c.bndname, ' ', 8);
-    *a.status = 0;
-
-    // 5. Empty name tables.
-    std::memset(c.rownext, 0, (static_cast<std::size_t>(c.maxrows) + 1) * sizeof(int32_t));
-    std::memset(c.rowhead, 0, (static_cast<std::size_t>(c.maxrows) + 1) * sizeof(int32_t));
-    std::memset(c.colnext, 0, (static_cast<std::size_t>(c.maxcols) + 1) * sizeof(int32_t));
-    std::memset(c.colhead, 0, (static_cast<std::size_t>(c.maxcols) + 1) * sizeof(int32_t));
-    c.rows = {c.rowname, c.rownext, c.rowhead, c.maxrows, false};
-    c.cols = {c.colname, c.colnext, c.colhead, c.maxcols, false};
-
-    // 6. Counters.
-    *a.nrows = 0;
-    *a.ncols = 0;
-    *a.nqcols = 0;
-    *a.nqnz = 0;
-    c.nextpos = 1;
-    c.fcol0 = 0;
-    c.nfcol = 0;
-
-    // 7. The NAME record, then the sections.
-    namerec(c);
-    if (*a.status == 0)
-        machine(c);
+    clearstate(c);
+    machine(c); // the NAME record, the sections, the completion pass
 
     // Closing steps.
     srcclose(c.src);

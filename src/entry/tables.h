@@ -1,7 +1,7 @@
 // tables.h - reserving and releasing the ten scratch tables of a call.
 #pragma once
 
-#include "context.h"
+#include "core/state.h"
 
 namespace mps {
 

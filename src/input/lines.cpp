@@ -9,7 +9,7 @@
 
 #include "fileio.h"
 #include "linefeed.h"
-#include "reader.h"
+#include "lines.h"
 
 namespace mps {
 
@@ -17,12 +17,12 @@ namespace {
 
 constexpr unsigned char cr = 13;
 constexpr unsigned char ctrlz = 26;
-constexpr std::size_t keep = sizeof(source::line);
+constexpr std::size_t keep = source::keep;
 
 // Refills the empty buffer: false at the end of the file or on an error.
 bool refill(source &s) {
     s.pos = s.end = 0;
-    s.next1 = s.next2 = nullptr;
+    s.starts[0] = s.starts[1] = nullptr;
     if (s.eof)
         return false;
     std::ptrdiff_t got = fileread(s.fd, s.buf, source::bufsize);
@@ -86,8 +86,7 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
 bool srcopen(source &s, const char *path) {
     s.pos = s.end = 0;
     s.eof = s.failed = s.done = false;
-    s.ahead = 0;
-    s.next1 = s.next2 = nullptr;
+    s.starts[0] = s.starts[1] = nullptr;
     s.fd = fileopen(path);
     return s.fd != -1;
 }
@@ -103,10 +102,10 @@ int nextline(source &s, const unsigned char *&text, std::size_t &len) {
         return 0;
     const unsigned char *p = s.buf + s.pos;
     const unsigned char *nl;
-    if (s.next1) { // the end of this line is known
-        nl = s.next1 - 1;
-        s.next1 = s.next2;
-        s.next2 = nullptr;
+    if (s.starts[0]) { // the end of this line is known
+        nl = s.starts[0] - 1;
+        s.starts[0] = s.starts[1];
+        s.starts[1] = nullptr;
     } else {
         nl = findlf(p, s.buf + s.end);
         if (!nl)

@@ -28,9 +28,19 @@
 #include <cstdint>
 #include <cstring>
 
-#include "entry/context.h"
-
 namespace mps {
+
+// A name table over its three work tables.
+struct nametab {
+    uint32_t *names; // names[2i-2], names[2i-1]: packed words of entry i
+                     // (sealed: of the entry at position i)
+    int32_t *next;   // chained: next[i], the chain link of entry i;
+                     // sealed: the entries in bucket order
+    int32_t *head;   // chained: head[b], the newest entry of bucket b;
+                     // sealed: head[b], the last position of bucket b
+    int32_t n;       // capacity, also the number of buckets
+    bool sealed;     // laid out in bucket order (seal below)
+};
 
 namespace detail {
 
@@ -82,7 +92,7 @@ inline int32_t bucket(uint32_t w1, uint32_t w2, int32_t n) {
 } // namespace detail
 
 // Tables of this capacity and more are sealed once complete, and warmed
-// ahead of the records (reader.cpp); smaller ones stay in the cache.
+// ahead of the records (lookahead.h); smaller ones stay in the cache.
 constexpr int32_t largetable = 32768;
 
 // Packs name into w1, w2 and gives its bucket, 1 to n (n > 0).

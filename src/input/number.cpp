@@ -18,7 +18,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "reader.h"
+#include "number.h"
 
 namespace mps {
 

@@ -14,20 +14,20 @@
 
 namespace mps {
 
-// A chained table. warm1 asks for the bucket head of name. warm2 reads
+// A chained table. askhead asks for the bucket head of name. askfirst reads
 // that head and asks for the first entry of the chain, its packed words and
-// its link. warm3 reads that entry and asks for the second entry of the
+// its link. asksecond reads that entry and asks for the second entry of the
 // chain, which lookup compares together with the first; it gives the likely
 // answer: the first entry when it holds the name, otherwise the second (0
 // for none). The caller may then warm the entry's own data.
-inline void warm1(const nametab &t, const char *name) {
+inline void askhead(const nametab &t, const char *name) {
     if (t.n == 0)
         return;
     uint32_t w1, w2;
     hint(t.head + packhash(name, t.n, w1, w2));
 }
 
-inline void warm2(const nametab &t, const char *name) {
+inline void askfirst(const nametab &t, const char *name) {
     if (t.n == 0)
         return;
     uint32_t w1, w2;
@@ -38,7 +38,7 @@ inline void warm2(const nametab &t, const char *name) {
     }
 }
 
-inline int32_t warm3(const nametab &t, const char *name) {
+inline int32_t asksecond(const nametab &t, const char *name) {
     if (t.n == 0)
         return 0;
     uint32_t w1, w2;
@@ -55,17 +55,17 @@ inline int32_t warm3(const nametab &t, const char *name) {
     return detail::entry(t.names, i) == detail::key(w1, w2) ? i : j;
 }
 
-// A sealed table (t.n > 0). sealed1 asks for the bounds of the bucket of
+// A sealed table (t.n > 0). askbounds asks for the bounds of the bucket of
 // name (head[b - 1] and head[b], one cache line but one time in sixteen).
-// sealed2 reads where the bucket starts and asks for the packed words and
+// askentries reads where the bucket starts and asks for the packed words and
 // entry numbers of its first entries, which hold the name in 97.7 look-ups
 // of 100: all that the look-up reads.
-inline void sealed1(const nametab &t, const char *name) {
+inline void askbounds(const nametab &t, const char *name) {
     uint32_t w1, w2;
     hint(t.head + packhash(name, t.n, w1, w2) - 1);
 }
 
-inline void sealed2(const nametab &t, const char *name) {
+inline void askentries(const nametab &t, const char *name) {
     uint32_t w1, w2;
     const int32_t lo = t.head[packhash(name, t.n, w1, w2) - 1];
     hint(t.names + 2 * static_cast<int64_t>(lo));

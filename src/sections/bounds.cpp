@@ -10,20 +10,18 @@
 //   FR    -infinity                   infinity
 //   PL    unchanged                   infinity
 #include "input/names.h"
-#include "input/reader.h"
 #include "sections.h"
 
 namespace mps {
 
 bool bounds(ctx &c) {
+    c.ahead = worthwarming({.find = &c.cols, .fields = inname2});
     bool chosen = false;
     const double inf = c.inf;
-    for (;;) {
-        if (!readrec(c))
+    for (int got; (got = nextdata(c)) != 0;) {
+        if (got < 0)
             return false;
         record &r = c.rec;
-        if (iscode(r, "END") || iscode(r, "QUA"))
-            return true;
         // field 2: set name
         if (!chosen) {
             std::memcpy(c.bndname, r.name1, 8);
@@ -58,6 +56,7 @@ bool bounds(ctx &c) {
             up = inf;
         }
     }
+    return true;
 }
 
 } // namespace mps

@@ -7,10 +7,8 @@
 // the flags of the column just finished.
 #include <cmath>
 
-#include "entry/marks.h"
-#include "entry/message.h"
+#include "core/marks.h"
 #include "input/names.h"
-#include "input/reader.h"
 #include "sections.h"
 
 namespace mps {
@@ -22,7 +20,7 @@ bool startcolumn(ctx &c, const char *name) {
     int32_t &ncols = *c.a.ncols;
     if (ncols >= c.maxcols) {
         ncols = c.maxcols == INT32_MAX ? INT32_MAX : c.maxcols + 1; // counted up
-        fail(c, "To many columns");
+        fail(c, msgs::manycols);
         return false;
     }
     ++ncols;
@@ -39,7 +37,7 @@ bool startcolumn(ctx &c, const char *name) {
 // One (row name, value) pair of the current column; false after
 // "To many nonzeros". The row table's form is a parameter, so that the
 // look-up of every entry need not ask for it.
-template <bool sealed> bool pair(ctx &c, const char *row, double v) {
+template <bool sealed> bool matrixentry(ctx &c, const char *row, double v) {
     int32_t ncols = *c.a.ncols;
     if (ncols == 0 || blankname(row) || std::fabs(v) <= zerotol)
         return true; // no column yet, no row, or zero
@@ -53,7 +51,7 @@ template <bool sealed> bool pair(ctx &c, const char *row, double v) {
     if (i == 0)
         return true;
     if (c.nextpos > c.maxnz) {
-        fail(c, "To many nonzeros");
+        fail(c, msgs::manynz);
         return false;
     }
     if (marked(c.mark, i))
@@ -65,31 +63,14 @@ template <bool sealed> bool pair(ctx &c, const char *row, double v) {
     return true;
 }
 
-// On the RHS header: the last column start and the starting values of the
-// right-hand sides, ranges and column bounds.
-void closematrix(ctx &c) {
-    int32_t nrows = *c.a.nrows, ncols = *c.a.ncols;
-    c.colstart[ncols + 1] = static_cast<int32_t>(c.nextpos);
-    for (int32_t i = 1; i <= nrows; ++i) {
-        c.range[i] = c.rowtype[i] == req ? 0.0 : c.inf;
-        c.a.rhs[i - 1] = 0.0;
-    }
-    for (int32_t j = 0; j < ncols; ++j) {
-        c.a.lower[j] = 0.0;
-        c.a.upper[j] = c.inf;
-    }
-}
-
-// The section's records up to RHS.
+// The section's records; at its end the last column's start.
 template <bool sealed> bool matrix(ctx &c) {
     char curcol[8];
     std::memset(curcol, ' ', 8);
-    for (;;) {
-        if (!readrec(c))
+    for (int got; (got = nextdata(c)) != 0;) {
+        if (got < 0)
             return false;
         const record &r = c.rec;
-        if (iscode(r, "RHS"))
-            break;
         // field 2: column name
         if (!samename(r.name1, curcol)) {
             if (!startcolumn(c, r.name1))
@@ -97,15 +78,25 @@ template <bool sealed> bool matrix(ctx &c) {
             std::memcpy(curcol, r.name1, 8);
         }
         // fields 3-4 and 5-6: (row, value) pairs
-        if (!pair<sealed>(c, r.name2, r.value1) || !pair<sealed>(c, r.name3, r.value2))
+        if (!matrixentry<sealed>(c, r.name2, r.value1) || !matrixentry<sealed>(c, r.name3, r.value2))
             return false;
     }
-    closematrix(c);
+    c.colstart[*c.a.ncols + 1] = static_cast<int32_t>(c.nextpos);
     return true;
 }
 
 } // namespace
 
-bool columns(ctx &c) { return c.rows.sealed ? matrix<true>(c) : matrix<false>(c); }
+bool columns(ctx &c) {
+    // The row names of fields 3 and 5 are looked up, and their rows'
+    // duplicate flags read; field 2 is entered when it starts a column.
+    c.ahead = worthwarming({.find = &c.rows,
+                            .fields = inname2 | inname3,
+                            .flagged = inname2 | inname3,
+                            .marks = c.mark,
+                            .enter = &c.cols,
+                            .newonly = true});
+    return c.rows.sealed ? matrix<true>(c) : matrix<false>(c);
+}
 
 } // namespace mps

@@ -5,104 +5,125 @@
 // (row column j2, value) with j2 >= j1. qcolcount(c) holds the first
 // position of column c while the file is read; mark(j2) flags the rows
 // already given in the current column.
-#include "entry/marks.h"
-#include "entry/message.h"
+#include "core/marks.h"
 #include "input/names.h"
-#include "input/reader.h"
 #include "sections.h"
 
 namespace mps {
 
 namespace {
 
+// Where the quadratic entries go while the section is read.
+struct qcursor {
+    int64_t max;  // the last position the section's entries may take
+    int64_t next; // next free position
+    int32_t col;  // the column being filled, 0 before the first
+};
+
 void warn(ctx &c, const char *text, const char *n1, const char *n2) {
     line().text(text).name(n1).blank().name(n2).write(c);
 }
 
-void full(ctx &c) {
-    line().text("To many nonzeros in Qnzs.").write(c);
+bool toomanyqnzs(ctx &c) {
+    line().text(msgs::manyqnz).write(c);
     *c.a.status = -1;
+    return false;
+}
+
+// Moves the cursor to column j1: the flags of the column left
+// are cleared and the columns passed over start where j1 starts. A column
+// met again after a later one is an error, and reading goes on.
+void qcolumn(ctx &c, qcursor &q, int32_t j1) {
+    const args &a = c.a;
+    if (j1 < q.col) {
+        line().text(msgs::qcolorder).write(c);
+        *a.status = -1;
+    }
+    if (q.col > 0)
+        for (int64_t p = a.qcolcount[q.col - 1]; p < q.next; ++p)
+            clearmark(c.mark, a.rowind[p - 1]);
+    for (int32_t j = q.col + 1; j <= j1; ++j)
+        a.qcolcount[j - 1] = static_cast<int32_t>(q.next);
+    q.col = j1;
+    ++*a.nqcols;
+}
+
+// One entry (column j1, row column named name, value v); false when the
+// call stops for lack of room.
+bool qentry(ctx &c, qcursor &q, int32_t j1, const char *name, double v) {
+    const args &a = c.a;
+    const record &r = c.rec;
+    const int32_t j2 = lookup(c.cols, name);
+    if (j1 == 0 || j2 == 0) {
+        warn(c, msgs::qname, r.name1, name);
+        return true;
+    }
+    if (j1 > j2) {
+        warn(c, msgs::qorder, r.name1, name);
+        return true;
+    }
+    if (j1 != q.col)
+        qcolumn(c, q, j1);
+    if (marked(c.mark, j2)) {
+        warn(c, msgs::qduplicate, r.name1, name);
+        return true;
+    }
+    if (q.next > q.max)
+        return toomanyqnzs(c);
+    setmark(c.mark, j2);
+    ++*a.nqnz;
+    a.values[q.next - 1] = v;
+    a.rowind[q.next - 1] = j2;
+    ++q.next;
+    // The position after the last entry must stay within maxnz too.
+    return q.next > q.max ? toomanyqnzs(c) : true;
+}
+
+// After END: the columns after the last one with entries start at the end,
+// then the F columns' diagonal entries, last and in column order.
+void qend(ctx &c, qcursor &q) {
+    const args &a = c.a;
+    int32_t *qstart = a.qcolcount;
+    const int32_t ncols = *a.ncols;
+    for (int32_t j = q.col + 1; j <= ncols + 1; ++j)
+        qstart[j - 1] = static_cast<int32_t>(q.next);
+    for (int32_t t = 1; t <= c.nfcol; ++t) {
+        const int32_t col = c.fcol0 + t;
+        qstart[col - 1] = static_cast<int32_t>(q.next);
+        a.rowind[q.next - 1] = col;
+        a.values[q.next - 1] = 1.0;
+        ++q.next;
+    }
+    qstart[ncols] = static_cast<int32_t>(q.next);
 }
 
 } // namespace
 
 bool quadobj(ctx &c) {
-    const args &a = c.a;
-    int32_t *qstart = a.qcolcount; // qstart[c - 1]: first position of column c
     // Room is kept for the F columns' diagonal entries, written last.
-    const int64_t qmax = static_cast<int64_t>(c.maxnz) - c.nfcol;
-    int64_t qnext = static_cast<int64_t>(*a.nnz) + 1;
-    int32_t qcur = 0;
-
-    for (;;) {
-        if (!readrec(c))
+    qcursor q = {static_cast<int64_t>(c.maxnz) - c.nfcol, static_cast<int64_t>(*c.a.nnz) + 1, 0};
+    c.ahead = worthwarming({.find = &c.cols,
+                            .fields = inname1 | inname2 | inname3,
+                            .flagged = inname2 | inname3,
+                            .marks = c.mark});
+    for (int got; (got = nextdata(c)) != 0;) {
+        if (got < 0)
             return false;
         const record &r = c.rec;
-        if (iscode(r, "END"))
-            break;
         // field 2: the column
-        int32_t j1 = lookup(c.cols, r.name1);
-        // fields 3-4, then 5-6: row column and value
-        for (int e = 0; e < 2; ++e) {
-            const char *name = e == 0 ? r.name2 : r.name3;
-            double v = e == 0 ? r.value1 : r.value2;
-            if (blankname(name))
-                break; // a blank field 3 ends the record, field 5 too
-            int32_t j2 = lookup(c.cols, name);
-            if (j1 == 0 || j2 == 0) {
-                warn(c, "Wrong name in QMATRIX :", r.name1, name);
-                continue;
-            }
-            if (j1 > j2) {
-                warn(c, "Wrong order of columns in QMATRIX :", r.name1, name);
-                continue;
-            }
-            if (j1 != qcur) {
-                if (j1 < qcur) {
-                    line().text("Wrong column order in QUADOBJ").write(c);
-                    *a.status = -1; // reading goes on
-                }
-                if (qcur > 0)
-                    for (int64_t p = qstart[qcur - 1]; p < qnext; ++p)
-                        clearmark(c.mark, a.rowind[p - 1]);
-                for (int32_t j = qcur + 1; j <= j1; ++j)
-                    qstart[j - 1] = static_cast<int32_t>(qnext);
-                qcur = j1;
-                ++*a.nqcols;
-            }
-            if (marked(c.mark, j2)) {
-                warn(c, "Duplicate entry in Quadobj:", r.name1, name);
-                continue;
-            }
-            if (qnext > qmax) {
-                full(c);
-                return false;
-            }
-            setmark(c.mark, j2);
-            ++*a.nqnz;
-            a.values[qnext - 1] = v;
-            a.rowind[qnext - 1] = j2;
-            ++qnext;
-            if (qnext > qmax) {
-                full(c);
-                return false;
-            }
-        }
+        const int32_t j1 = lookup(c.cols, r.name1);
+        // fields 3-4, then 5-6: row column and value; a blank field 3 ends
+        // the record, field 5 too
+        if (blankname(r.name2))
+            continue;
+        if (!qentry(c, q, j1, r.name2, r.value1))
+            return false;
+        if (blankname(r.name3))
+            continue;
+        if (!qentry(c, q, j1, r.name3, r.value2))
+            return false;
     }
-
-    // END fill: the columns after the last one with entries start at the end.
-    int32_t ncols = *a.ncols;
-    for (int32_t j = qcur + 1; j <= ncols + 1; ++j)
-        qstart[j - 1] = static_cast<int32_t>(qnext);
-    // The F columns' diagonal entries, last and in column order.
-    for (int32_t t = 1; t <= c.nfcol; ++t) {
-        int32_t col = c.fcol0 + t;
-        qstart[col - 1] = static_cast<int32_t>(qnext);
-        a.rowind[qnext - 1] = col;
-        a.values[qnext - 1] = 1.0;
-        ++qnext;
-    }
-    qstart[ncols] = static_cast<int32_t>(qnext);
+    qend(c, q);
     return true;
 }
 

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "input/names.h"
-#include "input/reader.h"
 #include "sections.h"
 
 namespace mps {
 
 namespace {
 
-void pair(ctx &c, const char *row, double v) {
+// One (row name, value) pair of the chosen set.
+void setrange(ctx &c, const char *row, double v) {
     if (blankname(row))
         return;
     if (int32_t i = lookup(c.rows, row))
@@ -21,13 +21,12 @@ void pair(ctx &c, const char *row, double v) {
 } // namespace
 
 bool ranges(ctx &c) {
+    c.ahead = worthwarming({.find = &c.rows, .fields = inname2 | inname3});
     bool chosen = false;
-    for (;;) {
-        if (!readrec(c))
+    for (int got; (got = nextdata(c)) != 0;) {
+        if (got < 0)
             return false;
         const record &r = c.rec;
-        if (iscode(r, "BOU") || iscode(r, "END") || iscode(r, "QUA"))
-            return true;
         // field 2: set name
         if (!chosen) {
             std::memcpy(c.rngname, r.name1, 8);
@@ -36,9 +35,10 @@ bool ranges(ctx &c) {
         if (!samename(r.name1, c.rngname))
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        pair(c, r.name2, r.value1);
-        pair(c, r.name3, r.value2);
+        setrange(c, r.name2, r.value1);
+        setrange(c, r.name3, r.value2);
     }
+    return true;
 }
 
 } // namespace mps

@@ -1,14 +1,14 @@
 // rhs.cpp - the RHS section: right-hand sides of the set named by the first
 // data record; the records of other sets are passed over.
 #include "input/names.h"
-#include "input/reader.h"
 #include "sections.h"
 
 namespace mps {
 
 namespace {
 
-void pair(ctx &c, const char *row, double v) {
+// One (row name, value) pair of the chosen set.
+void setrhs(ctx &c, const char *row, double v) {
     if (blankname(row) || samename(row, c.objname))
         return; // no row, or the objective row: not stored
     if (int32_t i = lookup(c.rows, row))
@@ -18,13 +18,12 @@ void pair(ctx &c, const char *row, double v) {
 } // namespace
 
 bool rhs(ctx &c) {
+    c.ahead = worthwarming({.find = &c.rows, .fields = inname2 | inname3});
     bool chosen = false;
-    for (;;) {
-        if (!readrec(c))
+    for (int got; (got = nextdata(c)) != 0;) {
+        if (got < 0)
             return false;
         const record &r = c.rec;
-        if (iscode(r, "RAN") || iscode(r, "BOU") || iscode(r, "END") || iscode(r, "QUA"))
-            return true;
         // field 2: set name
         if (!chosen) {
             std::memcpy(c.rhsname, r.name1, 8);
@@ -33,9 +32,10 @@ bool rhs(ctx &c) {
         if (!samename(r.name1, c.rhsname))
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        pair(c, r.name2, r.value1);
-        pair(c, r.name3, r.value2);
+        setrhs(c, r.name2, r.value1);
+        setrhs(c, r.name3, r.value2);
     }
+    return true;
 }
 
 } // namespace mps

@@ -1,9 +1,7 @@
 // rows.cpp - the ROWS section: the objective row, then numbered rows with
 // their types, entered into the row name table.
-#include "entry/marks.h"
-#include "entry/message.h"
+#include "core/marks.h"
 #include "input/names.h"
-#include "input/reader.h"
 #include "sections.h"
 
 namespace mps {
@@ -36,20 +34,19 @@ bool rows(ctx &c) {
     if (!readrec(c))
         return false;
     if (!iscode(c.rec, "ROW")) {
-        fail(c, "FATAL : ROWS NOT FOUND");
+        fail(c, msgs::norows);
         return false;
     }
     for (int32_t j = 0; j < c.maxcols; ++j)
         c.a.cost[j] = 0.0;
 
+    c.ahead = worthwarming({.enter = &c.rows});
     bool haveobj = false;
     int32_t &nrows = *c.a.nrows;
-    for (;;) {
-        if (!readrec(c))
+    for (int got; (got = nextdata(c)) != 0;) {
+        if (got < 0)
             return false;
         const record &r = c.rec;
-        if (iscode(r, "COL"))
-            break;
         // field 1: type code; field 2: row name
         if (!haveobj && isobjective(r.code)) {
             std::memcpy(c.objname, r.name1, 8);
@@ -58,7 +55,7 @@ bool rows(ctx &c) {
         }
         if (nrows >= c.maxrows) {
             nrows = c.maxrows == INT32_MAX ? INT32_MAX : c.maxrows + 1; // counted up
-            fail(c, "To many rows.");
+            fail(c, msgs::manyrows);
             return false;
         }
         ++nrows;
@@ -67,7 +64,7 @@ bool rows(ctx &c) {
         c.rowtype[nrows] = rowcode(r.code);
     }
     if (!haveobj) {
-        fail(c, "No objective function !");
+        fail(c, msgs::noobjective);
         return false;
     }
     // The table is complete; from here on it is only searched. Few rows

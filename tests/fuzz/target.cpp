@@ -24,7 +24,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "entry/context.h"
+#include "core/state.h"
+#include "entry/run.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

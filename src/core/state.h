@@ -1,4 +1,4 @@
-// context.h - the state of one call of mpsinp.
+// state.h - the state of one call of mpsinp.
 //
 // Everything one call needs lives in one plain struct that every procedure
 // takes: the caller's argument block, the ten scratch tables, the input
@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/lookahead.h"
+#include "input/names.h"
+#include "input/record.h"
 #include "mpsinp.h"
 
 namespace mps {
@@ -52,46 +55,12 @@ struct alloc {
     void *user;
 };
 
-// One data line cut into its six fields. Names are 8 characters, blank
-// padded, not NUL terminated.
-struct record {
-    char code[3];  // columns 1-3: section keyword or type code
-    char name1[8]; // columns 5-12
-    char name2[8]; // columns 15-22
-    double value1; // columns 25-36
-    char name3[8]; // columns 40-47
-    double value2; // columns 50-61
-};
-
-// The open file, read through one fixed buffer.
-struct source {
-    static constexpr std::size_t bufsize = 64 * 1024;
-    std::intptr_t fd; // file handle; -1 when closed
-    std::size_t pos;  // next unread byte of buf
-    std::size_t end;  // one past the last valid byte of buf
-    bool eof;         // the file has no more bytes to give
-    bool failed;      // a read error happened
-    bool done;        // a Ctrl-Z ended the file: no further line
-    int ahead;        // which names of the coming lines to warm in
-                      // the name tables (reader.cpp); a hint only
-    // Starts of the two lines after the one at pos, where already found in
-    // buf (by the look-ahead of reader.cpp), or null.
-    const unsigned char *next1;
-    const unsigned char *next2;
-    unsigned char line[80]; // image of a line that crosses the buffer end
-    unsigned char buf[bufsize];
-};
-
-// A name table over its three work tables (see names.h).
-struct nametab {
-    uint32_t *names; // names[2i-2], names[2i-1]: packed words of entry i
-                     // (sealed: of the entry at position i)
-    int32_t *next;   // chained: next[i], the chain link of entry i;
-                     // sealed: the entries in bucket order
-    int32_t *head;   // chained: head[b], the newest entry of bucket b;
-                     // sealed: head[b], the last position of bucket b
-    int32_t n;       // capacity, also the number of buckets
-    bool sealed;     // laid out in bucket order (seal in names.h)
+// The section headers that end the section being read, set by the state
+// machine from its table: their first three characters.
+struct ending {
+    static constexpr int most = 4;
+    char codes[most][3];
+    int n;
 };
 
 struct ctx {
@@ -111,8 +80,7 @@ struct ctx {
     int32_t *rowhead;  // row table bucket heads
     int32_t *colhead;  // column table bucket heads
     uint32_t *mark;    // duplicate flags, one bit each (see marks.h): per
-                       // row in COLUMNS, per column
-                       // in the quadratic section
+                       // row in COLUMNS, per column in the quadratic section
     int32_t *colstart; // first matrix position of each column
     int32_t *rowtype;  // type code of each row
     double *range;     // range value of each row
@@ -121,6 +89,8 @@ struct ctx {
     nametab cols; // column name table over colname, colnext, colhead
 
     record rec;      // the record last read
+    plan ahead;      // what the section being read warms ahead (lookahead.h)
+    ending ends;     // the headers that end the section being read
     char objname[8]; // objective row name
     char rhsname[8]; // chosen RHS set
     char rngname[8]; // chosen RANGES set
@@ -132,8 +102,5 @@ struct ctx {
                      // section to be written after its entries
     source src;      // the open file
 };
-
-// Runs one call over the given arguments. mem may be null for malloc/free.
-void run(const args &a, const alloc *mem);
 
 } // namespace mps

@@ -1,0 +1,45 @@
+// messages.h - every text the routine puts into the caller's message.
+//
+// These texts are part of the interface: callers and their scripts compare
+// them, so their spelling stands exactly as it is, "To many" and the
+// blanks before a colon included. A text marked "line" is written as a
+// whole line (message.h) with the items noted after it; the others are
+// placed at position 1.
+#pragma once
+
+namespace mps::msgs {
+
+// Start-up.
+constexpr const char negative[] = "Negative capacity: "; // line: then "maxrows", "maxcols" or "maxnz"
+constexpr const char notfound[] = "File not found:";     // then 80 characters of fname
+constexpr const char memory[] = "Memory allocation";     // line; status -2
+constexpr const char noname[] = "FATAL : NAME  RECORD NOT FOUND";
+
+// Any section: the file ended before its ENDATA record.
+constexpr const char wrongfile[] = "Wrong MPS file";
+
+// ROWS.
+constexpr const char norows[] = "FATAL : ROWS NOT FOUND";
+constexpr const char manyrows[] = "To many rows.";
+constexpr const char noobjective[] = "No objective function !";
+
+// COLUMNS.
+constexpr const char manycols[] = "To many columns";
+constexpr const char manynz[] = "To many nonzeros";
+
+// F-row expansion: lines, then the capacity as a number.
+constexpr const char manyfcols[] = "To many columns. Current max. :";
+constexpr const char manyfnz[] = "To many colnzs. Current max. :";
+
+// Quadratic section. The first three are warnings: lines, then the two
+// names of the record; status is left alone.
+constexpr const char qname[] = "Wrong name in QMATRIX :";
+constexpr const char qorder[] = "Wrong order of columns in QMATRIX :";
+constexpr const char qduplicate[] = "Duplicate entry in Quadobj:";
+constexpr const char qcolorder[] = "Wrong column order in QUADOBJ"; // line; status -1, reading goes on
+constexpr const char manyqnz[] = "To many nonzeros in Qnzs.";       // line
+
+// Completion pass.
+constexpr const char badbounds[] = "Inconsistent bounds";
+
+} // namespace mps::msgs

@@ -1,0 +1,65 @@
+// lines.h - the lines of the file, through one fixed buffer.
+//
+// The reader asks for one line at a time (nextline). The look-ahead may
+// also ask where the next lines start (findstarts); what it finds is kept
+// beside the read position and used by nextline in place of a new search.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "linefeed.h"
+
+namespace mps {
+
+// The open file, read through one fixed buffer.
+struct source {
+    static constexpr std::size_t bufsize = 64 * 1024;
+    static constexpr std::size_t keep = 80; // bytes kept of a line that crosses the buffer end
+    std::intptr_t fd;                       // file handle; -1 when closed
+    std::size_t pos;                        // next unread byte of buf: the start of the next line
+    std::size_t end;                        // one past the last valid byte of buf
+    bool eof;                               // the file has no more bytes to give
+    bool failed;                            // a read error happened
+    bool done;                              // a Ctrl-Z ended the file: no further line
+    // Starts of the second and third lines from pos, where found in buf,
+    // or null: starts[0] is one past the line feed that ends the line at
+    // pos, starts[1] one past the next one. nextline relies on them.
+    const unsigned char *starts[2];
+    unsigned char line[keep]; // image of a line that crosses the buffer end
+    unsigned char buf[bufsize];
+};
+
+// Opens the source on path; false when the file can't be opened.
+bool srcopen(source &s, const char *path);
+void srcclose(source &s);
+
+// Gives the next line: its first bytes (at most 80 of them) and its full
+// length, with the line feed, a carriage return before it, and everything
+// from a Ctrl-Z on removed. 1 for a line, 0 at the end of the file, -1 on a
+// read error.
+int nextline(source &s, const unsigned char *&text, std::size_t &len);
+
+namespace detail {
+
+// Start of the line after the one at p, or null when p's line does not end
+// in the buffer.
+inline const unsigned char *after(const source &s, const unsigned char *p) {
+    const unsigned char *nl = findlf(p, s.buf + s.end);
+    return nl ? nl + 1 : nullptr;
+}
+
+} // namespace detail
+
+// Finds the starts of the second and third lines from the read position,
+// as far as they stand in the buffer, and keeps them for nextline; the
+// read position must stand in the buffer. A start already known is not
+// searched again.
+inline void findstarts(source &s) {
+    if (!s.starts[0])
+        s.starts[0] = detail::after(s, s.buf + s.pos);
+    if (s.starts[0] && !s.starts[1])
+        s.starts[1] = detail::after(s, s.starts[0]);
+}
+
+} // namespace mps

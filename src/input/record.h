@@ -1,0 +1,29 @@
+// record.h - data lines cut into records.
+#pragma once
+
+#include "lines.h"
+#include "lookahead.h"
+
+namespace mps {
+
+// One data line cut into its six fields (layout.h). Names are 8
+// characters, blank padded, not NUL terminated.
+struct record {
+    char code[3];  // columns 1-3: section keyword or type code
+    char name1[8]; // columns 5-12
+    char name2[8]; // columns 15-22
+    double value1; // columns 25-36
+    char name3[8]; // columns 40-47
+    double value2; // columns 50-61
+};
+
+// Cuts a 64-character line image into rec; false for a comment or blank
+// line (rec then untouched).
+bool cutrecord(const char *img, record &rec);
+
+// Reads lines up to the next one that is not a comment or blank line and
+// cuts it into rec; then warms the names of the lines ahead as plan says.
+// False at the end of the file or on a read error (rec then untouched).
+bool nextrecord(source &s, record &rec, const plan &ahead);
+
+} // namespace mps
