@@ -17,7 +17,7 @@
 #include "mpsinp.hpp"
 
 int main(int argc, char **argv) {
-    if (argc < 2) {
+    if (argc < 2 || argc % 2 != 0) { // FILE, then option-value pairs
         std::fprintf(stderr, "usage: hppbench FILE [--runs N] [--caps R,C,Z]\n");
         return 2;
     }
