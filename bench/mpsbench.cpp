@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "callkit.h"
 #include "mpsinp.h"
 
 #ifdef MPSBENCH_GLPK
@@ -41,25 +42,10 @@
 
 namespace {
 
-double now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using bench::now;
 
 // Peak resident set of this process in bytes (VmHWM).
-int64_t peakrss() {
-    std::FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    int64_t kb = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::atoll(line + 6);
-    std::fclose(f);
-    return kb < 0 ? -1 : kb * 1024;
-}
+int64_t peakrss() { return bench::procstatus("VmHWM"); }
 
 // Upper bounds for the capacities from one pass over the file: records per
 // section, by the first three characters of the header lines.
@@ -179,25 +165,11 @@ result runmpsinp(const char *path, const caps &k) {
 }
 
 result runfloor(const char *path) {
+    bench::outcome o = bench::linecount(path); // read + memchr, a 64 KiB buffer as the reader's
     result r;
-    double t0 = now();
-    int fd = open(path, O_RDONLY);
-    static char buf[1 << 16]; // as large as the reader's buffer
-    int64_t lines = 0;
-    for (;;) {
-        ssize_t got = read(fd, buf, sizeof buf);
-        if (got <= 0)
-            break;
-        const char *p = buf, *end = buf + got;
-        while ((p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))))) {
-            ++lines;
-            ++p;
-        }
-    }
-    close(fd);
-    r.secs = now() - t0;
-    r.ok = lines > 0;
-    r.nrows = static_cast<int32_t>(lines);
+    r.secs = o.secs;
+    r.ok = o.lines > 0;
+    r.nrows = static_cast<int32_t>(o.lines);
     return r;
 }
 
