@@ -32,6 +32,25 @@
  *
  * The routine never writes past the elements listed above, prints nothing,
  * writes no file and keeps no state between calls.
+ *
+ * mpssize() reads a file once, as mpsinp() does, and gives capacities with
+ * which mpsinp() cannot fail for lack of room: the rows exactly, the
+ * columns exactly (F columns included), the entries as the records hold
+ * them (at most one more than each pair with a row name and a non-zero
+ * value, every quadratic entry and two per F row).
+ *
+ *   fname      in   text, 99 characters: path, blank-padded
+ *   maxrows    out  row capacity          \  written only when
+ *   maxcols    out  column capacity        > status is 0
+ *   maxnz      out  entry capacity        /
+ *   freeform   out  1 when the file looks like free-format MPS (its NAME
+ *                   record ends in FREE, or many records hold text in the
+ *                   columns that fixed format leaves blank), which this
+ *                   library does not read; otherwise 0
+ *   status     out  0, or as mpsinp() for a file it can't open (-1), a file
+ *                   that is no MPS file (-1), or storage (-2)
+ *   message    out  text, 99 characters: blank after success, otherwise
+ *                   mpsinp()'s message for the same failure
  */
 #ifndef MPSINP_H
 #define MPSINP_H
@@ -84,6 +103,10 @@ MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int
                                    int32_t *qcolcount, const double *infinity, const int32_t *maxrows,
                                    const int32_t *maxcols, const int32_t *maxnz, double *cost,
                                    int32_t *status, mpsinp_text *message);
+
+MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t *maxrows, int32_t *maxcols,
+                                    int32_t *maxnz, int32_t *freeform, int32_t *status,
+                                    mpsinp_text *message);
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,4 @@
-# Checks that the shared library exports mpsinp and nothing else.
+# Checks that the shared library exports mpsinp and mpssize and nothing else.
 execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
@@ -9,6 +9,7 @@ foreach(l IN LISTS lines)
   string(REGEX REPLACE "^[0-9a-fA-F]+ [A-Za-z] " "" n "${l}")
   list(APPEND names "${n}")
 endforeach()
-if(NOT names STREQUAL "mpsinp")
+list(SORT names)
+if(NOT names STREQUAL "mpsinp;mpssize")
   message(FATAL_ERROR "exported symbols: ${names}")
 endif()

@@ -157,7 +157,10 @@ records::records(const std::string &path) : c(new mps::ctx()) {
     c->a.message = &mt;
     c->msg = message;
     std::memset(&c->rec, 0, sizeof c->rec);
-    if (!mps::srcopen(c->src, path.c_str()))
+    static constexpr mps::alloc heap = {[](void *, std::size_t n) { return std::malloc(n); },
+                                        [](void *, void *p) { std::free(p); }, nullptr};
+    buf.resize(mps::source::bufsize);
+    if (!mps::srcopen(c->src, path.c_str()) || !mps::srcstart(c->src, buf.data(), heap))
         std::abort();
 }
 

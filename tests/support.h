@@ -72,6 +72,7 @@ struct call {
 // A file opened for the record reader alone, over a ctx of its own.
 struct records {
     mps::ctx *c;
+    std::vector<unsigned char> buf; // the read buffer
     int32_t status = 0;
     char message[99];
     mpsinp_text mt;

@@ -187,15 +187,16 @@ TEST(Entry, EveryTableReservedOnceAndReleasedInReverse) {
     call c(5, 7, 20);
     c.run(t.path(), &a);
     EXPECT_EQ(c.status, 0);
-    EXPECT_EQ(tr.reserved, 10);
+    EXPECT_EQ(tr.reserved, 11); // the ten tables, then the read buffer
     EXPECT_TRUE(tr.live.empty());
-    EXPECT_EQ(tr.released, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(tr.released, (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
     // rowname, colname, rownext, colnext, rowhead, colhead, mark, colstart,
     // rowtype (int32 each), range (double): room for the capacities.
     std::vector<std::size_t> least = {2 * 5 * 4, 2 * 7 * 4, 5 * 4, 7 * 4, 5 * 4,
                                       7 * 4,     7 * 4,     8 * 4, 5 * 4, 5 * 8};
     for (int k = 0; k < 10; ++k)
         EXPECT_GE(tr.sizes[k], least[k]) << "table " << k + 1;
+    EXPECT_EQ(tr.sizes[10], std::size_t{64 * 1024}) << "the read buffer";
 }
 
 TEST(Entry, ReservationFailureAtEachTable) {
@@ -205,7 +206,7 @@ TEST(Entry, ReservationFailureAtEachTable) {
     tempfile bad(join({"NAME", "ROWS", " N  OBJ", "COLUMNS"}));
     int fds = openfds();
     for (const tempfile *f : {&good, &bad}) {
-        for (int n = 1; n <= 10; ++n) {
+        for (int n = 1; n <= 11; ++n) { // the ten tables, then the read buffer
             SCOPED_TRACE("reservation " + std::to_string(n));
             tracker tr;
             tr.failat = n;

@@ -12,6 +12,7 @@
 #include "input/lookahead.h"
 #include "input/names.h"
 #include "input/record.h"
+#include "input/reserve.h"
 #include "mpsinp.h"
 
 namespace mps {
@@ -44,15 +45,6 @@ struct args {
     double *cost;
     int32_t *status;
     mpsinp_text *message;
-};
-
-// How the scratch tables are reserved and released. The default uses
-// malloc and free; tests pass their own to fail on demand and to check
-// that every table comes back, in reverse order.
-struct alloc {
-    void *(*reserve)(void *user, std::size_t bytes);
-    void (*release)(void *user, void *p);
-    void *user;
 };
 
 // The section headers that end the section being read, set by the state

@@ -1,14 +1,12 @@
 // machine.cpp - the section state machine.
 //
-// The grammar of a file is the table below: for each state that reads
-// records, the headers that end it and the state each one leads to. A
-// section's handler reads records until one of its ending headers comes
-// (nextdata in sections.h); that record stays in c.rec and its code alone
-// picks the next state. A header met anywhere else is a data record of the
-// section being read. The F-row expansion and the completion pass read
-// nothing.
+// The grammar of a file is the table of grammar.h. A section's handler
+// reads records until one of its ending headers comes (nextdata in
+// sections.h); that record stays in c.rec and its code alone picks the
+// next state.
 #include "machine.h"
 #include "complete.h"
+#include "grammar.h"
 #include "sections/sections.h"
 
 namespace mps {
@@ -29,72 +27,6 @@ void startvalues(ctx &c) {
 }
 
 namespace {
-
-enum state { sname, srows, scolumns, srhs, sranges, sbounds, sfrows, squad, scomplete, sdone };
-
-struct edge {
-    char code[4];                   // the header's first three characters
-    state to;                       // the state it leads to
-    void (*step)(ctx &c) = nullptr; // what is done on the way, or none
-};
-
-struct rule {
-    state from;
-    int n;
-    edge ends[ending::most];
-};
-
-constexpr rule grammar[] = {
-    {srows, 1, {{"COL", scolumns}}},
-    {scolumns, 1, {{"RHS", srhs, startvalues}}},
-    {srhs, 4, {{"RAN", sranges}, {"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
-    {sranges, 3, {{"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
-    {sbounds, 2, {{"END", sfrows}, {"QUA", sfrows}}},
-    {squad, 1, {{"END", scomplete}}},
-};
-
-// endsection takes a record whose code starts with a blank for a data
-// record at once.
-constexpr bool headersstartincolumn1() {
-    for (const rule &r : grammar)
-        for (int k = 0; k < r.n; ++k)
-            if (r.ends[k].code[0] == ' ')
-                return false;
-    return true;
-}
-static_assert(headersstartincolumn1());
-
-const rule &ruleof(state s) {
-    for (const rule &r : grammar)
-        if (r.from == s)
-            return r;
-    return grammar[0]; // every reading state has a rule
-}
-
-// Hands the ending headers of state s to the section about to read, with
-// nothing to warm until it says what.
-void enter(ctx &c, state s) {
-    const rule &r = ruleof(s);
-    c.ends.n = r.n;
-    for (int k = 0; k < r.n; ++k)
-        std::memcpy(c.ends.codes[k], r.ends[k].code, 3);
-    c.ahead = {};
-}
-
-// Takes the edge from s that the header in c.rec names: its step, then
-// the state it leads to.
-state follow(ctx &c, state s) {
-    const rule &r = ruleof(s);
-    for (int k = 0; k < r.n; ++k) {
-        const edge &e = r.ends[k];
-        if (std::memcmp(c.rec.code, e.code, 3) == 0) {
-            if (e.step)
-                e.step(c);
-            return e.to;
-        }
-    }
-    return sdone; // not reached: the section ended on one of them
-}
 
 // Runs the handler of the reading state s.
 bool handle(ctx &c, state s) {
@@ -130,7 +62,14 @@ void machine(ctx &c) {
         case sdone: break;
         default: // a section that reads records
             enter(c, s);
-            s = handle(c, s) ? follow(c, s) : sdone;
+            if (handle(c, s)) {
+                const edge &e = edgeof(c, s);
+                if (e.startvalues)
+                    startvalues(c);
+                s = e.to;
+            } else {
+                s = sdone;
+            }
             break;
         }
     }

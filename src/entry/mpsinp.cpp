@@ -1,5 +1,6 @@
-// mpsinp.cpp - the exported routine.
+// mpsinp.cpp - the exported routines.
 #include "run.h"
+#include "sizing.h"
 
 extern "C" MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols,
                                               int32_t *nnz, int32_t *nqcols, int32_t *nqnz, int32_t *rowind,
@@ -12,4 +13,11 @@ extern "C" MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t 
                          values,  rhs,     lower, upper, colcount, qcolcount, infinity,
                          maxrows, maxcols, maxnz, cost,  status,   message};
     mps::run(a, nullptr);
+}
+
+extern "C" MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t *maxrows, int32_t *maxcols,
+                                               int32_t *maxnz, int32_t *freeform, int32_t *status,
+                                               mpsinp_text *message) {
+    const mps::sizeargs a = {fname, maxrows, maxcols, maxnz, freeform, status, message};
+    mps::size(a, nullptr);
 }

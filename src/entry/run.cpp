@@ -39,8 +39,8 @@ bool capacitiesok(ctx &c) {
     return false;
 }
 
-// Opens the file named by fname; on failure "File not found:" and the
-// first 80 characters of fname stand in the message.
+} // namespace
+
 bool openfile(ctx &c) {
     const char *fname = c.a.fname->addr;
     char path[msglen + 1];
@@ -53,6 +53,8 @@ bool openfile(ctx &c) {
     c.msg[n + shown] = ' ';
     return false;
 }
+
+namespace {
 
 // The message, set names and status cleared; empty name tables; the
 // counters at their start.
@@ -103,11 +105,26 @@ void run(const args &a, const alloc *mem) {
         srcclose(c.src);
         return;
     }
-    clearstate(c);
-    machine(c); // the NAME record, the sections, the completion pass
+    // The read buffer, and for a gzip file the inflate storage, after the
+    // tables: they are given back before them.
+    const alloc &m = c.mem ? *c.mem : systemalloc();
+    void *buf = m.reserve(m.user, source::bufsize);
+    if (buf && srcstart(c.src, static_cast<unsigned char *>(buf), m)) {
+        clearstate(c);
+        machine(c); // the NAME record, the sections, the completion pass
+        // A gzip stream must be sound to its end, after ENDATA too.
+        if (*a.status == 0 && !srcsound(c.src)) {
+            line().text(msgs::wrongfile).write(c);
+            *a.status = -1;
+        }
+    } else {
+        *a.status = -2;
+    }
 
     // Closing steps.
     srcclose(c.src);
+    if (buf)
+        m.release(m.user, buf);
     releasetables(c);
 }
 

@@ -94,6 +94,8 @@ std::size_t elemsize(int k) { return k == 9 ? sizeof(double) : sizeof(int32_t); 
 
 } // namespace
 
+const alloc &systemalloc() { return sysalloc; }
+
 bool reservetables(ctx &c) {
     const alloc &m = c.mem ? *c.mem : sysalloc;
     for (int k = 0; k < ntables; ++k)

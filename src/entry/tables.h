@@ -12,4 +12,7 @@ bool reservetables(ctx &c);
 // Releases all ten tables in reverse order.
 void releasetables(ctx &c);
 
+// The system's own reservation, used when a call is given none.
+const alloc &systemalloc();
+
 } // namespace mps

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "fileio.h"
+#include "gzip.h"
 #include "linefeed.h"
 #include "lines.h"
 
@@ -19,13 +20,9 @@ constexpr unsigned char cr = 13;
 constexpr unsigned char ctrlz = 26;
 constexpr std::size_t keep = source::keep;
 
-// Refills the empty buffer: false at the end of the file or on an error.
-bool refill(source &s) {
-    s.pos = s.end = 0;
-    s.starts[0] = s.starts[1] = nullptr;
-    if (s.eof)
-        return false;
-    std::ptrdiff_t got = fileread(s.fd, s.buf, source::bufsize);
+// Takes the got bytes now at the start of the buffer (0 at the end of the
+// file, -1 on an error): false when there are none.
+bool take(source &s, std::ptrdiff_t got) {
     if (got <= 0) {
         s.eof = true;
         s.failed = got < 0;
@@ -43,6 +40,15 @@ bool refill(source &s) {
         s.eof = true;
     }
     return true;
+}
+
+// Refills the empty buffer: false at the end of the file or on an error.
+bool refill(source &s) {
+    s.pos = s.end = 0;
+    s.starts[0] = s.starts[1] = nullptr;
+    if (s.eof)
+        return false;
+    return take(s, s.gz ? gzread(s) : fileread(s.fd, s.buf, s.cap));
 }
 
 // A line that runs past the end of the buffer: keep its first bytes in
@@ -84,14 +90,50 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
 } // namespace
 
 bool srcopen(source &s, const char *path) {
-    s.pos = s.end = 0;
-    s.eof = s.failed = s.done = false;
+    s.buf = nullptr;
+    s.cap = s.pos = s.end = 0;
+    s.eof = s.failed = s.nomem = s.done = false;
+    s.mem = nullptr;
+    s.gz = nullptr;
     s.starts[0] = s.starts[1] = nullptr;
     s.fd = fileopen(path);
     return s.fd != -1;
 }
 
+bool srcstart(source &s, unsigned char *buf, const alloc &m) {
+    s.buf = buf;
+    s.cap = source::bufsize;
+    s.mem = &m;
+    // The first read is a quarter of the buffer: the compressed bytes of a
+    // gzip file then fit where they go. A first byte of 0x1f alone from a
+    // pipe needs the second to tell.
+    std::ptrdiff_t got = fileread(s.fd, buf, source::firstread);
+    if (got == 1 && buf[0] == 0x1f) {
+        std::ptrdiff_t more = fileread(s.fd, buf + 1, source::firstread - 1);
+        got = more < 0 ? -1 : got + more;
+    }
+    if (got >= 2 && gzipbuilt() && gzipmagic(buf, static_cast<std::size_t>(got))) {
+        // zlib reserves its window with the first bytes it gives, and
+        // nothing after them.
+        if (!gzstart(s, static_cast<std::size_t>(got)))
+            return false;
+        got = gzread(s);
+        if (s.nomem)
+            return false;
+    }
+    take(s, got);
+    return true;
+}
+
+bool srcsound(source &s) {
+    if (s.failed)
+        return false;
+    return !s.gz || gzdrain(s);
+}
+
 void srcclose(source &s) {
+    if (s.gz)
+        gzend(s);
     if (s.fd != -1)
         fileclose(s.fd);
     s.fd = -1;

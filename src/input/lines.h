@@ -9,29 +9,51 @@
 #include <cstdint>
 
 #include "linefeed.h"
+#include "reserve.h"
 
 namespace mps {
 
-// The open file, read through one fixed buffer.
+// The open file, read through one fixed buffer. A gzip-compressed file is
+// inflated as it is read (gzip.h): the last quarter of the buffer then
+// holds compressed bytes, the rest the lines.
 struct source {
     static constexpr std::size_t bufsize = 64 * 1024;
+    static constexpr std::size_t firstread = bufsize / 4; // bytes of the first read
     static constexpr std::size_t keep = 80; // bytes kept of a line that crosses the buffer end
-    std::intptr_t fd;                       // file handle; -1 when closed
-    std::size_t pos;                        // next unread byte of buf: the start of the next line
-    std::size_t end;                        // one past the last valid byte of buf
-    bool eof;                               // the file has no more bytes to give
-    bool failed;                            // a read error happened
-    bool done;                              // a Ctrl-Z ended the file: no further line
+    std::intptr_t fd;   // file handle; -1 when closed
+    unsigned char *buf; // bufsize bytes, given by srcstart
+    std::size_t cap;    // bytes of buf that hold lines
+    std::size_t pos;    // next unread byte of buf: the start of the next line
+    std::size_t end;    // one past the last valid byte of buf
+    bool eof;           // the file has no more bytes to give
+    bool failed;        // a read error happened, or the compressed data is unsound
+    bool nomem;         // the inflate storage could not be reserved
+    bool done;          // the last line was given: no further line
+    const alloc *mem;   // reservation of the inflate storage
+    void *gz;           // the inflate stage (gzip.cpp), or null for a plain file
     // Starts of the second and third lines from pos, where found in buf,
     // or null: starts[0] is one past the line feed that ends the line at
     // pos, starts[1] one past the next one. nextline relies on them.
     const unsigned char *starts[2];
     unsigned char line[keep]; // image of a line that crosses the buffer end
-    unsigned char buf[bufsize];
 };
 
-// Opens the source on path; false when the file can't be opened.
+// Opens the source on path; false when the file can't be opened. Nothing
+// is read yet.
 bool srcopen(source &s, const char *path);
+
+// Gives the open source its buffer, bufsize bytes, and reads the first
+// bytes: when they are the gzip magic, the file is inflated from here on,
+// with its storage reserved through m. False when that storage can't be
+// reserved (s.nomem); the source must still be closed.
+bool srcstart(source &s, unsigned char *buf, const alloc &m);
+
+// Whether the file was sound up to where it was read; for a gzip file the
+// rest of the stream is inflated and checked to its end. Called once the
+// last line wanted was read.
+bool srcsound(source &s);
+
+// Ends the inflating, giving its storage back, and closes the file.
 void srcclose(source &s);
 
 // Gives the next line: its first bytes (at most 80 of them) and its full

@@ -131,6 +131,31 @@ bool cutrecord(const char *img, record &rec) {
     return true;
 }
 
+namespace {
+
+// The columns between the fields, which a fixed-format line leaves blank.
+constexpr uint64_t between = ~(bits(layout::code) | bits(layout::name1) | bits(layout::name2) |
+                               bits(layout::value1) | bits(layout::name3) | bits(layout::value2)) &
+                             ((uint64_t{1} << layout::value2.end()) - 1);
+
+} // namespace
+
+bool nextrecord(source &s, record &rec, bool &gaps) {
+    for (;;) {
+        const unsigned char *text;
+        std::size_t len;
+        if (nextline(s, text, len) != 1)
+            return false;
+        bool wide = text == s.line || text + layout::width <= s.buf + s.end;
+        alignas(16) char img[layout::width];
+        image64(img, text, len, wide);
+        if (cutrecord(img, rec)) {
+            gaps = (scan(img).nonblank & between) != 0;
+            return true;
+        }
+    }
+}
+
 bool nextrecord(source &s, record &rec, const plan &ahead) {
     for (;;) {
         const unsigned char *text;

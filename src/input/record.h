@@ -26,4 +26,9 @@ bool cutrecord(const char *img, record &rec);
 // False at the end of the file or on a read error (rec then untouched).
 bool nextrecord(source &s, record &rec, const plan &ahead);
 
+// The same without warming; gaps tells whether the line has anything in
+// the columns that the fixed layout leaves blank between its fields
+// (4, 13-14, 23-24, 37-39, 48-49), as free-format lines with long names do.
+bool nextrecord(source &s, record &rec, bool &gaps);
+
 } // namespace mps

@@ -6,7 +6,19 @@
 
 namespace mps {
 
-void namerec(ctx &c) {
+namespace {
+
+// Whether the last word of the line is FREE, as free-format files say.
+bool saysfree(const unsigned char *text, std::size_t len) {
+    while (len > 0 && (text[len - 1] == ' ' || text[len - 1] == '\t'))
+        --len;
+    return len >= 9 && std::memcmp(text + len - 4, "FREE", 4) == 0 &&
+           (text[len - 5] == ' ' || text[len - 5] == '\t');
+}
+
+} // namespace
+
+void namerec(ctx &c, bool *free) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;
@@ -18,8 +30,11 @@ void namerec(ctx &c) {
         std::memcpy(head, text, len < sizeof head ? len : sizeof head);
         if (std::memchr(head, '*', sizeof head))
             continue; // a comment
-        if (std::memcmp(head, "NAME", 4) == 0)
+        if (std::memcmp(head, "NAME", 4) == 0) {
+            if (free)
+                *free = saysfree(text, len);
             return;
+        }
         break;
     }
     fail(c, msgs::noname);

@@ -6,9 +6,7 @@
 
 namespace mps {
 
-namespace {
-
-// Type code of a row record; the letter stands in column 2 or 3.
+// The letter of a row's type stands in column 2 or 3.
 int32_t rowcode(const char *code) {
     struct entry {
         const char *code;
@@ -27,8 +25,6 @@ int32_t rowcode(const char *code) {
 bool isobjective(const char *code) {
     return std::memcmp(code, " N ", 3) == 0 || std::memcmp(code, "  N", 3) == 0;
 }
-
-} // namespace
 
 bool rows(ctx &c) {
     if (!readrec(c))

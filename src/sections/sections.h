@@ -12,7 +12,9 @@
 
 namespace mps {
 
-void namerec(ctx &c); // lines up to the NAME record; status -1 when there is none
+// Lines up to the NAME record; status -1 when there is none. With free
+// given, tells whether the record's last word is FREE (a free-format file).
+void namerec(ctx &c, bool *free = nullptr);
 bool rows(ctx &c);    // ROWS header and row records
 bool columns(ctx &c); // matrix and costs; closes the matrix
 bool rhs(ctx &c);     // right-hand sides
@@ -22,6 +24,9 @@ bool bounds(ctx &c);  // column bounds
 // that a quadratic section follows.
 bool frows(ctx &c, bool quad);
 bool quadobj(ctx &c); // quadratic entries, then the END fill
+
+int32_t rowcode(const char *code);   // the type of a ROWS record (rfree, req, ...)
+bool isobjective(const char *code); // an N row, which the first is
 
 inline bool iscode(const record &r, const char *code) { return std::memcmp(r.code, code, 3) == 0; }
 inline bool samename(const char *x, const char *y) { return std::memcmp(x, y, 8) == 0; }

@@ -3,8 +3,12 @@
 // Input layout: five header bytes, then the bytes of the file.
 //   byte 0, 1, 2  maxrows, maxcols, maxnz (see capacity() below)
 //   byte 3        infinity, one of eight values (see infinities)
-//   byte 4        0xf6 to 0xff: the (byte - 0xf5)-th table reservation
-//                 fails; any other value: no reservation fails
+//   byte 4        0xf6 to 0xff: the (byte - 0xf5)-th reservation fails
+//                 (the ten tables), 0xf2 to 0xf5: the (byte - 0xe7)-th
+//                 (the read buffer, then the inflate storage of a gzip
+//                 file); 0xe0 to 0xef: the file is gzip-compressed first,
+//                 and the (byte - 0xe0)-th reservation fails (0 and 15:
+//                 none); any other value: no reservation fails
 // The file goes into an in-memory file that the routine opens by path.
 //
 // Every argument array is reserved with exactly the elements that the
@@ -26,6 +30,10 @@
 
 #include "core/state.h"
 #include "entry/run.h"
+
+#ifdef MPSINP_HAVE_ZLIB
+#include <zlib.h>
+#endif
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -149,8 +157,12 @@ template <class T> class exact {
     T fill_;
 };
 
-// The ten reservations: records each, fails the chosen one, and checks that
-// every table comes back once, in reverse order.
+// The ten tables and the read buffer, and for a gzip file zlib's stream,
+// state and window.
+constexpr int plainreserved = 11, maxreserved = 14;
+
+// The reservations: records each, fails the chosen one, and checks that
+// every block comes back once, in reverse order.
 struct tracker {
     void *live[16];
     std::size_t bytes[16];
@@ -161,7 +173,7 @@ struct tracker {
     static void *reserve(void *u, std::size_t bytes) {
         auto *t = static_cast<tracker *>(u);
         ++t->reserved;
-        EXPECT(t->reserved <= 10, t->reserved);
+        EXPECT(t->reserved <= maxreserved, t->reserved);
         if (t->reserved == t->failat)
             return nullptr;
         void *p = cache.get(bytes);
@@ -214,6 +226,27 @@ struct infile {
                 std::abort();
             done += static_cast<std::size_t>(w);
         }
+    }
+    // The same bytes gzip-compressed, so that every input also reaches the
+    // routine through its inflate path; without zlib, as they stand.
+    void setgzip(const uint8_t *data, std::size_t size) {
+#ifdef MPSINP_HAVE_ZLIB
+        z_stream zs{};
+        if (deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            std::abort();
+        std::string out(deflateBound(&zs, static_cast<uLong>(size)) + 64, '\0');
+        zs.next_in = const_cast<Bytef *>(data);
+        zs.avail_in = static_cast<uInt>(size);
+        zs.next_out = reinterpret_cast<Bytef *>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        if (deflate(&zs, Z_FINISH) != Z_STREAM_END)
+            std::abort();
+        out.resize(zs.total_out);
+        deflateEnd(&zs);
+        set(reinterpret_cast<const uint8_t *>(out.data()), out.size());
+#else
+        set(data, size);
+#endif
     }
 };
 
@@ -268,12 +301,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (size < header)
         return 0;
     static infile file;
-    file.set(data + header, size - header);
+    const bool gz = data[4] >= 0xe0 && data[4] <= 0xef;
+    if (gz)
+        file.setgzip(data + header, size - header);
+    else
+        file.set(data + header, size - header);
 
     const int32_t maxrows = capacity(data[0]), maxcols = capacity(data[1]), maxnz = capacity(data[2]);
     const double infinity = infinities[data[3] & 7];
     tracker tr;
-    tr.failat = data[4] >= 0xf6 ? data[4] - 0xf5 : 0;
+    tr.failat = data[4] >= 0xf6   ? data[4] - 0xf5
+                : data[4] >= 0xf2 ? data[4] - 0xe7
+                : gz              ? (data[4] - 0xe0) % 15
+                                  : 0;
     const bool negative = maxrows < 0 || maxcols < 0 || maxnz < 0;
     auto elems = [](int64_t v) { return static_cast<std::size_t>(v < 0 ? 0 : v); };
     const int64_t r = maxrows, c = maxcols, z = maxnz;
@@ -306,7 +346,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (negative) {
         EXPECT(status == -1 && tr.reserved == 0, status, tr.reserved);
         EXPECT(startswith(msg, "Negative capacity: "));
-    } else if (tr.failat > 0) {
+    } else if (tr.failat > 0 && (tr.failat <= plainreserved || tr.reserved >= tr.failat)) {
+        // The inflate storage is reserved for a gzip file only.
         EXPECT(status == -2, status, tr.failat);
         EXPECT(tr.reserved == tr.failat, tr.reserved, tr.failat);
     }

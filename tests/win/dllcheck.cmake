@@ -1,5 +1,6 @@
 # Checks on the built DLL, from `objdump -p`: the export table holds the
-# one name mpsinp, and the only DLLs imported are Windows' own.
+# names mpsinp and mpssize alone, and the only DLLs imported are Windows'
+# own.
 #   cmake -DOBJDUMP=... -DDLL=... -P dllcheck.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -20,8 +21,9 @@ foreach(r IN LISTS rows)
   string(STRIP "${n}" n)
   list(APPEND names "${n}")
 endforeach()
-if(NOT names STREQUAL "mpsinp")
-  message(FATAL_ERROR "exported names: '${names}', expected 'mpsinp' alone")
+list(SORT names)
+if(NOT names STREQUAL "mpsinp;mpssize")
+  message(FATAL_ERROR "exported names: '${names}', expected 'mpsinp' and 'mpssize' alone")
 endif()
 
 # Imports: every "DLL Name:" must be a Windows system DLL.
