@@ -52,6 +52,8 @@ have_m32() {
     return $rc
 }
 have_gtest32() { [ -f /usr/lib/i386-linux-gnu/cmake/GTest/GTestConfig.cmake ]; }
+have_zmingw() { [ -f /usr/$mingw/lib/libz.a ]; }
+have_z32() { [ -f /usr/lib/i386-linux-gnu/libz.so ] || [ -f /usr/lib/i386-linux-gnu/libz.a ]; }
 
 # ---------------------------------------------------------------------------
 # Tools.
@@ -61,6 +63,8 @@ if [ $install = 1 ]; then
     have_wine || need+=(wine wine32:i386)
     have_m32 || need+=(gcc-multilib g++-multilib)
     have_gtest32 || need+=(libgtest-dev:i386)
+    have_zmingw || need+=(libz-mingw-w64-dev)
+    have_z32 || need+=(zlib1g-dev:i386)
     if [ ${#need[@]} -gt 0 ]; then
         t=$SECONDS
         say "installing ${need[*]}"
@@ -97,8 +101,13 @@ else
         unset DISPLAY WAYLAND_DISPLAY
         trap '[ -n "$wineprefix" ] && { wineserver -k >/dev/null 2>&1 || true; rm -rf "$wineprefix"; }' EXIT
     fi
+    zopt=()
+    if ! have_zmingw; then
+        skip "gzip input in the DLL: no zlib for MinGW-w64 (apt-get install libz-mingw-w64-dev)"
+        zopt=(-DMPSINP_ZLIB=OFF)
+    fi
     cmake -S "$repo" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/i686-w64-mingw32.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DMPSINP_WERROR=ON
+        -DCMAKE_BUILD_TYPE=Release -DMPSINP_WERROR=ON "${zopt[@]}"
     cmake --build "$win" -j"$jobs"
     dll=$win/mpsinp.dll
     say "built $(basename "$dll"): $(stat -c %s "$dll") bytes in $(elapsed $t)"
@@ -162,8 +171,13 @@ else
         say "32-bit Linux: configure and build in $m32"
         # The stress tests hold the capacity cases near 2^31, where 32-bit
         # sizes matter; the gigabyte files of the heavy ones are left out.
+        zopt=()
+        if ! have_z32; then
+            skip "gzip input in 32-bit Linux: no i386 zlib (apt-get install zlib1g-dev:i386)"
+            zopt=(-DMPSINP_ZLIB=OFF)
+        fi
         cmake -S "$repo" -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/linux-i686.cmake" \
-            -DMPSINP_WERROR=ON -DMPSINP_STRESS=ON "${gtestopt[@]}"
+            -DMPSINP_WERROR=ON -DMPSINP_STRESS=ON "${gtestopt[@]}" "${zopt[@]}"
         cmake --build "$m32" -j"$jobs"
         if ! readelf -h "$m32/tests/mpsinp_tests" | grep -q 'Class: *ELF32'; then
             say "FAILED: the test program is not a 32-bit program"

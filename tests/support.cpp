@@ -1,6 +1,13 @@
 // support.cpp - helpers shared by the tests.
 #include "support.h"
 
+#include "entry/sizing.h"
+#include "input/gzip.h"
+
+#ifdef MPSINP_HAVE_ZLIB
+#include <zlib.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +56,48 @@ std::string rec(const std::string &code, const std::string &n1, const std::strin
 }
 
 std::string text99(const std::string &s) { return pad(s, 99); }
+
+sizing sizeof_(const std::string &path, const mps::alloc *mem) {
+    sizing z;
+    std::string fn = text99(path);
+    z.message.assign(99, '#');
+    mpsinp_text ft = {fn.data(), 99}, mt = {z.message.data(), 99};
+    const mps::sizeargs a = {&ft, &z.maxrows, &z.maxcols, &z.maxnz, &z.freeform, &z.status, &mt};
+    mps::size(a, mem);
+    return z;
+}
+
+bool zlibbuilt() { return mps::gzipbuilt(); }
+
+std::string gzipped(const std::string &contents, std::initializer_list<std::size_t> cuts) {
+#ifdef MPSINP_HAVE_ZLIB
+    std::string out;
+    std::size_t from = 0;
+    std::vector<std::size_t> ends(cuts);
+    ends.push_back(contents.size());
+    for (std::size_t to : ends) {
+        z_stream zs{};
+        if (deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            std::abort();
+        std::string member(deflateBound(&zs, static_cast<uLong>(to - from)) + 64, '\0');
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(contents.data() + from));
+        zs.avail_in = static_cast<uInt>(to - from);
+        zs.next_out = reinterpret_cast<Bytef *>(member.data());
+        zs.avail_out = static_cast<uInt>(member.size());
+        if (deflate(&zs, Z_FINISH) != Z_STREAM_END)
+            std::abort();
+        member.resize(zs.total_out);
+        deflateEnd(&zs);
+        out += member;
+        from = to;
+    }
+    return out;
+#else
+    (void)contents;
+    (void)cuts;
+    std::abort();
+#endif
+}
 
 std::string join(std::initializer_list<std::string> lines) {
     std::string s;

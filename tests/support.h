@@ -113,6 +113,18 @@ struct tracker {
 // One call over a temporary file holding contents.
 call readmps(const std::string &contents, int32_t mr = 10, int32_t mc = 10, int32_t mz = 50);
 
+// The sizing routine over a file, as mpssize gives it.
+struct sizing {
+    int32_t maxrows = isent, maxcols = isent, maxnz = isent, freeform = isent, status = isent;
+    std::string message;
+};
+sizing sizeof_(const std::string &path, const mps::alloc *mem = nullptr);
+
+// contents as one gzip member (level 6), or as several members cut at the
+// given places.
+std::string gzipped(const std::string &contents, std::initializer_list<std::size_t> cuts = {});
+bool zlibbuilt(); // whether the library reads gzip files
+
 // A text of 99 characters: s followed by blanks.
 std::string text99(const std::string &s);
 

@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
+
+#include <pthread.h>
 #include <vector>
 
 #include "support.h"
@@ -291,5 +294,44 @@ TEST(Entry, CallsOnSeveralThreadsDoNotMeet) {
         EXPECT_EQ(out[k].lower, want.lower);
         EXPECT_EQ(out[k].upper, want.upper);
         EXPECT_EQ(out[k].cost, want.cost);
+    }
+}
+
+// The per-call state and the read buffer live in reserved memory: a call
+// runs on a thread with a 32 KiB stack, a gzip file's inflating included.
+TEST(Entry, ACallRunsOnA32KiBStack) {
+    std::vector<std::unique_ptr<tempfile>> files;
+    files.push_back(std::make_unique<tempfile>(small()));
+    if (zlibbuilt())
+        files.push_back(std::make_unique<tempfile>(gzipped(datafile("afiro.mps")), "afiro.mps.gz"));
+    for (const auto &f : files) {
+        SCOPED_TRACE(f->path());
+        call onmain(30, 40, 100), onsmall(30, 40, 100);
+        onmain.run(f->path());
+        ASSERT_EQ(onmain.status, 0) << onmain.msg();
+        pthread_attr_t attr;
+        ASSERT_EQ(pthread_attr_init(&attr), 0);
+        ASSERT_EQ(pthread_attr_setstacksize(&attr, 32 * 1024), 0);
+        struct job {
+            call *c;
+            std::string path;
+        } j{&onsmall, f->path()};
+        pthread_t t;
+        ASSERT_EQ(pthread_create(
+                      &t, &attr,
+                      [](void *p) -> void * {
+                          auto *jb = static_cast<job *>(p);
+                          jb->c->run(jb->path);
+                          return nullptr;
+                      },
+                      &j),
+                  0);
+        ASSERT_EQ(pthread_join(t, nullptr), 0);
+        pthread_attr_destroy(&attr);
+        EXPECT_EQ(onsmall.status, 0) << onsmall.msg();
+        EXPECT_EQ(onsmall.rowind, onmain.rowind);
+        EXPECT_EQ(onsmall.values, onmain.values);
+        EXPECT_EQ(onsmall.lower, onmain.lower);
+        EXPECT_EQ(onsmall.upper, onmain.upper);
     }
 }

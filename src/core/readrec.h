@@ -7,13 +7,26 @@
 
 namespace mps {
 
+// The file gave no more lines where text says what was missing: status -1
+// and text placed, or, when a gzip file's window could not be reserved
+// (zlib takes it with the second byte it gives), status -2 and
+// "Memory allocation".
+inline void nomorelines(ctx &c, const char *text) {
+    if (c.src.nomem) {
+        line().text(msgs::memory).write(c);
+        *c.a.status = -2;
+    } else {
+        fail(c, text);
+    }
+}
+
 // Reads the next record into c.rec, warming ahead as c.ahead says. At the
 // end of the file sets status -1, places "Wrong MPS file", leaves c.rec as
 // it was and returns false.
 inline bool readrec(ctx &c) {
     if (nextrecord(c.src, c.rec, c.ahead))
         return true;
-    fail(c, msgs::wrongfile);
+    nomorelines(c, msgs::wrongfile);
     return false;
 }
 

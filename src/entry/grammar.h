@@ -17,9 +17,9 @@ namespace mps {
 enum state { sname, srows, scolumns, srhs, sranges, sbounds, sfrows, squad, scomplete, sdone };
 
 struct edge {
-    char code[4];                    // the header's first three characters
-    state to;                        // the state it leads to
-    bool startvalues = false;        // the linear sections' starting values are set on the way
+    char code[4];             // the header's first three characters
+    state to;                 // the state it leads to
+    bool startvalues = false; // the linear sections' starting values are set on the way
 };
 
 struct rule {

@@ -37,7 +37,7 @@ struct counts {
 int nextcounted(ctx &c, counts &n) {
     bool gaps = false;
     if (!nextrecord(c.src, c.rec, gaps)) {
-        fail(c, msgs::wrongfile);
+        nomorelines(c, msgs::wrongfile);
         return -1;
     }
     if (endsection(c))
@@ -147,8 +147,8 @@ void size(const sizeargs &a, const alloc *mem) {
     // The routine's own start-up, over a state without tables.
     int32_t none = 0;
     const double inf = 0.0;
-    const args ra = {a.fname, &none,   &none, &none, &none,   &none,   nullptr,  nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr, &inf, &none, &none, &none, nullptr, a.status, a.message};
+    const args ra = {a.fname, &none,   &none,   &none, &none, &none, nullptr, nullptr, nullptr,  nullptr,
+                     nullptr, nullptr, nullptr, &inf,  &none, &none, &none,   nullptr, a.status, a.message};
     ctx c{};
     c.a = ra;
     c.msg = a.message->addr;

@@ -21,8 +21,9 @@ constexpr std::size_t inbytes = source::firstread; // compressed bytes, at the b
 
 struct gzstate {
     z_stream zs;
-    bool ended; // the last member ended, and nothing follows it
-    bool bad;   // the stream is unsound from here on
+    bool ended;          // the last member ended, and nothing follows it
+    bool bad;            // the stream is unsound from here on
+    std::size_t pending; // bytes already given at the start of the buffer
 };
 
 // zlib's storage through the call's reservation.
@@ -72,6 +73,27 @@ void nextmember(source &s, gzstate &g) {
     }
 }
 
+// Inflates into to[0 .. n) until it gives at least one byte, the stream
+// ends, or it turns out unsound: the bytes given.
+std::size_t inflateinto(source &s, gzstate &g, unsigned char *to, std::size_t n) {
+    g.zs.next_out = to;
+    g.zs.avail_out = static_cast<uInt>(n);
+    while (g.zs.avail_out == n && !g.ended && !g.bad) {
+        if (g.zs.avail_in == 0 && !readin(s, g)) {
+            g.bad = true; // truncated, or a read error
+            break;
+        }
+        const int r = inflate(&g.zs, Z_NO_FLUSH);
+        if (r == Z_STREAM_END)
+            nextmember(s, g);
+        else if (r == Z_MEM_ERROR)
+            s.nomem = g.bad = true;
+        else if (r != Z_OK && !(r == Z_BUF_ERROR && g.zs.avail_in == 0))
+            g.bad = true; // corrupt data, a bad check value, a bad header
+    }
+    return n - g.zs.avail_out;
+}
+
 } // namespace
 
 bool gzipbuilt() { return true; }
@@ -98,27 +120,19 @@ bool gzstart(source &s, std::size_t n) {
     }
     s.gz = p;
     s.cap = source::bufsize - inbytes;
-    return true;
+    // zlib reserves its window once it has given bytes with more to come:
+    // one byte first, so that the reservation is made now, before any
+    // line is read, unless the stream gives no more than that byte.
+    g.pending = inflateinto(s, g, s.buf, 1);
+    return !s.nomem;
 }
 
 std::ptrdiff_t gzread(source &s) {
     gzstate &g = *static_cast<gzstate *>(s.gz);
-    g.zs.next_out = s.buf;
-    g.zs.avail_out = static_cast<uInt>(s.cap);
-    while (g.zs.avail_out == s.cap && !g.ended && !g.bad) {
-        if (g.zs.avail_in == 0 && !readin(s, g)) {
-            g.bad = true; // truncated, or a read error
-            break;
-        }
-        const int r = inflate(&g.zs, Z_NO_FLUSH);
-        if (r == Z_STREAM_END)
-            nextmember(s, g);
-        else if (r == Z_MEM_ERROR)
-            s.nomem = g.bad = true;
-        else if (r != Z_OK && !(r == Z_BUF_ERROR && g.zs.avail_in == 0))
-            g.bad = true; // corrupt data, a bad check value, a bad header
-    }
-    const std::size_t given = s.cap - g.zs.avail_out;
+    std::size_t given = g.pending;
+    g.pending = 0;
+    if (given < s.cap && !g.ended && !g.bad)
+        given += inflateinto(s, g, s.buf + given, s.cap - given);
     if (given > 0)
         return static_cast<std::ptrdiff_t>(given);
     if (g.bad) {

@@ -20,7 +20,9 @@ namespace mps {
 bool gzipbuilt();
 
 // Whether the n bytes at p start a gzip member (n >= 2).
-inline bool gzipmagic(const unsigned char *p, std::size_t n) { return n >= 2 && p[0] == 0x1f && p[1] == 0x8b; }
+inline bool gzipmagic(const unsigned char *p, std::size_t n) {
+    return n >= 2 && p[0] == 0x1f && p[1] == 0x8b;
+}
 
 // Starts inflating s, whose first n raw bytes stand at the start of
 // s.buf: reserves the inflate storage and gives the first lines. False

@@ -19,18 +19,18 @@ namespace mps {
 struct source {
     static constexpr std::size_t bufsize = 64 * 1024;
     static constexpr std::size_t firstread = bufsize / 4; // bytes of the first read
-    static constexpr std::size_t keep = 80; // bytes kept of a line that crosses the buffer end
-    std::intptr_t fd;   // file handle; -1 when closed
-    unsigned char *buf; // bufsize bytes, given by srcstart
-    std::size_t cap;    // bytes of buf that hold lines
-    std::size_t pos;    // next unread byte of buf: the start of the next line
-    std::size_t end;    // one past the last valid byte of buf
-    bool eof;           // the file has no more bytes to give
-    bool failed;        // a read error happened, or the compressed data is unsound
-    bool nomem;         // the inflate storage could not be reserved
-    bool done;          // the last line was given: no further line
-    const alloc *mem;   // reservation of the inflate storage
-    void *gz;           // the inflate stage (gzip.cpp), or null for a plain file
+    static constexpr std::size_t keep = 80;               // bytes kept of a line that crosses the buffer end
+    std::intptr_t fd;                                     // file handle; -1 when closed
+    unsigned char *buf;                                   // bufsize bytes, given by srcstart
+    std::size_t cap;                                      // bytes of buf that hold lines
+    std::size_t pos;  // next unread byte of buf: the start of the next line
+    std::size_t end;  // one past the last valid byte of buf
+    bool eof;         // the file has no more bytes to give
+    bool failed;      // a read error happened, or the compressed data is unsound
+    bool nomem;       // the inflate storage could not be reserved
+    bool done;        // the last line was given: no further line
+    const alloc *mem; // reservation of the inflate storage
+    void *gz;         // the inflate stage (gzip.cpp), or null for a plain file
     // Starts of the second and third lines from pos, where found in buf,
     // or null: starts[0] is one past the line feed that ends the line at
     // pos, starts[1] one past the next one. nextline relies on them.

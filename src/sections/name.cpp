@@ -37,7 +37,7 @@ void namerec(ctx &c, bool *free) {
         }
         break;
     }
-    fail(c, msgs::noname);
+    nomorelines(c, msgs::noname);
 }
 
 } // namespace mps

@@ -25,7 +25,7 @@ bool bounds(ctx &c);  // column bounds
 bool frows(ctx &c, bool quad);
 bool quadobj(ctx &c); // quadratic entries, then the END fill
 
-int32_t rowcode(const char *code);   // the type of a ROWS record (rfree, req, ...)
+int32_t rowcode(const char *code);  // the type of a ROWS record (rfree, req, ...)
 bool isobjective(const char *code); // an N row, which the first is
 
 inline bool iscode(const record &r, const char *code) { return std::memcmp(r.code, code, 3) == 0; }

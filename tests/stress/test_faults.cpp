@@ -63,51 +63,60 @@ std::size_t heapinuse() {
 
 } // namespace
 
+// The ten tables and the read buffer; for a gzip file also the inflate
+// stream, zlib's state and its window.
+constexpr int plainreservations = 11, gzipreservations = 14;
+
 TEST(Faults, EachReservationFailingOnEachFile) {
     const int fds = openfds();
-    for (const sample &f : samples()) {
-        mpstest::tempfile t(f.text);
-        for (int n = 0; n <= 10; ++n) {
-            SCOPED_TRACE(std::string(f.what) + ", reservation " + std::to_string(n) + " fails");
-            tracker tr;
-            tr.failat = n;
-            mps::alloc a = tr.hooks();
-            call c(5, 5, 20);
-            c.run(t.path(), &a);
-            EXPECT_TRUE(c.guardsintact());
-            EXPECT_TRUE(tr.live.empty());
-            EXPECT_FALSE(tr.strayrelease);
-            EXPECT_EQ(openfds(), fds);
-            std::vector<int> back; // every table that was had, in reverse
-            for (int k = static_cast<int>(tr.order.size()); k >= 1; --k)
-                back.push_back(k);
-            EXPECT_EQ(tr.released, back);
-            if (n == 0) {
-                EXPECT_EQ(tr.reserved, 10);
-                EXPECT_EQ(c.status, f.status);
-                EXPECT_EQ(c.msg().substr(0, std::string(f.message).size()), f.message);
+    for (const sample &f : samples())
+        for (const bool gz : {false, true}) {
+            if (gz && !mpstest::zlibbuilt())
                 continue;
+            mpstest::tempfile t(gz ? mpstest::gzipped(f.text) : f.text, gz ? "t.mps.gz" : "t.mps");
+            const int most = gz ? gzipreservations : plainreservations;
+            for (int n = 0; n <= most; ++n) {
+                SCOPED_TRACE(std::string(f.what) + (gz ? " gzipped" : "") + ", reservation " +
+                             std::to_string(n) + " fails");
+                tracker tr;
+                tr.failat = n;
+                mps::alloc a = tr.hooks();
+                call c(5, 5, 20);
+                c.run(t.path(), &a);
+                EXPECT_TRUE(c.guardsintact());
+                EXPECT_TRUE(tr.live.empty());
+                EXPECT_FALSE(tr.strayrelease);
+                EXPECT_EQ(openfds(), fds);
+                std::vector<int> back; // every table that was had, in reverse
+                for (int k = static_cast<int>(tr.order.size()); k >= 1; --k)
+                    back.push_back(k);
+                EXPECT_EQ(tr.released, back);
+                if (n == 0) {
+                    EXPECT_EQ(tr.reserved, most);
+                    EXPECT_EQ(c.status, f.status);
+                    EXPECT_EQ(c.msg().substr(0, std::string(f.message).size()), f.message);
+                    continue;
+                }
+                EXPECT_EQ(tr.reserved, n); // none after the failed one
+                EXPECT_EQ(c.status, -2);
+                EXPECT_EQ(c.message, mpstest::text99("Memory allocation"));
+                // Nothing but status and message was written.
+                EXPECT_EQ(c.nrows, mpstest::isent);
+                EXPECT_EQ(c.ncols, mpstest::isent);
+                EXPECT_EQ(c.nnz, mpstest::isent);
+                EXPECT_EQ(c.nqcols, mpstest::isent);
+                EXPECT_EQ(c.nqnz, mpstest::isent);
+                call fresh(5, 5, 20);
+                EXPECT_EQ(c.rowind, fresh.rowind);
+                EXPECT_EQ(c.values, fresh.values);
+                EXPECT_EQ(c.lower, fresh.lower);
+                EXPECT_EQ(c.upper, fresh.upper);
+                EXPECT_EQ(c.cost, fresh.cost);
+                EXPECT_EQ(c.rhs, fresh.rhs);
+                EXPECT_EQ(c.colcount, fresh.colcount);
+                EXPECT_EQ(c.qcolcount, fresh.qcolcount);
             }
-            EXPECT_EQ(tr.reserved, n); // none after the failed one
-            EXPECT_EQ(c.status, -2);
-            EXPECT_EQ(c.message, mpstest::text99("Memory allocation"));
-            // Nothing but status and message was written.
-            EXPECT_EQ(c.nrows, mpstest::isent);
-            EXPECT_EQ(c.ncols, mpstest::isent);
-            EXPECT_EQ(c.nnz, mpstest::isent);
-            EXPECT_EQ(c.nqcols, mpstest::isent);
-            EXPECT_EQ(c.nqnz, mpstest::isent);
-            call fresh(5, 5, 20);
-            EXPECT_EQ(c.rowind, fresh.rowind);
-            EXPECT_EQ(c.values, fresh.values);
-            EXPECT_EQ(c.lower, fresh.lower);
-            EXPECT_EQ(c.upper, fresh.upper);
-            EXPECT_EQ(c.cost, fresh.cost);
-            EXPECT_EQ(c.rhs, fresh.rhs);
-            EXPECT_EQ(c.colcount, fresh.colcount);
-            EXPECT_EQ(c.qcolcount, fresh.qcolcount);
         }
-    }
 }
 
 TEST(Faults, ThousandsOfCallsLeaveNothingBehind) {
@@ -117,8 +126,11 @@ TEST(Faults, ThousandsOfCallsLeaveNothingBehind) {
     // for the allocator's own bookkeeping (a leak of even the smallest
     // table per call would be 3000 times larger than the slack).
     std::vector<std::unique_ptr<mpstest::tempfile>> files;
-    for (const sample &f : samples())
+    for (const sample &f : samples()) {
         files.push_back(std::make_unique<mpstest::tempfile>(f.text));
+        if (mpstest::zlibbuilt())
+            files.push_back(std::make_unique<mpstest::tempfile>(mpstest::gzipped(f.text), "t.mps.gz"));
+    }
     auto round = [&](int r) {
         for (std::size_t k = 0; k < files.size(); ++k) {
             call c(5, 5, 20);
@@ -126,7 +138,7 @@ TEST(Faults, ThousandsOfCallsLeaveNothingBehind) {
                 c.run(files[k]->path());
             } else {
                 tracker tr;
-                tr.failat = static_cast<int>((r + k) % 11);
+                tr.failat = static_cast<int>((r + k) % (gzipreservations + 1));
                 mps::alloc a = tr.hooks();
                 c.run(files[k]->path(), &a);
                 ASSERT_TRUE(tr.live.empty());
