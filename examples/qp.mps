@@ -1,6 +1,6 @@
 * A small quadratic programme: minimise x1 + x2 + x3 + 1/2 x'Qx, with a row
-* of type F that adds the square of its activity (minus its rhs) to the
-* objective through an extra column.
+* of type F that adds half the square of its activity minus its rhs,
+* 1/2 (x1 - x2 - 0.5)^2, to the objective through an extra column.
 NAME          QPEXAMPLE
 ROWS
  N  OBJ

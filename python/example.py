@@ -8,7 +8,7 @@ try:
     import numpy as np
     import scipy.sparse  # noqa: F401
 except ImportError as e:
-    print("SKIP: %s" % e)
+    print("SKIPPED: %s (Debian: apt-get install python3-numpy python3-scipy)" % e)
     sys.exit(77)
 
 import mpsinp

@@ -5,9 +5,24 @@ arrays through the mpsinp shared library, with ctypes; no compiled extension.
     p = mpsinp.read("afiro.mps")          # a Problem of NumPy arrays
     s = p.to_scipy()                      # CSC matrix, bounds, costs, Q
     # s.A @ x, s.row_lower <= A x <= s.row_upper, s.col_lower <= x <= s.col_upper
+    from scipy.optimize import linprog
+    r = linprog(**p.to_linprog())        # r.fun == -464.75314286 for afiro
 
-The library is found, in this order, at the path in the environment variable
-MPSINP_LIBRARY, next to this file, or through the system's loader.
+From the command line, python3 -m mpsinp FILE prints the summary that
+mpsread FILE prints.
+
+The quadratic objective: the objective is c'x + 1/2 x'Qx with Q symmetric.
+The arrays hold Q's lower triangle, diagonal included, each element once, as
+QUADOBJ lists it; quadratic(symmetric=True) and to_scipy(symmetric=True)
+give the whole of Q. A row of type F becomes an equality row with a column
+f of its own (f = activity - rhs) and Q(f, f) = 1, so it adds
+1/2 (activity - rhs)^2 to the objective.
+
+The library: the path in the environment variable MPSINP_LIBRARY when it is
+set (an override: nothing else is tried); else, for an installed module, the
+library installed with it (its folder relative to this file is written in at
+installation), then one next to this file, then the system's loader
+(ctypes.util.find_library, libmpsinp.so.0).
 
 read() raises MpsError when the routine returns status -1 (the file, its
 contents or a capacity) or -2 (working storage), and passes a quadratic
@@ -29,7 +44,8 @@ from collections import namedtuple
 
 import numpy as np
 
-__all__ = ["read", "count", "capacities", "Problem", "ScipyProblem", "MpsError", "MpsWarning", "library"]
+__all__ = ["read", "count", "capacities", "summary", "Problem", "ScipyProblem", "MpsError", "MpsWarning",
+           "library"]
 
 TEXTLEN = 99
 
@@ -59,6 +75,10 @@ _i32p = ctypes.POINTER(ctypes.c_int32)
 _f64p = ctypes.POINTER(ctypes.c_double)
 _lib = None
 
+# The installed library's folder relative to this file's; the installed copy
+# of the module has it written in (python/bake.cmake).
+_INSTALLED_LIBDIR = None
+
 
 def _candidates():
     env = os.environ.get("MPSINP_LIBRARY")
@@ -66,10 +86,14 @@ def _candidates():
         yield env
         return
     here = os.path.dirname(os.path.abspath(__file__))
-    for name in ("libmpsinp.so", "libmpsinp.so.0", "mpsinp.dll", "libmpsinp.dll", "libmpsinp.dylib"):
-        path = os.path.join(here, name)
-        if os.path.exists(path):
-            yield path
+    folders = [here]
+    if _INSTALLED_LIBDIR is not None:
+        folders.insert(0, os.path.normpath(os.path.join(here, _INSTALLED_LIBDIR)))
+    for folder in folders:
+        for name in ("libmpsinp.so.0", "libmpsinp.so", "mpsinp.dll", "libmpsinp.dll", "libmpsinp.dylib"):
+            path = os.path.join(folder, name)
+            if os.path.exists(path):
+                yield path
     found = ctypes.util.find_library("mpsinp")
     if found:
         yield found
@@ -205,11 +229,12 @@ class Problem:
                              shape=(self.nrows, self.ncols))
 
     def quadratic(self, symmetric=False):
-        """The quadratic objective matrix, ncols x ncols, CSC. As stored it is
-        the lower triangle (diagonal included, each element once); with
-        symmetric=True the upper triangle is mirrored in. The file's
-        convention decides whether the objective holds x'Qx or x'Qx/2 (the
-        common one for QUADOBJ is c'x + x'Qx/2 with Q the symmetric matrix)."""
+        """The quadratic objective matrix Q, ncols x ncols, CSC, for the
+        objective c'x + 1/2 x'Qx with Q symmetric. As stored it is the lower
+        triangle (diagonal included, each element once, as QUADOBJ lists
+        it); with symmetric=True the upper triangle is mirrored in, giving Q
+        itself. An F column f has Q(f, f) = 1: its row adds
+        1/2 (activity - rhs)^2."""
         import scipy.sparse as sp
         n = self.ncols
         indptr = np.zeros(n + 1, dtype=np.int64)
@@ -231,6 +256,46 @@ class Problem:
         return ScipyProblem(A=self.matrix(), c=self.cost.copy(), col_lower=self.lower[:r].copy(),
                             col_upper=self.upper[:r].copy(), row_lower=row_lower, row_upper=row_upper,
                             rhs=self.rhs.copy(), Q=self.quadratic(symmetric), infinity=inf)
+
+
+    def to_linprog(self):
+        """The keyword arguments of scipy.optimize.linprog for this linear
+        programme, so that linprog(**p.to_linprog()) solves it: c, A_ub,
+        b_ub, A_eq, b_eq (CSR matrices and arrays, None when there is no such
+        row) and bounds (one (lower, upper) pair per column, None for an
+        infinite bound).
+
+        Row i requires lower(ncols+i) <= activity - rhs(i) <= upper(ncols+i).
+        A row whose two bounds are equal (an E row, a range of 0) goes to
+        A_eq; a finite upper bound gives a row A_i x <= b of A_ub, a finite
+        lower bound a row -A_i x <= -b (a ranged row gives both); a free row
+        (both bounds infinite) is left out. A bound is infinite when it
+        equals -infinity or +infinity as passed to read(). The objective
+        row's RHS is not in the arrays, so the optimum is c'x alone.
+
+        A quadratic problem (QUADOBJ entries or rows of type F) raises
+        ValueError: linprog has no quadratic term."""
+        import scipy.sparse as sp
+        if self.status != 0:
+            raise ValueError("the file was not read (status %d): %s" % (self.status, self.message))
+        if self.nqnz > 0:
+            raise ValueError("quadratic objective (%d entries from QUADOBJ or rows of type F): linprog solves "
+                             "linear programmes only; to_scipy() gives A, c and Q" % self.nqnz)
+        s = self.to_scipy()
+        inf = self.infinity
+        A = s.A.tocsr()
+        lo, up = s.row_lower, s.row_upper
+        eq = (lo == up) & (lo != -inf) & (up != inf)
+        ub = (up != inf) & ~eq
+        lb = (lo != -inf) & ~eq
+        a_ub, b_ub = None, None
+        if ub.any() or lb.any():
+            a_ub = sp.vstack([A[ub], -A[lb]], format="csr")
+            b_ub = np.concatenate([up[ub], -lo[lb]])
+        a_eq, b_eq = (A[eq], lo[eq].copy()) if eq.any() else (None, None)
+        bounds = [(None if l == -inf else float(l), None if u == inf else float(u))
+                  for l, u in zip(s.col_lower.tolist(), s.col_upper.tolist())]
+        return dict(c=s.c, A_ub=a_ub, b_ub=b_ub, A_eq=a_eq, b_eq=b_eq, bounds=bounds)
 
 
 ScipyProblem = namedtuple("ScipyProblem", "A c col_lower col_upper row_lower row_upper rhs Q infinity")
@@ -310,3 +375,92 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
         if p.message:
             warnings.warn(MpsWarning(p.message), stacklevel=2)
     return p
+
+
+# ---- the summary of mpsread ------------------------------------------------
+
+def summary(path, p):
+    """The summary that mpsread prints for the file at path, read into p (a
+    Problem, read with check=False), as bytes: size, entries, row and bound
+    types (after status 0), capacities, status and message."""
+    lines = []
+
+    def add(label, value):
+        lines.append(b"%-10s %s\n" % (label.encode("ascii"), value))
+
+    def num(v):
+        return b"%d" % v
+
+    add("file", os.fsencode(path))
+    add("rows", num(p.nrows))
+    add("columns", num(p.ncols))
+    add("entries", num(p.nnz))
+    add("quadratic", b"%d entries in %d column runs" % (p.nqnz, p.nqcols))
+    if p.status == 0:
+        inf, n = p.infinity, p.ncols
+        # Row types as the row bounds (relative to rhs) show them.
+        lo, up = p.lower[n:], p.upper[n:]
+        e = (lo == 0) & (up == 0)
+        l_ = ~e & (lo == -inf) & (up == 0)
+        g = ~e & ~l_ & (lo == 0) & (up == inf)
+        f = ~e & ~l_ & ~g & (lo == -inf) & (up == inf)
+        r = ~(e | l_ | g | f)
+        add("row types", b"E %d  L %d  G %d  ranged %d  free %d" % tuple(int(x.sum()) for x in (e, l_, g, r, f)))
+        # Column bounds.
+        lo, up = p.lower[:n], p.upper[:n]
+        fixed = lo == up
+        free = ~fixed & (lo == -inf) & (up == inf)
+        rest = ~fixed & ~free
+        noupper = rest & (up == inf)
+        dflt = noupper & (lo == 0)
+        lower = noupper & (lo != 0)
+        upper = rest & ~noupper & (lo == -inf)
+        boxed = rest & ~noupper & (lo != -inf)
+        add("bounds", b"0..inf %d  lower %d  upper %d  boxed %d  fixed %d  free %d"
+            % tuple(int(x.sum()) for x in (dflt, lower, upper, boxed, fixed, free)))
+    add("capacity", b"rows %d  columns %d  entries %d" % tuple(p.capacities))
+    add("status", num(p.status))
+    message = p.message.encode("latin-1")
+    if p.status == 0 and message:
+        add("warning", message)
+    elif p.status != 0:
+        add("message", message)
+    return b"".join(lines)
+
+
+def _main(argv):
+    """python3 -m mpsinp FILE: mpsread's summary, with its exit codes: 0 read
+    (a warning included), 1 status -1 or -2, 2 usage or a file that can't be
+    opened."""
+    prog = "python3 -m mpsinp"
+    if len(argv) == 1 and argv[0] in ("-h", "--help"):
+        print("usage: %s FILE\n\nReads the fixed-column MPS file FILE and prints the summary that mpsread FILE "
+              "prints." % prog)
+        return 0
+    if len(argv) == 2 and argv[0] == "--":
+        argv = argv[1:]
+    elif len(argv) == 1 and len(argv[0]) > 1 and argv[0].startswith("-"):
+        sys.stderr.write("%s: unknown option %s\nusage: %s FILE\n" % (prog, argv[0], prog))
+        return 2
+    if len(argv) != 1:
+        sys.stderr.write("%s: exactly one FILE expected\nusage: %s FILE\n" % (prog, prog))
+        return 2
+    path = argv[0]
+    if len(os.fsencode(path)) > TEXTLEN:
+        sys.stderr.write("%s: the path is longer than 99 characters: %s\n" % (prog, path))
+        return 2
+    try:
+        p = read(path, infinity=1.0e30, check=False)  # mpsread's default infinity
+    except (ValueError, OSError) as e:
+        sys.stderr.write("%s: %s\n" % (prog, e))
+        return 2
+    sys.stdout.flush()
+    sys.stdout.buffer.write(summary(path, p))
+    sys.stdout.buffer.flush()
+    if p.status == 0:
+        return 0
+    return 2 if p.message.startswith("File not found:") else 1
+
+
+if __name__ == "__main__":
+    sys.exit(_main(sys.argv[1:]))

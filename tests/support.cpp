@@ -228,9 +228,19 @@ static std::string slurp(const std::string &path) {
 std::string datafile(const std::string &name) { return slurp(std::string(MPSINP_TESTDATA) + "/" + name); }
 std::string examplefile(const std::string &name) { return slurp(std::string(MPSINP_EXAMPLES) + "/" + name); }
 
+std::string netlibplace() {
+    const char *env = std::getenv("MPSINP_NETLIB_DIR");
+    return env && *env ? std::string(env) : std::string(MPSINP_NETLIB);
+}
+
 std::string netlibdir() {
     std::error_code ec;
-    return fs::is_directory(MPSINP_NETLIB, ec) ? std::string(MPSINP_NETLIB) : std::string();
+    std::string dir = netlibplace();
+    return fs::is_directory(dir, ec) ? dir : std::string();
+}
+
+std::string netlibskip() {
+    return "SKIPPED: no Netlib folder at " + netlibplace() + " (" + MPSINP_NETLIB_HINT + ")";
 }
 
 } // namespace mpstest

@@ -131,6 +131,10 @@ std::string text99(const std::string &s);
 // Contents of a file in tests/data or examples.
 std::string datafile(const std::string &name);
 std::string examplefile(const std::string &name);
-std::string netlibdir(); // empty when the Netlib folder is absent
+// The Netlib folder: the environment variable MPSINP_NETLIB_DIR when set,
+// else the folder configured (CMake cache variable MPSINP_NETLIB_DIR).
+std::string netlibplace();
+std::string netlibdir();  // netlibplace(), or empty when it is not a folder
+std::string netlibskip(); // the skip message, naming both variables
 
 } // namespace mpstest

@@ -105,7 +105,7 @@ TEST(Lookahead, BundledFilesReadTheSameWarmedOrNot) {
 TEST(Lookahead, NetlibFilesReadTheSameWarmedOrNot) {
     const std::string dir = netlibdir();
     if (dir.empty())
-        GTEST_SKIP() << "no Netlib folder at " << MPSINP_NETLIB << " (only in a checkout beside shared/)";
+        GTEST_SKIP() << netlibskip();
     const std::vector<std::string> files = mpsfiles(dir);
     ASSERT_GE(files.size(), 20u);
     for (const std::string &f : files)

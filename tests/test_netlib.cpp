@@ -189,7 +189,7 @@ TEST(Netlib, AfiroFigures) {
 TEST(Netlib, EveryFileOfTheSharedFolder) {
     std::string dir = netlibdir();
     if (dir.empty())
-        GTEST_SKIP() << "no Netlib folder at " << MPSINP_NETLIB << " (only in a checkout beside shared/)";
+        GTEST_SKIP() << netlibskip();
     // Counts found by another reader, listed with the files.
     std::ifstream m(dir + "/MANIFEST.tsv");
     std::string line;
@@ -219,7 +219,7 @@ TEST(Netlib, EveryFileOfTheSharedFolder) {
 TEST(Netlib, SeveralFilesMatchAPlainReader) {
     std::string dir = netlibdir();
     if (dir.empty())
-        GTEST_SKIP() << "no Netlib folder at " << MPSINP_NETLIB << " (only in a checkout beside shared/)";
+        GTEST_SKIP() << netlibskip();
     for (const char *name : {"25fv47.mps", "80bau3b.mps", "greenbea.mps", "perold.mps", "shell.mps",
                              "stair.mps", "box1.mps", "galenet.mps", "woodinfe.mps", "etamacro.mps"}) {
         SCOPED_TRACE(name);

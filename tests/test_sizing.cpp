@@ -63,7 +63,7 @@ TEST(Sizing, BundledFilesReadWithTheirCapacities) {
 TEST(Sizing, NetlibFilesReadWithTheirCapacities) {
     const std::string dir = netlibdir();
     if (dir.empty())
-        GTEST_SKIP() << "no Netlib folder at " << MPSINP_NETLIB << " (only in a checkout beside shared/)";
+        GTEST_SKIP() << netlibskip();
     for (const std::string &f : mpsfilesin(dir))
         expecttight(f);
 }

@@ -10,6 +10,7 @@
 // -2); 2 a usage error, or a file that can't be opened or an output that
 // can't be written.
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "mpsinp.hpp"
+#include "shortest.h"
 
 namespace {
 
@@ -63,57 +65,121 @@ bool todouble(const char *s, double &v) {
 }
 
 // ---- JSON -----------------------------------------------------------------
+//
+// A double is written as the shortest text that reads back to the same
+// double, the text of std::to_chars (shortest.h); an infinite one as 1e999
+// or -1e999 (read back as infinity). The text goes out through one buffer
+// of 1 MiB, passed to the stream whenever the next piece might not fit.
 
-struct json {
-    std::string out;
+class json {
+  public:
+    explicit json(std::FILE *f) : f_(f), buf_(1 << 20), p_(buf_.data()), end_(buf_.data() + buf_.size()) {}
 
     void text(const std::string &s) {
-        out += '"';
+        put('"');
         for (unsigned char ch : s) {
+            room(8);
             if (ch == '"' || ch == '\\') {
-                out += '\\';
-                out += static_cast<char>(ch);
+                *p_++ = '\\';
+                *p_++ = static_cast<char>(ch);
             } else if (ch < 0x20 || ch >= 0x7f) {
                 // Control characters, and bytes that need not be UTF-8: each
                 // byte stands for the character of the same code (Latin-1).
-                char u[8];
-                std::snprintf(u, sizeof u, "\\u%04x", ch);
-                out += u;
+                static const char hex[] = "0123456789abcdef";
+                std::memcpy(p_, "\\u00", 4);
+                p_[4] = hex[ch >> 4];
+                p_[5] = hex[ch & 15];
+                p_ += 6;
             } else {
-                out += static_cast<char>(ch);
+                *p_++ = static_cast<char>(ch);
             }
         }
-        out += '"';
+        put('"');
     }
     void number(double v) {
-        char b[32];
-        if (std::isinf(v))
-            std::snprintf(b, sizeof b, "%s", v > 0 ? "1e999" : "-1e999"); // read back as infinity
-        else
-            std::snprintf(b, sizeof b, "%.17g", v);
-        out += b;
+        room(maxnumber);
+        p_ = write(p_, v);
     }
-    void number(int32_t v) { out += std::to_string(v); }
+    void number(int32_t v) {
+        room(maxnumber);
+        p_ = std::to_chars(p_, p_ + maxnumber, v).ptr;
+    }
     void key(const char *k, bool first = false) {
-        out += first ? "\n  \"" : ",\n  \"";
-        out += k;
-        out += "\": ";
+        put(first ? "\n  \"" : ",\n  \"");
+        put(k);
+        put("\": ");
     }
-    template <class T> void array(const char *k, const std::vector<T> &x, std::size_t from, std::size_t n) {
+    // Eight numbers to a line.
+    template <class T> void array(const char *k, const std::vector<T> &x) {
         key(k);
-        out += '[';
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0)
-                out += i % 8 == 0 ? ",\n    " : ", ";
-            number(x[from + i]);
+        put('[');
+        const T *v = x.data();
+        for (std::size_t i = 0, n = x.size(); i < n; i += 8) {
+            room(8 * (maxnumber + 6));
+            if (i > 0) {
+                std::memcpy(p_, ",\n    ", 6);
+                p_ += 6;
+            }
+            const std::size_t last = i + 8 < n ? i + 8 : n;
+            p_ = write(p_, v[i]);
+            for (std::size_t e = i + 1; e < last; ++e) {
+                std::memcpy(p_, ", ", 2);
+                p_ = write(p_ + 2, v[e]);
+            }
         }
-        out += ']';
+        put(']');
     }
+    void put(char c) {
+        room(1);
+        *p_++ = c;
+    }
+    void put(const char *s) {
+        std::size_t n = std::strlen(s);
+        room(n);
+        std::memcpy(p_, s, n);
+        p_ += n;
+    }
+    // Writes what is left; false when the stream refused some of it.
+    bool finish() {
+        flush();
+        return ok_ && std::fflush(f_) == 0;
+    }
+
+  private:
+    // Longest number (shortest.h); an int32 takes 11 characters.
+    static constexpr std::size_t maxnumber = mpsread::shortestmax;
+
+    static char *write(char *p, int32_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
+    static char *write(char *p, double v) {
+        if (std::isfinite(v))
+            return mpsread::shortest(p, v);
+        if (std::isnan(v)) { // the routine writes none; null keeps the JSON valid
+            std::memcpy(p, "null", 4);
+            return p + 4;
+        }
+        std::memcpy(p, v > 0 ? "1e999" : "-1e999", v > 0 ? 5 : 6);
+        return p + (v > 0 ? 5 : 6);
+    }
+    void room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n)
+            flush();
+    }
+    void flush() {
+        std::size_t n = static_cast<std::size_t>(p_ - buf_.data());
+        if (n > 0 && std::fwrite(buf_.data(), 1, n, f_) != n)
+            ok_ = false;
+        p_ = buf_.data();
+    }
+
+    std::FILE *f_;
+    std::vector<char> buf_;
+    char *p_, *end_;
+    bool ok_ = true;
 };
 
-std::string tojson(const std::string &path, const mpsio::problem &p) {
-    json j;
-    j.out = "{";
+bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
+    json j(f);
+    j.put('{');
     j.key("file", true);
     j.text(path);
     j.key("status");
@@ -141,17 +207,17 @@ std::string tojson(const std::string &path, const mpsio::problem &p) {
     // The arrays only when they are complete; after a failure the counts
     // say how far the routine got, and the arrays hold partial data.
     if (p.ok()) {
-        j.array("rowind", p.rowind, 0, p.rowind.size());
-        j.array("values", p.values, 0, p.values.size());
-        j.array("rhs", p.rhs, 0, p.rhs.size());
-        j.array("lower", p.lower, 0, p.lower.size());
-        j.array("upper", p.upper, 0, p.upper.size());
-        j.array("colcount", p.colcount, 0, p.colcount.size());
-        j.array("qcolcount", p.qcolcount, 0, p.qcolcount.size());
-        j.array("cost", p.cost, 0, p.cost.size());
+        j.array("rowind", p.rowind);
+        j.array("values", p.values);
+        j.array("rhs", p.rhs);
+        j.array("lower", p.lower);
+        j.array("upper", p.upper);
+        j.array("colcount", p.colcount);
+        j.array("qcolcount", p.qcolcount);
+        j.array("cost", p.cost);
     }
-    j.out += "\n}\n";
-    return j.out;
+    j.put("\n}\n");
+    return j.finish();
 }
 
 // ---- summary --------------------------------------------------------------
@@ -299,7 +365,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "mpsread: %s\n", p.message.c_str());
         return p.status == -2 ? 1 : 2;
     }
-    if (!(asjson ? put(tojson(path, p)) : put(summary(path, p)))) {
+    if (!(asjson ? writejson(stdout, path, p) : put(summary(path, p)))) {
         std::fprintf(stderr, "mpsread: cannot write the output\n");
         return 2;
     }

@@ -1,5 +1,10 @@
-"""Runs the module's tests with pytest; exits 77 (a skip for CTest) with the
-reason when NumPy, SciPy or pytest is missing."""
+"""Runs the module's tests with pytest; prints "SKIPPED: reason" and exits 77
+(a skip for CTest) when NumPy, SciPy or pytest is missing, and with --netlib
+when there is no Netlib folder.
+
+The Netlib folder: the environment variable MPSINP_NETLIB_DIR when set, else
+the folder configured (CMake cache variable MPSINP_NETLIB_DIR, passed as
+MPSINP_NETLIB_CONFIGURED), else ../shared/data/netlib beside the sources."""
 import os
 import sys
 
@@ -12,7 +17,7 @@ for name in ("numpy", "scipy", "pytest"):
     except ImportError:
         missing.append(name)
 if missing:
-    print("SKIP: %s has no %s (Debian: apt-get install %s)" % (
+    print("SKIPPED: %s has no %s (Debian: apt-get install %s)" % (
         sys.executable, ", ".join(missing), " ".join("python3-" + m for m in missing)))
     sys.exit(77)
 
@@ -20,13 +25,17 @@ import pytest  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(here))
+source = os.environ.get("MPSINP_SOURCE") or os.path.dirname(os.path.dirname(here))
+netlib = (os.environ.get("MPSINP_NETLIB_DIR") or os.environ.get("MPSINP_NETLIB_CONFIGURED")
+          or os.path.normpath(os.path.join(source, "..", "shared", "data", "netlib")))
+os.environ["MPSINP_NETLIB_DIR"] = netlib  # the tests' folder
 args = sys.argv[1:]
 if "--netlib" in args:
-    # Only the Netlib comparison, skipped when the files are not there.
+    # Only the Netlib tests, skipped when the files are not there.
     args.remove("--netlib")
-    netlib = os.environ.get("MPSINP_NETLIB", "")
     if not os.path.isdir(netlib):
-        print("SKIP: Netlib files not found at %r" % netlib)
+        print("SKIPPED: no Netlib folder at %s (%s)" % (netlib, os.environ.get(
+            "MPSINP_NETLIB_HINT", "set MPSINP_NETLIB_DIR in the environment when running the tests")))
         sys.exit(77)
     args += ["-k", "netlib"]
 else:

@@ -1,9 +1,11 @@
 """Tests of the ctypes module: arrays as the routine returns them, the SciPy
-forms, failures and warnings, and Netlib files against mpsread --json."""
+and linprog forms, failures and warnings, the summary of python3 -m mpsinp,
+and Netlib files against mpsread --json and their known optima."""
 
 import json
 import os
 import subprocess
+import sys
 import warnings
 
 import numpy as np
@@ -16,7 +18,8 @@ ROOT = os.environ.get("MPSINP_SOURCE") or os.path.dirname(os.path.dirname(os.pat
 EXAMPLE = os.path.join(ROOT, "examples", "example.mps")
 QP = os.path.join(ROOT, "tests", "data", "qp_small.mps")
 TOOLDATA = os.path.join(ROOT, "tests", "tools", "data")
-NETLIB = os.environ.get("MPSINP_NETLIB") or os.path.join(ROOT, "..", "shared", "data", "netlib")
+AFIRO = os.path.join(ROOT, "tests", "data", "afiro.mps")
+NETLIB = os.environ.get("MPSINP_NETLIB_DIR") or os.path.join(ROOT, "..", "shared", "data", "netlib")
 MPSREAD = os.environ.get("MPSREAD")
 INF = 1.0e30
 
@@ -203,3 +206,120 @@ def test_capacities_as_mpsread_chooses(tmp_path, name, text):
     out = subprocess.run([MPSREAD, "--json", path], capture_output=True, check=False)
     j = json.loads(out.stdout.decode("ascii"))
     assert mpsinp.capacities(mpsinp.count(path)) == (j["maxrows"], j["maxcols"], j["maxnz"])
+
+
+# ---- to_linprog ------------------------------------------------------------
+
+def test_linprog_afiro_optimum():
+    from scipy.optimize import linprog
+    r = linprog(**mpsinp.read(AFIRO).to_linprog())
+    assert r.status == 0
+    assert abs(r.fun - -464.75314286) < 1e-7
+
+
+@pytest.mark.parametrize("infinity", [np.inf, INF])
+def test_linprog_example_rows_and_bounds(infinity):
+    k = mpsinp.read(EXAMPLE, infinity=infinity).to_linprog()
+    np.testing.assert_array_equal(k["c"], [1, 2, -1.5, 0])
+    # MYEQN (E; its range is ignored) is the one equality row
+    np.testing.assert_array_equal(k["A_eq"].toarray(), [[0, -1, 1, 0]])
+    np.testing.assert_array_equal(k["b_eq"], [7])
+    # upper bounds of LIM1 (L, range 2.5) and LIM3 (L), then the lower
+    # bounds of LIM1 and LIM2 (G) as rows of -A
+    np.testing.assert_array_equal(k["A_ub"].toarray(), [[1, 1, 0, 0],
+                                                        [0, 0, 2.5, -1],
+                                                        [-1, -1, 0, 0],
+                                                        [-1, 0, 0, -3]])
+    np.testing.assert_array_equal(k["b_ub"], [4, 9.5, -1.5, -1])
+    # UP 4 on X1, LO -1 and UP 1 on X2, FR on X3, MI on X4: (-inf, 0]
+    assert k["bounds"] == [(0.0, 4.0), (-1.0, 1.0), (None, None), (None, 0.0)]
+
+
+def test_linprog_example_is_infeasible():
+    # LIM3 and MYEQN need X4 >= 8 + 2.5 X2 >= 5.5, and MI leaves X4 <= 0.
+    from scipy.optimize import linprog
+    assert linprog(**mpsinp.read(EXAMPLE).to_linprog()).status == 2
+
+
+def test_linprog_free_and_ranged_rows(tmp_path):
+    # A later N row is a free row and is left out; a G row with range 2 and
+    # an E row make one row of A_ub each way and one of A_eq.
+    path = tmp_path / "rows.mps"
+    path.write_bytes(b"NAME          ROWS\n"
+                     b"ROWS\n N  OBJ\n G  R1\n N  FREE\n E  R2\n"
+                     b"COLUMNS\n"
+                     b"    X         OBJ                1.0   R1                 1.0\n"
+                     b"    X         FREE               5.0   R2                 1.0\n"
+                     b"    Y         OBJ                1.0   R1                 1.0\n"
+                     b"RHS\n    RHS       R1                 3.0   R2                 1.0\n"
+                     b"RANGES\n    RNG       R1                 2.0\n"
+                     b"ENDATA\n")
+    p = mpsinp.read(str(path))
+    assert p.nrows == 3
+    k = p.to_linprog()
+    np.testing.assert_array_equal(k["A_ub"].toarray(), [[1, 1], [-1, -1]])
+    np.testing.assert_array_equal(k["b_ub"], [5, -3])
+    np.testing.assert_array_equal(k["A_eq"].toarray(), [[1, 0]])
+    np.testing.assert_array_equal(k["b_eq"], [1])
+    from scipy.optimize import linprog
+    r = linprog(**k)
+    assert r.status == 0 and abs(r.fun - 3) < 1e-9
+
+
+def test_linprog_refuses_quadratic():
+    p = mpsinp.read(QP)
+    with pytest.raises(ValueError, match="quadratic objective"):
+        p.to_linprog()
+
+
+# ---- python3 -m mpsinp -----------------------------------------------------
+
+@pytest.mark.parametrize("path", [EXAMPLE, QP, AFIRO, os.path.join(ROOT, "tests", "data", "adlittle.mps")] +
+                         [os.path.join(TOOLDATA, n) for n in ("qp_duplicate.mps", "qp_backwards.mps",
+                                                               "no_objective.mps", "missing.mps")])
+def test_summary_as_mpsread(path):
+    if not MPSREAD:
+        pytest.skip("MPSREAD (path of the mpsread program) not set")
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
+    py = subprocess.run([sys.executable, "-m", "mpsinp", path], capture_output=True, env=env, check=False)
+    c = subprocess.run([MPSREAD, path], capture_output=True, check=False)
+    assert py.stderr == b""
+    assert (py.returncode, py.stdout) == (c.returncode, c.stdout)
+    assert py.stdout.startswith(b"file ")
+
+
+# ---- Netlib optima -----------------------------------------------------------
+
+# Optimal values published with the Netlib LP collection (the objective row's
+# RHS left out, as the routine leaves it out).
+OPTIMA = {
+    "25fv47.mps": 5.5018458883e+03, "80bau3b.mps": 9.8722419241e+05, "adlittle.mps": 2.2549496316e+05,
+    "afiro.mps": -4.6475314286e+02, "e226.mps": -1.8751929066e+01, "greenbea.mps": -7.2555248130e+07,
+    "israel.mps": -8.9664482186e+05, "perold.mps": -9.3807552782e+03, "scrs8.mps": 9.0429695380e+02,
+    "shell.mps": 1.2088253460e+09, "stair.mps": -2.5126695119e+02, "standata.mps": 1.2576995000e+03,
+    "standgub.mps": 1.2576995000e+03, "standmps.mps": 1.4060175000e+03,
+}
+
+
+def netlib_sets():
+    # MANIFEST.tsv: file, bytes, set (netlib-lp or netlib-infeas), ...
+    path = os.path.join(NETLIB, "MANIFEST.tsv")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        rows = [line.rstrip("\n").split("\t") for line in f][1:]
+    return {r[0]: r[2] for r in rows if len(r) > 2}
+
+
+@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
+@pytest.mark.parametrize("name", netlib_files())
+def test_netlib_linprog(name):
+    from scipy.optimize import linprog
+    r = linprog(**mpsinp.read(os.path.join(NETLIB, name)).to_linprog())
+    kind = netlib_sets().get(name)
+    if kind == "netlib-infeas":
+        assert r.status == 2, r.message
+    else:
+        assert r.status == 0, r.message
+        if name in OPTIMA:
+            assert abs(r.fun - OPTIMA[name]) <= 1e-8 * abs(OPTIMA[name]), r.fun

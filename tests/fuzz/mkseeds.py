@@ -11,6 +11,9 @@ bytes), and crash-* are inputs that once broke a promise; both are kept and
 never rewritten. Run again after adding a seed: only seed-* files change.
 
     python3 tests/fuzz/mkseeds.py [netlib-dir]
+
+The Netlib folder defaults to the environment variable MPSINP_NETLIB_DIR, or
+../shared/data/netlib beside the sources.
 """
 import os
 import sys
@@ -62,7 +65,8 @@ def seeds():
             p = os.path.join(d, n)
             if n.endswith(".mps") and os.path.getsize(p) < 50000:
                 s["file-" + n] = header(300, 300, 1500) + open(p, "rb").read()
-    netlib = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "shared", "data", "netlib")
+    netlib = (sys.argv[1] if len(sys.argv) > 1 else os.environ.get("MPSINP_NETLIB_DIR")
+              or os.path.join(root, "..", "shared", "data", "netlib"))
     for n in ("afiro.mps", "galenet.mps", "woodinfe.mps", "forest6.mps", "adlittle.mps"):
         p = os.path.join(netlib, n)
         if os.path.isfile(p):

@@ -2,7 +2,13 @@
 # project against that prefix and run its programs.
 #   MODE=install    BUILD PREFIX [CONFIG]
 #   MODE=config     PREFIX PROJECT WORK EXAMPLE GENERATOR C CXX
-#   MODE=pkgconfig  the same; skipped (SKIP: ...) when pkg-config is missing
+#   MODE=pkgconfig  the same; skipped (SKIPPED: ...) when pkg-config is missing
+#   MODE=readme     README LINE APP APPNAME PREFIX LIBDIR WORK EXAMPLE: the
+#                   README's command line that begins with LINE, run as
+#                   written in WORK (APP copied there as APPNAME) with
+#                   PKG_CONFIG_PATH at the prefix; then ./app EXAMPLE
+#   MODE=python     PYTHON PYDIR PREFIX WORK AFIRO EXAMPLE: the installed
+#                   module, found through PYTHONPATH alone, reads afiro
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -29,6 +35,8 @@ if(MODE STREQUAL "install")
   run(${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" ${cfg})
   expect_file(include/mpsinp.h)
   expect_file(include/mpsinp.hpp)
+  expect_file(${INCLUDEDIR}/mpsinp_f.F90)
+  expect_file(${PYDIR}/mpsinp.py)
   expect_file(${LIBDIR}/cmake/mpsinp/mpsinpConfig.cmake)
   expect_file(${LIBDIR}/cmake/mpsinp/mpsinpConfigVersion.cmake)
   expect_file(${LIBDIR}/pkgconfig/mpsinp.pc)
@@ -56,7 +64,7 @@ endif()
 if(MODE STREQUAL "pkgconfig")
   find_program(pkgconfig NAMES pkg-config pkgconf)
   if(NOT pkgconfig)
-    message("SKIP: pkg-config is not installed")
+    message("SKIPPED: pkg-config is not installed (Debian: apt-get install pkg-config)")
     return()
   endif()
   set(ENV{PKG_CONFIG_PATH} "${PREFIX}/${LIBDIR}/pkgconfig")
@@ -68,6 +76,92 @@ if(MODE STREQUAL "pkgconfig")
   file(MAKE_DIRECTORY "${WORK}")
   run(${C} "${PROJECT}/example.c" ${flags} "-Wl,-rpath,${PREFIX}/${LIBDIR}" -o "${WORK}/read_c_plain")
   run("${WORK}/read_c_plain" "${EXAMPLE}")
+endif()
+
+if(MODE STREQUAL "readme")
+  # The line as the README has it, one command, no continuation. (The text
+  # is searched as a whole: brackets in it would upset a CMake list.)
+  file(READ "${README}" text)
+  string(FIND "${text}" "\n${LINE}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "README.md has no line beginning with '${LINE}'")
+  endif()
+  math(EXPR at "${at} + 1")
+  string(SUBSTRING "${text}" ${at} -1 line)
+  string(FIND "${line}" "\n" end)
+  string(SUBSTRING "${line}" 0 ${end} line)
+  string(REGEX MATCH "^[^ ]+" compiler "${line}")
+  find_program(found NAMES ${compiler} NO_CACHE)
+  find_program(pkgconfig NAMES pkg-config NO_CACHE)
+  if(NOT found OR NOT pkgconfig)
+    message("SKIPPED: ${compiler} or pkg-config is not on PATH (Debian: apt-get install gcc gfortran pkg-config)")
+    return()
+  endif()
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}")
+  configure_file("${APP}" "${WORK}/${APPNAME}" COPYONLY)
+  set(ENV{PKG_CONFIG_PATH} "${PREFIX}/${LIBDIR}/pkgconfig")
+  unset(ENV{LD_LIBRARY_PATH})
+  execute_process(COMMAND sh -c "${line}" WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc
+    OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("> ${line}\n${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the README's line failed (${rc})")
+  endif()
+  # The program starts from any folder, with no LD_LIBRARY_PATH.
+  run("${WORK}/app" "${EXAMPLE}")
+  if(NOT last_output MATCHES "status +0")
+    message(FATAL_ERROR "the program built by the README's line did not read the example")
+  endif()
+  return()
+endif()
+
+if(MODE STREQUAL "python")
+  if(NOT PYTHON)
+    message("SKIPPED: no python3 was found when the build was configured")
+    return()
+  endif()
+  execute_process(COMMAND ${PYTHON} -c "import numpy" RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    message("SKIPPED: ${PYTHON} has no NumPy (Debian: apt-get install python3-numpy)")
+    return()
+  endif()
+  file(REMOVE_RECURSE "${WORK}")
+  file(MAKE_DIRECTORY "${WORK}")
+  # Which module and which library were loaded, and what they read.
+  file(WRITE "${WORK}/check.py" [=[
+import sys
+import mpsinp
+p = mpsinp.read(sys.argv[1])
+print("module", mpsinp.__file__)
+print("library", mpsinp.library()._name)
+print("read %d rows, %d columns, %d entries, status %d" % (p.nrows, p.ncols, p.nnz, p.status))
+]=])
+  set(env ${CMAKE_COMMAND} -E env --unset=MPSINP_LIBRARY --unset=LD_LIBRARY_PATH
+    PYTHONDONTWRITEBYTECODE=1 "PYTHONPATH=${PREFIX}/${PYDIR}")
+  execute_process(COMMAND ${env} ${PYTHON} "${WORK}/check.py" "${AFIRO}" WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the installed module failed (${rc})")
+  endif()
+  if(NOT out MATCHES "module ${PREFIX}/${PYDIR}/mpsinp.py\n")
+    message(FATAL_ERROR "not the installed module")
+  endif()
+  if(NOT out MATCHES "library ${PREFIX}/${LIBDIR}/libmpsinp\.so")
+    message(FATAL_ERROR "not the installed library")
+  endif()
+  if(NOT out MATCHES "read 27 rows, 32 columns, 83 entries, status 0")
+    message(FATAL_ERROR "afiro was not read")
+  endif()
+  # python3 -m mpsinp, as installed.
+  execute_process(COMMAND ${env} ${PYTHON} -m mpsinp "${EXAMPLE}" WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${out}${err}")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "entries +8\n.*status +0\n")
+    message(FATAL_ERROR "python3 -m mpsinp failed (${rc})")
+  endif()
+  return()
 endif()
 
 file(REMOVE_RECURSE "${WORK}/build")

@@ -1,13 +1,21 @@
 // check_json.cpp - runs "mpsread --json [options] FILE", reads the JSON back
 // and compares every count and array with a call of the routine made here
-// with the same capacities and infinity.
+// with the same capacities and infinity: numbers bit for bit.
 //
-// usage: check_json MPSREAD FILE [mpsread options]; exit 0 when all agree.
+// usage: check_json MPSREAD FILE [mpsread options]
+//        check_json MPSREAD --every DIR...   every .mps file of the folders
+//        check_json MPSREAD --netlib DIR     every .mps file of the Netlib
+//            folder: MPSINP_NETLIB_DIR when set, else DIR; skipped (SKIPPED:
+//            ...) when it is not there
+// Exit 0 when all agree.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,27 +123,31 @@ void expect(bool ok, const std::string &what) {
     }
 }
 
+// The same number: the same bits for a double (-0 is not 0), the same value
+// for an integer.
+bool same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+bool same(int32_t a, double b) { return static_cast<double>(a) == b; }
+
 template <class T>
 void samearray(std::map<std::string, value> &j, const char *key, const std::vector<T> &x, std::size_t n) {
     const value &v = j[key];
     expect(v.isarray, std::string(key) + " missing");
     expect(v.items.size() == n, std::string(key) + " length");
     for (std::size_t k = 0; k < n && k < v.items.size(); ++k)
-        if (!(static_cast<double>(x[k]) == v.items[k])) {
+        if (!same(x[k], v.items[k])) {
             expect(false, std::string(key) + "[" + std::to_string(k) + "]");
             break;
         }
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    if (argc < 3)
-        return 2;
-    std::string cmd = std::string("'") + argv[1] + "' --json";
-    for (int k = 3; k < argc; ++k)
-        cmd += std::string(" '") + argv[k] + "'";
-    cmd += std::string(" '") + argv[2] + "'";
+// One file: 0 when the JSON and the call agree, 1 when not, 2 when mpsread
+// could not be run.
+int check(const char *mpsread, const char *file, char **opts, int nopts) {
+    failures = 0;
+    std::string cmd = std::string("'") + mpsread + "' --json";
+    for (int k = 0; k < nopts; ++k)
+        cmd += std::string(" '") + opts[k] + "'";
+    cmd += std::string(" '") + file + "'";
     std::FILE *p = popen(cmd.c_str(), "r");
     if (!p)
         return 2;
@@ -161,7 +173,7 @@ int main(int argc, char **argv) {
     std::vector<double> values(mz + 1), rhs(mr + 1), lower(mc + mr + 1), upper(mc + mr + 1), cost(mc + 1);
     char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
     std::memset(fname, ' ', sizeof fname);
-    std::memcpy(fname, argv[2], std::strlen(argv[2]));
+    std::memcpy(fname, file, std::strlen(file));
     mpsinp_text ft = {fname, MPSINP_TEXTLEN}, mt = {msg, MPSINP_TEXTLEN};
     int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0, status = 0;
     mpsinp(&ft, &nrows, &ncols, &nnz, &nqcols, &nqnz, rowind.data(), values.data(), rhs.data(), lower.data(),
@@ -170,7 +182,7 @@ int main(int argc, char **argv) {
     std::string message(msg, sizeof msg);
     message.erase(message.find_last_not_of(' ') + 1);
 
-    expect(j["file"].text == argv[2], "file");
+    expect(j["file"].text == file, "file");
     expect(j["status"].num == status, "status");
     expect(j["message"].text == message, "message: " + j["message"].text + " / " + message);
     expect(j["nrows"].num == nrows && j["ncols"].num == ncols && j["nnz"].num == nnz, "counts");
@@ -190,6 +202,49 @@ int main(int argc, char **argv) {
         expect(!j["rowind"].isarray, "arrays written after a failure");
     }
     if (failures == 0)
-        std::printf("ok: status %d, %d rows, %d columns, %d + %d entries\n", status, nrows, ncols, nnz, nqnz);
+        std::printf("ok: %s: status %d, %d rows, %d columns, %d + %d entries\n", file, status, nrows, ncols,
+                    nnz, nqnz);
+    else
+        std::printf("FAILED: %s\n", file);
     return failures == 0 ? 0 : 1;
+}
+
+// Every .mps file of the folders, in name order; 1 when any disagrees.
+int checkall(const char *mpsread, const std::vector<std::string> &dirs) {
+    std::vector<std::string> files;
+    for (const std::string &d : dirs)
+        for (const auto &e : std::filesystem::directory_iterator(d))
+            if (e.path().extension() == ".mps")
+                files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    int rc = files.empty() ? 1 : 0, n = 0;
+    for (const std::string &f : files) {
+        int r = check(mpsread, f.c_str(), nullptr, 0);
+        rc = std::max(rc, r);
+        n += r == 0;
+    }
+    std::printf("%d of %zu files agree\n", n, files.size());
+    return rc;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 3)
+        return 2;
+    if (std::strcmp(argv[2], "--every") == 0)
+        return checkall(argv[1], std::vector<std::string>(argv + 3, argv + argc));
+    if (std::strcmp(argv[2], "--netlib") == 0) {
+        if (argc != 4)
+            return 2;
+        const char *env = std::getenv("MPSINP_NETLIB_DIR");
+        std::string dir = env && *env ? env : argv[3];
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            std::printf("SKIPPED: no Netlib folder at %s (%s)\n", dir.c_str(), MPSINP_NETLIB_HINT);
+            return 0;
+        }
+        return checkall(argv[1], {dir});
+    }
+    return check(argv[1], argv[2], argv + 3, argc - 3);
 }
