@@ -15,6 +15,7 @@ never rewritten. Run again after adding a seed: only seed-* files change.
 The Netlib folder defaults to the environment variable MPSINP_NETLIB_DIR, or
 ../shared/data/netlib beside the sources.
 """
+import gzip
 import os
 import sys
 
@@ -145,6 +146,18 @@ def seeds():
     s["msg-zero-capacities"] = header(0, 0, 0) + mps(*SMALL)
     for k in (1, 5, 10):
         s["msg-memory-%d" % k] = header(8, 8, 24, fail=k) + mps(*SMALL)
+    s["msg-memory-buffer"] = ok[:4] + bytes([0xF2]) + mps(*SMALL)
+    # gzip: files compressed by the target (byte 4 from 0xE0, the low bits
+    # a reservation to fail), and compressed bytes as they stand.
+    s["gzip-small"] = ok[:4] + bytes([0xE0]) + mps(*SMALL)
+    s["gzip-qp"] = ok[:4] + bytes([0xE0]) + mps(*QP_HEAD[:-1], "ENDATA")
+    for k in (12, 13, 14):
+        s["gzip-memory-%d" % k] = ok[:4] + bytes([0xE0 + k]) + mps(*SMALL)
+    raw = gzip.compress(mps(*SMALL), mtime=0)
+    s["gzip-raw"] = ok + raw
+    s["gzip-raw-two-members"] = ok + raw + gzip.compress(b"* a comment\n", mtime=0)
+    s["gzip-raw-truncated"] = ok + raw[: len(raw) // 2]
+    s["gzip-raw-trailing"] = ok + raw + b"junk"
     return s
 
 

@@ -371,7 +371,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             EXPECT(isline(msg, "To many columns. Current max. :", maxcols));
         else if (startswith(msg, "To many colnzs. Current max. :"))
             EXPECT(isline(msg, "To many colnzs. Current max. :", maxnz));
-        if (stopped) {
+            // A gzip stream is checked to its end after ENDATA too: a fault
+            // there gives "Wrong MPS file" once the arrays are complete.
+#ifdef MPSINP_HAVE_ZLIB
+        const bool gzip = gz || (size >= header + 2 && data[header] == 0x1f && data[header + 1] == 0x8b);
+#else
+        const bool gzip = false;
+#endif
+        if (stopped && !(gzip && startswith(msg, "Wrong MPS file"))) {
             // The counts and the row bounds come only from the completion
             // pass, which a stopped call never finishes.
             EXPECT(colcount.untouchedfrom(1));

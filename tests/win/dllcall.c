@@ -290,10 +290,10 @@ static void typedpointer(void) {
 
 /* A Netlib problem: counts, sums over the entries in the order stored, the
    objective, the right-hand sides and the row bounds of its E and L rows. */
-static void afiro(void) {
-    casename = "afiro";
+static void afiro(const char *path) {
+    casename = path;
     call c;
-    setup(&c, "tests/data/afiro.mps", 30, 40, 100);
+    setup(&c, path, 30, 40, 100);
     run(&c);
     CHECK(c.status == 0);
     CHECK(blank(c.message, 0, textlen));
@@ -325,6 +325,31 @@ static void afiro(void) {
         colsok &= c.lower[j] == 0.0 && c.upper[j] == inf && c.qcolcount[j] == 0;
     CHECK(colsok);
     teardown(&c);
+}
+
+/* The sizing routine, found by its plain name and called as __stdcall:
+   afiro's exact rows and columns, from the compressed file too. */
+typedef void(__stdcall *sizefn)(const text *, int32_t *, int32_t *, int32_t *, int32_t *, int32_t *, text *);
+static void sizing(HMODULE dll) {
+    casename = "mpssize";
+    sizefn size = (sizefn)(void *)GetProcAddress(dll, "mpssize");
+    CHECK(size != NULL);
+    CHECK(GetProcAddress(dll, "mpssize@28") == NULL);
+    if (!size)
+        return;
+    const char *paths[] = {"tests/data/afiro.mps", "tests/data/afiro.mps.gz"};
+    for (int k = 0; k < 2; ++k) {
+        char fname[textlen], msg[textlen];
+        memset(fname, ' ', textlen);
+        memcpy(fname, paths[k], strlen(paths[k]));
+        memset(msg, '#', textlen);
+        text ft = {fname, textlen}, mt = {msg, textlen};
+        int32_t r = -7, cl = -7, nz = -7, ff = -7, st = -7;
+        size(&ft, &r, &cl, &nz, &ff, &st, &mt);
+        ++calls;
+        CHECK(st == 0 && r == 27 && cl == 32 && nz >= 84 && ff == 0);
+        CHECK(blank(msg, 0, textlen));
+    }
 }
 
 /* A quadratic objective: the lower triangle after the matrix entries. */
@@ -453,7 +478,9 @@ int main(int argc, char **argv) {
     CHECK(GetProcAddress(dll, "_mpsinp") == NULL);
     example();
     typedpointer();
-    afiro();
+    afiro("tests/data/afiro.mps");
+    afiro("tests/data/afiro.mps.gz"); /* inflated by the DLL's own zlib */
+    sizing(dll);
     quadratic();
     frow();
     missing();
