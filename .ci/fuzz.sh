@@ -57,10 +57,11 @@ TSAN_OPTIONS=halt_on_error=1 "${norand[@]}" ctest --test-dir "$tsan" -L concurre
 
 echo "--- 32-bit build: capacities, faults, files and the corpus replay"
 if [ "${MPSINP_FUZZ_M32:-1}" = 1 ]; then
-    if ! dpkg -s g++-multilib >/dev/null 2>&1 || ! dpkg -s libgtest-dev:i386 >/dev/null 2>&1; then
+    if ! dpkg -s g++-multilib >/dev/null 2>&1 || ! dpkg -s libgtest-dev:i386 >/dev/null 2>&1 ||
+        ! dpkg -s zlib1g-dev:i386 >/dev/null 2>&1; then
         dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
         apt-get update -q
-        apt-get install -y -q g++-multilib libgtest-dev:i386
+        apt-get install -y -q g++-multilib libgtest-dev:i386 zlib1g-dev:i386
     fi
     m32=build-fuzz-ci-m32
     rm -rf "$m32"
