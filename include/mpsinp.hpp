@@ -1,42 +1,42 @@
-// mpsinp.hpp - a header-only C++ layer over the C routine mpsinp().
+// mpsinp.hpp - a header-only C++ layer over the C routines mpsinp() and
+// mpssize().
 //
 //     mpsio::problem p = mpsio::read("afiro.mps");
 //     if (!p.ok()) { std::cerr << p.message << '\n'; return 1; }
 //     if (p.warning()) std::cerr << "warning: " << p.message << '\n';
+//     if (p.freeform) std::cerr << "warning: " << mpsio::freeformwarning << '\n';
 //     // p.rowind, p.values, p.colcount, p.cost, p.lower, p.upper ...
 //
-// read() chooses the capacities itself. A first pass over the file counts
-// the records of each section the way the routine will see them:
+// read(path) chooses the capacities itself: the library's sizing routine
+// mpssize() reads the file first, through the same record reader as
+// mpsinp(), and gives capacities with which the call cannot fail for lack
+// of room (rows and columns exactly, entries as the records hold them).
+// That is one pass over the file more. When the sizing routine refuses the
+// file (it can't be opened, it is no MPS file, storage), read() hands back
+// its status and message, as from a failed call, and mpsinp() is not
+// called. The sizing pass also says whether the file looks like free-format
+// MPS, which this library does not read: problem::freeform is then true,
+// whatever the call returned.
 //
-//   maxrows = ROWS records                      (at most one row each)
-//   maxcols = COLUMNS records + F rows          (one new column each)
-//   maxnz   = 2 COLUMNS records + 2 F rows      (two entries per record,
-//             + 2 QUADOBJ records + 1            an F row adds a matrix
-//                                                and a diagonal entry)
+// read(path, capacities{r, c, nz}) makes the one call alone with the given
+// capacities: one pass over the file, so a FIFO or /dev/stdin can be read.
 //
-// The +1 is the one position that the quadratic section and the F-row step
-// never fill: both stop when the next entry would need position maxnz.
-// These are upper bounds, so read() never ends in a capacity message, and
-// they stay close to the size of the problem.
-//
-// read() then calls mpsinp() once and hands back what it returned: status,
-// message (trailing blanks removed) and counts unchanged, the arrays cut to
-// the lengths that the counts give when status is 0 and left at their
-// capacities otherwise. The layer throws nothing: a path that can't be
-// passed, capacities beyond 32 bits, or arrays that can't be allocated come
-// back as a problem with called == false, status -1 (-2 for memory) and a
-// message of the layer's own.
+// read() hands back what the call returned: status, message (trailing
+// blanks removed) and counts unchanged, the arrays cut to the lengths that
+// the counts give when status is 0 and left at their capacities otherwise.
+// The layer throws nothing: a path that can't be passed or arrays that
+// can't be allocated come back as a problem with called and sized false,
+// status -1 (-2 for memory) and a message of the layer's own.
 //
 // Indexing: the arrays are std::vectors indexed from 0, but the numbers they
 // hold are the routine's: row and column numbers count from 1.
 //
-// The routine keeps all its working storage within one call, so read() may
-// run on several threads at once.
+// The routines keep all their working storage within one call, so read()
+// may run on several threads at once.
 #ifndef MPSINP_HPP
 #define MPSINP_HPP
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -47,15 +47,6 @@
 
 namespace mpsio {
 
-// What the first pass found: records per section, F rows among the rows.
-struct counts {
-    bool opened = false;  // the file could be read
-    int64_t rowrecs = 0;  // records of the ROWS section, the objective's included
-    int64_t frows = 0;    // of which rows of type F
-    int64_t colrecs = 0;  // records of the COLUMNS section
-    int64_t quadrecs = 0; // records of the QUADOBJ section
-};
-
 // Capacities passed to the routine.
 struct capacities {
     int32_t maxrows = 0;
@@ -63,13 +54,38 @@ struct capacities {
     int32_t maxnz = 0;
 };
 
+// The text of the free-format warning, as mpsread prints it.
+inline constexpr const char *freeformwarning =
+    "this file looks like free-format MPS; this reader reads fixed columns only";
+
+// What the sizing routine mpssize() returned.
+struct sizing {
+    bool called = false;   // mpssize() ran; false: the layer refused (see message)
+    int32_t status = -1;   // 0 capacities found, -1 file or contents, -2 memory
+    std::string message;   // the routine's message without trailing blanks
+    capacities cap;        // with status 0: capacities with which mpsinp() has room
+    bool freeform = false; // with status 0: the file looks like free-format MPS
+
+    bool ok() const { return status == 0; }
+};
+
 // Everything that one call returned.
 struct problem {
-    bool called = false; // mpsinp() ran; false: the layer refused (see message)
-    int32_t status = -1; // 0 success, -1 file/content/capacity, -2 memory
-    std::string message; // the routine's message without trailing blanks
-    double infinity = 0; // the value passed for an infinite bound
-    capacities cap;      // what the routine was given
+    // mpsinp() ran and status and message are its own. When it did not:
+    // with sized true the sizing routine refused the file, and status and
+    // message are mpssize()'s (the counts are then 0 and the arrays empty);
+    // with sized false the layer refused (see message).
+    bool called = false;
+    int32_t status = -1;   // 0 success, -1 file/content/capacity, -2 memory
+    std::string message;   // the routine's message without trailing blanks
+    double infinity = 0;   // the value passed for an infinite bound
+    capacities cap;        // what the routine was given
+    bool sized = false;    // mpssize() ran: the capacities come from it (a pass more)
+    bool freeform = false; // mpssize() found that the file looks like
+                           // free-format MPS, which is not read as such: the
+                           // arrays hold what fixed columns give (often
+                           // nonsense, possibly with status 0). Never set
+                           // when the capacities were given.
 
     int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0;
     std::vector<int32_t> rowind;    // nnz matrix rows, then nqnz quadratic rows
@@ -89,153 +105,6 @@ struct problem {
 
 namespace detail {
 
-// The first 64 characters of a line, as the routine's record reader keeps
-// them, and the line's full length.
-struct lineinfo {
-    char text[64];
-    std::size_t len = 0;
-
-    char at(std::size_t k) const { return k < len && k < sizeof text ? text[k] : ' '; }
-    bool blank() const {
-        for (std::size_t k = 0; k < len && k < sizeof text; ++k)
-            if (text[k] != ' ')
-                return false;
-        return true;
-    }
-};
-
-inline bool starts(const lineinfo &l, const char *code) {
-    return l.at(0) == code[0] && l.at(1) == code[1] && l.at(2) == code[2];
-}
-
-// State of the first pass: the routine's section order.
-// RHS, RANGES and BOUNDS add no rows, columns or entries, and whichever of
-// them comes last ends at END or QUA: one state stands for the three.
-enum class section { name, header, rows, columns, rhs, quad, done };
-
-inline void take(counts &n, section &s, const lineinfo &l) {
-    if (s == section::name) {
-        // Lines with "*" in columns 1-4 are comments until the NAME record.
-        if (l.at(0) != '*' && l.at(1) != '*' && l.at(2) != '*' && l.at(3) != '*')
-            s = starts(l, "NAM") && l.at(3) == 'E' ? section::header : section::done;
-        return;
-    }
-    // Comment lines ("*" in columns 1-3) and blank lines are no records.
-    if (l.at(0) == '*' || l.at(1) == '*' || l.at(2) == '*' || l.blank())
-        return;
-    switch (s) {
-    case section::header: s = starts(l, "ROW") ? section::rows : section::done; break;
-    case section::rows:
-        if (starts(l, "COL"))
-            s = section::columns;
-        else {
-            ++n.rowrecs;
-            n.frows += starts(l, " F ") || starts(l, "  F");
-        }
-        break;
-    case section::columns:
-        if (starts(l, "RHS"))
-            s = section::rhs;
-        else
-            ++n.colrecs;
-        break;
-    case section::rhs:
-        if (starts(l, "QUA"))
-            s = section::quad;
-        else if (starts(l, "END"))
-            s = section::done;
-        break;
-    case section::quad:
-        if (starts(l, "END"))
-            s = section::done;
-        else
-            ++n.quadrecs;
-        break;
-    case section::name:
-    case section::done: break;
-    }
-}
-
-// The path as the routine will open it: leading and trailing blanks removed.
-inline std::string trimmed(const std::string &path) {
-    std::size_t b = path.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return std::string();
-    return path.substr(b, path.find_last_not_of(' ') - b + 1);
-}
-
-inline int32_t clamp32(int64_t v) {
-    return v > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                   : static_cast<int32_t>(v < 1 ? 1 : v);
-}
-
-} // namespace detail
-
-// Counts the records per section of the file at path. Lines end at a line
-// feed (a carriage return before it dropped) and the file at a Ctrl-Z, as
-// the routine reads them.
-inline counts count(const std::string &path) {
-    counts n;
-    std::string p = detail::trimmed(path);
-    std::FILE *f = p.empty() ? nullptr : std::fopen(p.c_str(), "rb");
-    if (!f)
-        return n;
-    detail::section s = detail::section::name;
-    detail::lineinfo l;
-    static const std::size_t bufsize = 1 << 16;
-    std::vector<char> buf(bufsize);
-    std::size_t got;
-    bool end = false; // a Ctrl-Z was met
-    while (!end && s != detail::section::done && (got = std::fread(buf.data(), 1, bufsize, f)) > 0) {
-        for (std::size_t i = 0; i < got && !end; ++i) {
-            char ch = buf[i];
-            if (ch == '\n') {
-                // A carriage return directly before the line feed is dropped.
-                // (Past column 64 it would change nothing.)
-                if (l.len > 0 && l.len <= sizeof l.text && l.text[l.len - 1] == '\r')
-                    --l.len;
-                detail::take(n, s, l);
-                l.len = 0;
-            } else if (ch == 26) {
-                // Ctrl-Z: the file ends, after the line it interrupts.
-                if (l.len > 0)
-                    detail::take(n, s, l);
-                l.len = 0;
-                end = true;
-            } else {
-                if (l.len < sizeof l.text)
-                    l.text[l.len] = ch;
-                ++l.len;
-            }
-        }
-    }
-    if (l.len > 0)
-        detail::take(n, s, l); // a last line without a line feed
-    n.opened = !std::ferror(f);
-    std::fclose(f);
-    return n;
-}
-
-// Capacities that fit every file with these counts (see the top of this
-// file). Each is at least 1; a value beyond 32 bits is cut to INT32_MAX, and
-// fits() then says false.
-inline capacities choose(const counts &n) {
-    capacities c;
-    c.maxrows = detail::clamp32(n.rowrecs);
-    c.maxcols = detail::clamp32(n.colrecs + n.frows);
-    c.maxnz = detail::clamp32(2 * n.colrecs + 2 * n.frows + 2 * n.quadrecs + 1);
-    return c;
-}
-
-inline bool fits(const counts &n) {
-    // maxcols + maxrows and maxcols + 1 must stay within 32 bits too.
-    const int64_t lim = std::numeric_limits<int32_t>::max() / 2;
-    return n.rowrecs < lim && n.colrecs + n.frows < lim &&
-           2 * n.colrecs + 2 * n.frows + 2 * n.quadrecs + 1 < lim;
-}
-
-namespace detail {
-
 inline problem refuse(int32_t status, const char *text) {
     problem p;
     p.status = status;
@@ -245,17 +114,67 @@ inline problem refuse(int32_t status, const char *text) {
 
 inline std::size_t size(int32_t v) { return v > 0 ? static_cast<std::size_t>(v) : 0; }
 
+// The layer's reason to refuse a path, or nullptr.
+inline const char *badpath(const std::string &path) {
+    if (path.size() > MPSINP_TEXTLEN)
+        return "Path longer than 99 characters";
+    if (path.find('\0') != std::string::npos)
+        return "Path holds a NUL character";
+    return nullptr;
+}
+
+// The path as a text argument: 99 characters, blank-padded.
+struct pathtext {
+    char chars[MPSINP_TEXTLEN];
+    mpsinp_text text = {chars, MPSINP_TEXTLEN};
+
+    explicit pathtext(const std::string &path) {
+        std::memset(chars, ' ', sizeof chars);
+        std::memcpy(chars, path.data(), path.size());
+    }
+};
+
+// A message text without its trailing blanks.
+inline std::string trimmed(const char *msg) {
+    std::size_t n = MPSINP_TEXTLEN;
+    while (n > 0 && msg[n - 1] == ' ')
+        --n;
+    return std::string(msg, n);
+}
+
 } // namespace detail
+
+// One call of the sizing routine on the file at path.
+inline sizing size(const std::string &path) {
+    sizing z;
+    if (const char *why = detail::badpath(path)) {
+        z.message = why;
+        return z;
+    }
+    detail::pathtext f(path);
+    char msg[MPSINP_TEXTLEN];
+    std::memset(msg, ' ', sizeof msg);
+    mpsinp_text mt = {msg, MPSINP_TEXTLEN};
+    int32_t r = 0, c = 0, nz = 0, freeform = 0, status = -1;
+    mpssize(&f.text, &r, &c, &nz, &freeform, &status, &mt);
+    z.called = true;
+    z.status = status;
+    z.message = detail::trimmed(msg);
+    if (status == 0) {
+        z.cap = capacities{r, c, nz};
+        z.freeform = freeform != 0;
+    }
+    return z;
+}
 
 // One call of the routine with the given capacities, exactly as a C caller
 // makes it: every array has the number of elements that the routine may
-// use. Negative capacities are passed on; the routine refuses them.
+// use. Negative capacities are passed on; the routine refuses them. The file
+// is read once.
 inline problem read(const std::string &path, const capacities &cap,
                     double infinity = std::numeric_limits<double>::infinity()) {
-    if (path.size() > MPSINP_TEXTLEN)
-        return detail::refuse(-1, "Path longer than 99 characters");
-    if (path.find('\0') != std::string::npos)
-        return detail::refuse(-1, "Path holds a NUL character");
+    if (const char *why = detail::badpath(path))
+        return detail::refuse(-1, why);
     problem p;
     p.infinity = infinity;
     p.cap = cap;
@@ -274,21 +193,17 @@ inline problem read(const std::string &path, const capacities &cap,
     } catch (const std::bad_alloc &) {
         return detail::refuse(-2, "Arrays for the capacities could not be allocated");
     }
-    char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
-    std::memset(fname, ' ', sizeof fname);
-    std::memcpy(fname, path.data(), path.size());
+    detail::pathtext f(path);
+    char msg[MPSINP_TEXTLEN];
     std::memset(msg, ' ', sizeof msg);
-    mpsinp_text ft = {fname, MPSINP_TEXTLEN}, mt = {msg, MPSINP_TEXTLEN};
+    mpsinp_text mt = {msg, MPSINP_TEXTLEN};
     int32_t status = 0;
-    mpsinp(&ft, &p.nrows, &p.ncols, &p.nnz, &p.nqcols, &p.nqnz, p.rowind.data(), p.values.data(),
+    mpsinp(&f.text, &p.nrows, &p.ncols, &p.nnz, &p.nqcols, &p.nqnz, p.rowind.data(), p.values.data(),
            p.rhs.data(), p.lower.data(), p.upper.data(), p.colcount.data(), p.qcolcount.data(), &infinity,
            &cap.maxrows, &cap.maxcols, &cap.maxnz, p.cost.data(), &status, &mt);
     p.called = true;
     p.status = status;
-    std::size_t mlen = sizeof msg;
-    while (mlen > 0 && msg[mlen - 1] == ' ')
-        --mlen;
-    p.message.assign(msg, mlen);
+    p.message = detail::trimmed(msg);
     if (status == 0) {
         const std::size_t r = detail::size(p.nrows), c = detail::size(p.ncols);
         p.rowind.resize(detail::size(p.nnz) + detail::size(p.nqnz));
@@ -312,16 +227,28 @@ inline problem read(const std::string &path, const capacities &cap,
     return p;
 }
 
-// Reads the file at path with capacities chosen from a first pass.
+// Reads the file at path with the capacities of a sizing of it, z (from
+// size(path), its capacities possibly changed by the caller). When the
+// sizing routine refused the file, its status and message come back, and
+// mpsinp() is not called.
+inline problem read(const std::string &path, const sizing &z,
+                    double infinity = std::numeric_limits<double>::infinity()) {
+    if (!z.ok()) {
+        problem p = detail::refuse(z.status, z.message.c_str());
+        p.sized = z.called;
+        p.infinity = infinity;
+        return p;
+    }
+    problem p = read(path, z.cap, infinity);
+    p.sized = true;
+    p.freeform = z.freeform;
+    return p;
+}
+
+// Reads the file at path with capacities from the sizing routine: two
+// passes over the file.
 inline problem read(const std::string &path, double infinity = std::numeric_limits<double>::infinity()) {
-    if (path.size() > MPSINP_TEXTLEN)
-        return detail::refuse(-1, "Path longer than 99 characters");
-    counts n = count(path);
-    if (!fits(n))
-        return detail::refuse(-1, "Problem too large for 32-bit capacities");
-    // A file that can't be read gets capacities of 1: the routine itself
-    // then reports it.
-    return read(path, choose(n), infinity);
+    return read(path, size(path), infinity);
 }
 
 } // namespace mpsio

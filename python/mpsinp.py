@@ -24,10 +24,16 @@ library installed with it (its folder relative to this file is written in at
 installation), then one next to this file, then the system's loader
 (ctypes.util.find_library, libmpsinp.so.0).
 
-read() raises MpsError when the routine returns status -1 (the file, its
-contents or a capacity) or -2 (working storage), and passes a quadratic
-warning (status 0 with a message: a QUADOBJ entry was skipped) to
-warnings.warn as an MpsWarning.
+read() takes the capacities that are not given from the library's sizing
+routine mpssize, which reads the file first through the same record reader
+(one pass more); with all three given it makes the one call alone, so a
+FIFO or /dev/stdin can be read. It raises MpsError when the sizing routine
+or the call returns status -1 (the file, its contents or a capacity) or -2
+(working storage), and passes a quadratic warning (status 0 with a message:
+a QUADOBJ entry was skipped) to warnings.warn as an MpsWarning. When the
+sizing pass finds that the file looks like free-format MPS, which this
+library does not read, read() issues an MpsWarning too and sets the
+Problem's freeform to True; what the call returned is not changed.
 
 Arrays keep the routine's numbering: rowind holds row and column numbers
 counted from 1. to_scipy() converts to the 0-based indices of SciPy.
@@ -44,10 +50,13 @@ from collections import namedtuple
 
 import numpy as np
 
-__all__ = ["read", "count", "capacities", "summary", "Problem", "ScipyProblem", "MpsError", "MpsWarning",
-           "library"]
+__all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "MpsError", "MpsWarning",
+           "FREEFORM_WARNING", "library"]
 
 TEXTLEN = 99
+
+# The text of the free-format warning, as mpsread prints it.
+FREEFORM_WARNING = "this file looks like free-format MPS; this reader reads fixed columns only"
 
 
 class MpsError(Exception):
@@ -63,7 +72,8 @@ class MpsError(Exception):
 
 
 class MpsWarning(UserWarning):
-    """A quadratic record was skipped; the problem was still read."""
+    """A quadratic record was skipped (the problem was still read), or the
+    file looks like free-format MPS (FREEFORM_WARNING)."""
 
 
 class _Text(ctypes.Structure):
@@ -123,84 +133,51 @@ def library():
         f.restype = None
         f.argtypes = [ctypes.POINTER(_Text)] + [_i32p] * 5 + [_i32p] + [_f64p] * 4 + [_i32p] * 2 + [_f64p] + \
             [_i32p] * 3 + [_f64p] + [_i32p] + [ctypes.POINTER(_Text)]
+        g = lib.mpssize
+        g.restype = None
+        g.argtypes = [ctypes.POINTER(_Text)] + [_i32p] * 5 + [ctypes.POINTER(_Text)]
         _lib = lib
         return lib
     raise OSError("libmpsinp not found (set MPSINP_LIBRARY to its path):\n  " + "\n  ".join(errors))
 
 
-# ---- capacities from a first pass over the file ---------------------------
+# ---- capacities from the sizing routine ------------------------------------
 
-Counts = namedtuple("Counts", "rowrecs frows colrecs quadrecs")
-Counts.__doc__ = "Records per section as the routine will read them; frows: rows of type F."
-
-
-def _lines(data):
-    # Lines as the routine's reader forms them: a Ctrl-Z ends the file, a
-    # line feed a line, a carriage return before the line feed is dropped.
-    z = data.find(b"\x1a")
-    if z >= 0:
-        data = data[:z]
-    parts = data.split(b"\n")
-    last = parts.pop()
-    for line in parts:
-        yield line[:-1] if line.endswith(b"\r") else line
-    if last:
-        yield last
+Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform")
+Sizing.__doc__ = ("What mpssize returned: status 0 with the capacities with which the call has room "
+                  "(rows and columns exactly) and freeform (the file looks like free-format MPS); "
+                  "otherwise status -1 or -2, its message, and capacities of 0.")
 
 
-def count(path):
-    """Counts the records of the ROWS, COLUMNS and QUADOBJ sections."""
-    with open(os.fsencode(path).strip(b" "), "rb") as f:
-        data = f.read()
-    rowrecs = frows = colrecs = quadrecs = 0
-    state = "name"
-    for line in _lines(data):
-        head = line[:4].ljust(4)
-        if state == "name":
-            if b"*" not in head:
-                state = "header" if head == b"NAME" else "done"
-            continue
-        if b"*" in head[:3] or not line[:64].strip(b" "):
-            continue  # comment or blank line
-        code = head[:3]
-        if state == "header":
-            state = "rows" if code == b"ROW" else "done"
-        elif state == "rows":
-            if code == b"COL":
-                state = "columns"
-            else:
-                rowrecs += 1
-                frows += code in (b" F ", b"  F")
-        elif state == "columns":
-            if code == b"RHS":
-                state = "rhs"
-            else:
-                colrecs += 1
-        elif state == "rhs":  # RHS, RANGES, BOUNDS: they count nothing
-            if code == b"QUA":
-                state = "quad"
-            elif code == b"END":
-                state = "done"
-        elif state == "quad":
-            if code == b"END":
-                state = "done"
-            else:
-                quadrecs += 1
-        if state == "done":
-            break
-    return Counts(rowrecs, frows, colrecs, quadrecs)
+def _text(raw=b""):
+    buf = ctypes.create_string_buffer(raw.ljust(TEXTLEN, b" "), TEXTLEN)
+    return buf, _Text(ctypes.cast(buf, ctypes.POINTER(ctypes.c_char)), TEXTLEN)
 
 
-def capacities(counts):
-    """(maxrows, maxcols, maxnz) that fit every file with these counts: one
-    row per ROWS record, one column per COLUMNS record and F row, two entries
-    per COLUMNS and QUADOBJ record and per F row, and the one position that
-    the quadratic section and the F-row step never fill."""
-    c = counts
-    caps = (c.rowrecs, c.colrecs + c.frows, 2 * (c.colrecs + c.frows + c.quadrecs) + 1)
-    if max(caps) >= 2**30:  # maxcols + maxrows must stay within 32 bits
-        raise ValueError("problem too large for 32-bit capacities: %r" % (c,))
-    return tuple(max(1, v) for v in caps)
+def _path(path):
+    raw = os.fsencode(path)
+    if len(raw) > TEXTLEN:
+        raise ValueError("path longer than %d bytes: %r" % (TEXTLEN, path))
+    if b"\0" in raw:
+        raise ValueError("path holds a NUL byte: %r" % (path,))
+    return raw
+
+
+def size(path):
+    """One call of the sizing routine mpssize on the file at path: a Sizing.
+    It reads the file as the call will (gzip-compressed files too) and never
+    raises for the file's sake: a failure is in status and message."""
+    raw = _path(path)
+    fbuf, ftext = _text(raw)
+    mbuf, mtext = _text()
+    r, c, z, free, status = (ctypes.c_int32(0) for _ in range(5))
+    status.value = -1
+    ref = ctypes.byref
+    library().mpssize(ref(ftext), ref(r), ref(c), ref(z), ref(free), ref(status), ref(mtext))
+    message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
+    if status.value != 0:
+        return Sizing(status.value, message, 0, 0, 0, False)
+    return Sizing(0, message, r.value, c.value, z.value, free.value != 0)
 
 
 # ---- the call --------------------------------------------------------------
@@ -211,7 +188,13 @@ class Problem:
     quadratic lower triangle), rhs nrows, lower/upper ncols + nrows (column
     bounds, then row bounds relative to rhs), colcount ncols, qcolcount
     ncols + 1 (counts, then the position after the last quadratic entry),
-    cost ncols."""
+    cost ncols.
+
+    Also: status, message, infinity, capacities (maxrows, maxcols, maxnz as
+    passed), sized (the capacities not given came from the sizing routine;
+    when it refused the file, status and message are its own and the arrays
+    are empty) and freeform (the sizing pass found that the file looks like
+    free-format MPS; never True when all capacities were given)."""
 
     def __init__(self, **kw):
         self.__dict__.update(kw)
@@ -301,44 +284,56 @@ class Problem:
 ScipyProblem = namedtuple("ScipyProblem", "A c col_lower col_upper row_lower row_upper rhs Q infinity")
 
 
-def _text(raw=b""):
-    buf = ctypes.create_string_buffer(raw.ljust(TEXTLEN, b" "), TEXTLEN)
-    return buf, _Text(ctypes.cast(buf, ctypes.POINTER(ctypes.c_char)), TEXTLEN)
-
-
 def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=True):
-    """Reads the MPS file at path. Capacities not given come from a first
-    pass over the file (count, capacities), so that no capacity message can
-    occur. infinity is the value written for an infinite bound. With
-    check=False a status of -1 or -2 returns the Problem instead of raising
-    MpsError, and no warning is issued."""
-    raw = os.fsencode(path)
-    if len(raw) > TEXTLEN:
-        raise ValueError("path longer than %d bytes: %r" % (TEXTLEN, path))
-    if b"\0" in raw:
-        raise ValueError("path holds a NUL byte: %r" % (path,))
-    if maxrows is None or maxcols is None or maxnz is None:
-        try:
-            caps = capacities(count(raw))
-        except OSError:
-            caps = (1, 1, 1)  # the routine reports the file itself
-        maxrows = caps[0] if maxrows is None else maxrows
-        maxcols = caps[1] if maxcols is None else maxcols
-        maxnz = caps[2] if maxnz is None else maxnz
+    """Reads the MPS file at path. Capacities not given come from the sizing
+    routine (size(path): a pass over the file before the call), so that no
+    capacity message can occur; with all three given the file is read once,
+    so a FIFO or /dev/stdin can be read. infinity is the value written for
+    an infinite bound.
+
+    Status -1 or -2, from the sizing routine or the call, raises MpsError.
+    A quadratic warning (status 0 with a message) and, when the sizing pass
+    ran, a file that looks like free-format MPS give an MpsWarning; the
+    latter also sets the Problem's freeform to True (sized says whether the
+    sizing pass ran). With check=False a status of -1 or -2 returns the
+    Problem instead of raising MpsError, and no warning is issued."""
+    raw = _path(path)
     for v in (maxrows, maxcols, maxnz):
-        if not -2**31 <= int(v) < 2**31:
+        if v is not None and not -2**31 <= int(v) < 2**31:
             raise ValueError("capacity outside 32 bits: %r" % (v,))
+    sized = maxrows is None or maxcols is None or maxnz is None
+    freeform = False
+    if sized:
+        z = size(raw)
+        if z.status != 0:
+            # The sizing routine refused the file: its status and message,
+            # as from a failed call, with nothing read.
+            p = Problem(status=z.status, message=z.message, infinity=float(infinity), capacities=(0, 0, 0),
+                        sized=True, freeform=False, nrows=0, ncols=0, nnz=0, nqcols=0, nqnz=0)
+            p.rowind = np.empty(0, dtype=np.int32)
+            p.values, p.rhs, p.lower, p.upper, p.cost = (np.empty(0) for _ in range(5))
+            p.colcount = np.empty(0, dtype=np.int32)
+            p.qcolcount = np.empty(0, dtype=np.int32)
+            if check:
+                raise MpsError(p.status, p.message, p)
+            return p
+        maxrows = z.maxrows if maxrows is None else maxrows
+        maxcols = z.maxcols if maxcols is None else maxcols
+        maxnz = z.maxnz if maxnz is None else maxnz
+        freeform = z.freeform
     mr, mc, mz = (max(0, int(v)) for v in (maxrows, maxcols, maxnz))
 
     # One spare element each keeps the addresses valid for a capacity of 0.
-    rowind = np.zeros(mz + 1, dtype=np.int32)
-    values = np.zeros(mz + 1, dtype=np.float64)
-    rhs = np.zeros(mr + 1, dtype=np.float64)
-    lower = np.zeros(mc + mr + 1, dtype=np.float64)
-    upper = np.zeros(mc + mr + 1, dtype=np.float64)
-    colcount = np.zeros(mc + 1, dtype=np.int32)
-    qcolcount = np.zeros(mc + 1, dtype=np.int32)
-    cost = np.zeros(mc + 1, dtype=np.float64)
+    # The routine writes what it returns; the rest is never looked at, so
+    # the arrays need not be cleared.
+    rowind = np.empty(mz + 1, dtype=np.int32)
+    values = np.empty(mz + 1, dtype=np.float64)
+    rhs = np.empty(mr + 1, dtype=np.float64)
+    lower = np.empty(mc + mr + 1, dtype=np.float64)
+    upper = np.empty(mc + mr + 1, dtype=np.float64)
+    colcount = np.empty(mc + 1, dtype=np.int32)
+    qcolcount = np.empty(mc + 1, dtype=np.int32)
+    cost = np.empty(mc + 1, dtype=np.float64)
     nrows, ncols, nnz, nqcols, nqnz, status = (ctypes.c_int32(0) for _ in range(6))
     fbuf, ftext = _text(raw)
     mbuf, mtext = _text()
@@ -358,7 +353,7 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
 
     message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
     p = Problem(status=status.value, message=message, infinity=float(infinity),
-                capacities=(maxrows, maxcols, maxnz), nrows=nrows.value, ncols=ncols.value, nnz=nnz.value,
+                capacities=(maxrows, maxcols, maxnz), sized=sized, freeform=freeform, nrows=nrows.value, ncols=ncols.value, nnz=nnz.value,
                 nqcols=nqcols.value, nqnz=nqnz.value)
     if p.status == 0:
         r, c = p.nrows, p.ncols
@@ -370,6 +365,8 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
         p.lower, p.upper = lower[:mc + mr], upper[:mc + mr]
         p.colcount, p.qcolcount, p.cost = colcount[:mc], qcolcount, cost[:mc]
     if check:
+        if p.freeform:
+            warnings.warn(MpsWarning(FREEFORM_WARNING), stacklevel=2)
         if p.status != 0:
             raise MpsError(p.status, p.message, p)
         if p.message:
@@ -425,6 +422,8 @@ def summary(path, p):
         add("warning", message)
     elif p.status != 0:
         add("message", message)
+    if p.freeform:
+        add("warning", FREEFORM_WARNING.encode("ascii"))
     return b"".join(lines)
 
 
@@ -446,6 +445,10 @@ def _main(argv):
         sys.stderr.write("%s: exactly one FILE expected\nusage: %s FILE\n" % (prog, prog))
         return 2
     path = argv[0]
+    if path == "-":
+        sys.stderr.write("%s: standard input (-) can be read once only, so it needs all three capacities: "
+                         "use mpsread --max-rows R --max-cols C --max-nz Z -\n" % prog)
+        return 2
     if len(os.fsencode(path)) > TEXTLEN:
         sys.stderr.write("%s: the path is longer than 99 characters: %s\n" % (prog, path))
         return 2

@@ -1,9 +1,12 @@
 // mpsread - read an MPS file through mpsinp and show what came back.
 //
-// By default the capacities come from a first pass over the file (see
-// mpsinp.hpp), so no capacity message can occur; --max-rows, --max-cols and
-// --max-nz give the routine the capacities of a caller instead, and any
-// capacity not given on the command line still comes from the first pass.
+// By default the capacities come from the library's sizing routine mpssize
+// (through mpsinp.hpp): a pass over the file before the call, so no
+// capacity message can occur. --max-rows, --max-cols and --max-nz give the
+// routine the capacities of a caller instead; any capacity not given still
+// comes from the sizing pass. With all three given the file is read once,
+// so a FIFO or standard input ("-") can be read. When the sizing pass finds
+// that the file looks like free-format MPS, a warning says so.
 //
 // Exit codes: 0 the file was read (status 0, with or without a warning);
 // 1 the routine refused the file's contents or the capacities (status -1 or
@@ -26,16 +29,19 @@ namespace {
 
 const char usage[] = "usage: mpsread [options] FILE\n"
                      "\n"
-                     "Reads the fixed-column MPS file FILE and prints a summary: problem size,\n"
+                     "Reads the fixed-column MPS file FILE (- for standard input, which needs\n"
+                     "all three capacities) and prints a summary: problem size,\n"
                      "entries, quadratic entries, row types (from the row bounds), column bound\n"
                      "types and the outcome. The routine's message is printed as it came back;\n"
-                     "a warning (status 0 with a message) is always shown.\n"
+                     "a warning (status 0 with a message) is always shown, and so is a\n"
+                     "warning when the file looks like free-format MPS.\n"
                      "\n"
                      "options:\n"
                      "  --json          write every returned count and array as JSON instead\n"
-                     "  --max-rows N    row capacity (default: counted from the file)\n"
-                     "  --max-cols N    column capacity, F columns included (default: counted)\n"
-                     "  --max-nz N      entry capacity, matrix and quadratic (default: counted)\n"
+                     "  --max-rows N    row capacity (default: from a sizing pass over the file)\n"
+                     "  --max-cols N    column capacity, F columns included (default: sized)\n"
+                     "  --max-nz N      entry capacity, matrix and quadratic (default: sized)\n"
+                     "                  (all three given: the file is read once, no sizing pass)\n"
                      "  --infinity X    value written for an infinite bound (default 1e30)\n"
                      "  --help          show this text\n"
                      "\n"
@@ -194,6 +200,13 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
     j.number(p.cap.maxcols);
     j.key("maxnz");
     j.number(p.cap.maxnz);
+    // Where the capacities came from: "given" (no sizing pass), "sized"
+    // (the sizing routine), "refused" (the sizing routine refused the file:
+    // status and message are its own, and the routine was not called).
+    j.key("sizing");
+    j.text(!p.sized ? "given" : p.called ? "sized" : "refused");
+    j.key("freeform");
+    j.put(p.freeform ? "true" : "false");
     j.key("nrows");
     j.number(p.nrows);
     j.key("ncols");
@@ -279,6 +292,8 @@ std::string summary(const std::string &path, const mpsio::problem &p) {
         add("warning", p.message);
     else if (!p.ok())
         add("message", p.message);
+    if (p.freeform)
+        add("warning", mpsio::freeformwarning);
     return s;
 }
 
@@ -348,20 +363,27 @@ int main(int argc, char **argv) {
         return fail("no FILE given", "");
     if (std::strlen(path) > MPSINP_TEXTLEN)
         return fail("the path is longer than 99 characters: ", path);
+    const bool all = given[0] && given[1] && given[2];
+    // Standard input can be read once only: no sizing pass before the call.
+    const bool stdinput = std::strcmp(path, "-") == 0;
+    if (stdinput && !all)
+        return fail("standard input (-) can be read once only, so it needs all three capacities: ",
+                    "--max-rows, --max-cols and --max-nz");
+    const char *source = stdinput ? "/dev/stdin" : path;
 
     mpsio::problem p;
-    if (given[0] || given[1] || given[2]) {
-        mpsio::counts n = mpsio::count(path);
-        mpsio::capacities c = mpsio::choose(n);
-        for (int k = 0; k < 3; ++k)
-            if (!given[k])
-                *capof[k] = *(k == 0 ? &c.maxrows : k == 1 ? &c.maxcols : &c.maxnz);
-        p = mpsio::read(path, cap, infinity);
+    if (all) {
+        p = mpsio::read(source, cap, infinity);
     } else {
-        p = mpsio::read(path, infinity);
+        mpsio::sizing z = mpsio::size(source);
+        int32_t *sized[3] = {&z.cap.maxrows, &z.cap.maxcols, &z.cap.maxnz};
+        for (int k = 0; k < 3; ++k)
+            if (given[k])
+                *sized[k] = *capof[k];
+        p = mpsio::read(source, z, infinity);
     }
 
-    if (!p.called) {
+    if (!p.called && !p.sized) {
         std::fprintf(stderr, "mpsread: %s\n", p.message.c_str());
         return p.status == -2 ? 1 : 2;
     }
@@ -373,6 +395,8 @@ int main(int argc, char **argv) {
     // warning or a failure is never lost in a pipe.
     if (asjson && !p.message.empty())
         std::fprintf(stderr, "mpsread: %s: %s\n", p.ok() ? "warning" : "error", p.message.c_str());
+    if (asjson && p.freeform)
+        std::fprintf(stderr, "mpsread: warning: %s\n", mpsio::freeformwarning);
     if (p.ok())
         return 0;
     return p.message.rfind("File not found:", 0) == 0 ? 2 : 1;

@@ -1,11 +1,15 @@
 """Tests of the ctypes module: arrays as the routine returns them, the SciPy
-and linprog forms, failures and warnings, the summary of python3 -m mpsinp,
-and Netlib files against mpsread --json and their known optima."""
+and linprog forms, failures and warnings, capacities from the sizing
+routine, one pass with the capacities given (a FIFO), the free-format
+warning, gzip input, the summary of python3 -m mpsinp, and Netlib files
+against mpsread --json and their known optima."""
 
+import gzip
 import json
 import os
 import subprocess
 import sys
+import threading
 import warnings
 
 import numpy as np
@@ -125,11 +129,37 @@ def test_path_too_long():
         mpsinp.read("x" * 100)
 
 
-def test_counted_capacities():
-    # 4 ROWS records (one of type F), 5 COLUMNS and 3 QUADOBJ records
-    n = mpsinp.count(QP)
-    assert n == mpsinp.Counts(rowrecs=4, frows=1, colrecs=5, quadrecs=3)
-    assert mpsinp.capacities(n) == (4, 6, 19)
+def test_sized_capacities():
+    # Rows and columns (the F row's included) exactly; the entries as the
+    # records hold them, and one place more.
+    z = mpsinp.size(QP)
+    assert (z.status, z.message, z.freeform) == (0, "", False)
+    p = mpsinp.read(QP)
+    assert p.sized and not p.freeform
+    assert p.capacities == (z.maxrows, z.maxcols, z.maxnz)
+    assert (z.maxrows, z.maxcols) == (p.nrows, p.ncols) == (3, 4)
+    assert z.maxnz >= p.nnz + p.nqnz + 1
+    # one row or column less fails
+    with pytest.raises(mpsinp.MpsError, match="To many rows"):
+        mpsinp.read(QP, maxrows=z.maxrows - 1)
+    with pytest.raises(mpsinp.MpsError, match="To many columns"):
+        mpsinp.read(QP, maxcols=z.maxcols - 1)
+
+
+def test_sizing_refusal_as_a_failed_call(tmp_path):
+    # The sizing routine refuses a file that is no MPS file: its status and
+    # message, as from a failed call, and nothing read.
+    path = str(tmp_path / "no.mps")
+    with open(path, "wb") as f:
+        f.write(b"this is no MPS file\n")
+    z = mpsinp.size(path)
+    assert z.status == -1 and z.message == "FATAL : NAME  RECORD NOT FOUND"
+    with pytest.raises(mpsinp.MpsError) as e:
+        mpsinp.read(path)
+    assert (e.value.status, e.value.message) == (z.status, z.message)
+    p = mpsinp.read(path, check=False)
+    assert p.sized and (p.nrows, p.ncols, p.nnz, len(p.rowind)) == (0, 0, 0, 0)
+    assert mpsinp.size(os.path.join(TOOLDATA, "missing.mps")).message.startswith("File not found:")
 
 
 @pytest.mark.parametrize("path", [EXAMPLE, QP, os.path.join(TOOLDATA, "qp_duplicate.mps")])
@@ -197,7 +227,9 @@ QUAD = (b"QUADOBJ\n"
     ("last line", b"NAME P\n" + ROWS + COLS + b"RHS\n" + QUAD + b"ENDATA"),
 ])
 def test_capacities_as_mpsread_chooses(tmp_path, name, text):
-    # The module's first pass and the C++ layer's give the same capacities.
+    # The module and mpsread take the same capacities from the sizing
+    # routine, and get the same outcome; with status 0, rows and columns
+    # exactly.
     path = str(tmp_path / "f.mps")
     with open(path, "wb") as f:
         f.write(text)
@@ -205,7 +237,128 @@ def test_capacities_as_mpsread_chooses(tmp_path, name, text):
         pytest.skip("MPSREAD (path of the mpsread program) not set")
     out = subprocess.run([MPSREAD, "--json", path], capture_output=True, check=False)
     j = json.loads(out.stdout.decode("ascii"))
-    assert mpsinp.capacities(mpsinp.count(path)) == (j["maxrows"], j["maxcols"], j["maxnz"])
+    p = mpsinp.read(path, check=False)
+    assert p.capacities == (j["maxrows"], j["maxcols"], j["maxnz"])
+    assert (p.status, p.message, p.freeform) == (j["status"], j["message"], j["freeform"])
+    assert j["sizing"] == ("sized" if p.capacities != (0, 0, 0) else "refused")
+    if p.status == 0:
+        assert p.capacities[:2] == (p.nrows, p.ncols)
+
+
+# ---- one pass with the capacities given --------------------------------------
+
+class FifoWriter:
+    """A thread that opens the FIFO, writes data into it and closes it. The
+    holder end is open once the writer has opened the FIFO, so that a reader
+    that opens it then finds a writer."""
+
+    def __init__(self, fifo, data):
+        self.done = False
+
+        def write():
+            with open(fifo, "wb") as f:
+                for at in range(0, len(data), 1000):
+                    f.write(data[at:at + 1000])
+            self.done = True
+
+        self.thread = threading.Thread(target=write)
+        self.thread.start()
+        self.holder = os.open(fifo, os.O_RDONLY)  # returns when the writer has opened it
+
+    def finish(self):
+        os.close(self.holder)
+        self.thread.join(60)
+        return self.done
+
+
+@pytest.mark.skipif(not hasattr(os, "mkfifo"), reason="no FIFOs on this system")
+def test_fifo_read_once_with_capacities(tmp_path):
+    plain = mpsinp.read(AFIRO, infinity=INF)
+    fifo = str(tmp_path / "fifo")
+    os.mkfifo(fifo)
+    with open(AFIRO, "rb") as f:
+        w = FifoWriter(fifo, f.read())
+    mr, mc, mz = plain.capacities
+    p = mpsinp.read(fifo, infinity=INF, maxrows=mr, maxcols=mc, maxnz=mz)
+    assert w.finish()
+    assert not p.sized and not p.freeform
+    assert (p.status, p.nrows, p.ncols, p.nnz) == (0, plain.nrows, plain.ncols, plain.nnz)
+    for k in ("rowind", "values", "rhs", "lower", "upper", "colcount", "qcolcount", "cost"):
+        np.testing.assert_array_equal(getattr(p, k), getattr(plain, k), err_msg=k)
+
+
+def test_gzip_file_sized_and_read(tmp_path):
+    path = str(tmp_path / "qp_small.mps.gz")
+    with open(QP, "rb") as f, gzip.open(path, "wb") as g:
+        g.write(f.read())
+    p, plain = mpsinp.read(path, infinity=INF), mpsinp.read(QP, infinity=INF)
+    assert p.status == 0 and p.capacities == plain.capacities
+    for k in ("rowind", "values", "rhs", "lower", "upper", "colcount", "qcolcount", "cost"):
+        np.testing.assert_array_equal(getattr(p, k), getattr(plain, k), err_msg=k)
+
+
+# ---- free format -------------------------------------------------------------
+
+FREE_NAME = (b"NAME BLANK FREE\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n x1 obj 1 c1 1\n x1 c2 2\n"
+             b" x2 obj 1 c1 3\nRHS\n rhs c1 4 c2 5\nBOUNDS\n UP bnd x1 4\nENDATA\n")
+FREE_LONG = (b"NAME          LONGNAMES\nROWS\n N  objective\n L  constraint_1\n L  constraint_2\nCOLUMNS\n" +
+             b"".join(b"    variable_%d  objective  1.5  constraint_%d  2.5\n" % (j, 1 + j % 2)
+                      for j in range(1, 13)) +
+             b"RHS\n    rhs  constraint_1  4.0\nENDATA\n")
+
+
+@pytest.mark.parametrize("text", [FREE_NAME, FREE_LONG], ids=["name_free", "long_names"])
+def test_free_format_warning(tmp_path, text):
+    path = str(tmp_path / "free.mps")
+    with open(path, "wb") as f:
+        f.write(text)
+    z = mpsinp.size(path)
+    assert z.status == 0 and z.freeform
+    with warnings.catch_warnings(record=True) as got:
+        warnings.simplefilter("always")
+        p = mpsinp.read(path, infinity=INF, check=False)
+        try:
+            q = mpsinp.read(path, infinity=INF)
+        except mpsinp.MpsError as e:
+            q = e.problem
+    free = [w for w in got if issubclass(w.category, mpsinp.MpsWarning) and "free-format" in str(w.message)]
+    assert len(free) == 1 and str(free[0].message) == mpsinp.FREEFORM_WARNING  # from the call with check
+    assert p.freeform and q.freeform and p.sized
+    # What the routine returns is not changed; with the capacities given,
+    # no sizing pass and no warning.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
+        g = mpsinp.read(path, infinity=INF, maxrows=z.maxrows, maxcols=z.maxcols, maxnz=z.maxnz, check=False)
+    assert not g.freeform and not g.sized
+    assert (g.status, g.message, g.nrows, g.ncols, g.nnz) == (p.status, p.message, p.nrows, p.ncols, p.nnz)
+    if p.status == 0:
+        for k in ("rowind", "values", "rhs", "lower", "upper", "colcount", "cost"):
+            np.testing.assert_array_equal(getattr(p, k), getattr(g, k), err_msg=k)
+
+
+def bundled_files():
+    dirs = [os.path.join(ROOT, "examples"), os.path.join(ROOT, "tests", "data"), TOOLDATA]
+    return sorted(os.path.join(d, f) for d in dirs for f in os.listdir(d) if f.endswith(".mps"))
+
+
+def test_no_free_format_warning_on_bundled_files():
+    files = bundled_files()
+    assert files
+    for path in files:
+        p = mpsinp.read(path, check=False)
+        assert not p.freeform, path
+
+
+@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
+def test_netlib_no_free_format_warning():
+    files = netlib_files()
+    assert files
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
+        for name in files:
+            p = mpsinp.read(os.path.join(NETLIB, name))
+            assert p.sized and not p.freeform, name
+            assert p.capacities[:2] == (p.nrows, p.ncols), name
 
 
 # ---- to_linprog ------------------------------------------------------------
@@ -278,6 +431,32 @@ def test_linprog_refuses_quadratic():
                          [os.path.join(TOOLDATA, n) for n in ("qp_duplicate.mps", "qp_backwards.mps",
                                                                "no_objective.mps", "missing.mps")])
 def test_summary_as_mpsread(path):
+    same_summary(path)
+
+
+@pytest.mark.parametrize("kind", ["free_name", "free_long", "gzip"])
+def test_summary_as_mpsread_free_and_gzip(tmp_path, kind):
+    # The free-format warning line, and a compressed file.
+    path = str(tmp_path / ("f.mps.gz" if kind == "gzip" else "f.mps"))
+    if kind == "gzip":
+        with open(AFIRO, "rb") as f, gzip.open(path, "wb") as g:
+            g.write(f.read())
+    else:
+        with open(path, "wb") as f:
+            f.write(FREE_NAME if kind == "free_name" else FREE_LONG)
+    out = same_summary(path)
+    assert (b"warning    " + mpsinp.FREEFORM_WARNING.encode() + b"\n" in out) == (kind != "gzip")
+
+
+def test_module_refuses_standard_input():
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
+    py = subprocess.run([sys.executable, "-m", "mpsinp", "-"], capture_output=True, env=env, check=False,
+                        stdin=subprocess.DEVNULL)
+    assert py.returncode == 2 and b"needs all three capacities" in py.stderr
+
+
+def same_summary(path):
+    """python3 -m mpsinp path and mpsread path print the same; the output."""
     if not MPSREAD:
         pytest.skip("MPSREAD (path of the mpsread program) not set")
     env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
@@ -286,6 +465,7 @@ def test_summary_as_mpsread(path):
     assert py.stderr == b""
     assert (py.returncode, py.stdout) == (c.returncode, c.stdout)
     assert py.stdout.startswith(b"file ")
+    return py.stdout
 
 
 # ---- Netlib optima -----------------------------------------------------------

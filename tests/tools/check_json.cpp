@@ -1,12 +1,17 @@
 // check_json.cpp - runs "mpsread --json [options] FILE", reads the JSON back
 // and compares every count and array with a call of the routine made here
-// with the same capacities and infinity: numbers bit for bit.
+// with the same capacities and infinity: numbers bit for bit. Where the
+// capacities came from the sizing routine, it is called here too: the
+// capacities not given, the free-format flag, and, when it refused the
+// file, status and message must be its own.
 //
 // usage: check_json MPSREAD FILE [mpsread options]
 //        check_json MPSREAD --every DIR...   every .mps file of the folders
 //        check_json MPSREAD --netlib DIR     every .mps file of the Netlib
 //            folder: MPSINP_NETLIB_DIR when set, else DIR; skipped (SKIPPED:
 //            ...) when it is not there
+// With --every and --netlib, every file must also be taken for fixed format
+// (no free-format warning).
 // Exit 0 when all agree.
 #include <algorithm>
 #include <bit>
@@ -29,7 +34,7 @@ namespace {
 // The JSON that mpsread writes: one object of numbers, strings and arrays
 // of numbers.
 struct value {
-    bool isarray = false, istext = false;
+    bool isarray = false, istext = false, isbool = false;
     double num = 0;
     std::string text;
     std::vector<double> items;
@@ -85,6 +90,14 @@ struct parser {
         ++i;
         return out;
     }
+    bool word(const char *w) {
+        ws();
+        const std::size_t n = std::strlen(w);
+        if (s.compare(i, n, w) != 0)
+            return false;
+        i += n;
+        return true;
+    }
     std::map<std::string, value> object() {
         std::map<std::string, value> m;
         if (!eat('{'))
@@ -104,6 +117,11 @@ struct parser {
                     v.items.push_back(number());
                     eat(',');
                 }
+            } else if (word("true")) {
+                v.isbool = true;
+                v.num = 1;
+            } else if (word("false")) {
+                v.isbool = true;
             } else {
                 v.num = number();
             }
@@ -140,9 +158,15 @@ void samearray(std::map<std::string, value> &j, const char *key, const std::vect
         }
 }
 
+std::string trim(const char *msg) {
+    std::string m(msg, MPSINP_TEXTLEN);
+    m.erase(m.find_last_not_of(' ') + 1);
+    return m;
+}
+
 // One file: 0 when the JSON and the call agree, 1 when not, 2 when mpsread
-// could not be run.
-int check(const char *mpsread, const char *file, char **opts, int nopts) {
+// could not be run. fixedonly: the file must not be taken for free format.
+int check(const char *mpsread, const char *file, char **opts, int nopts, bool fixedonly = false) {
     failures = 0;
     std::string cmd = std::string("'") + mpsread + "' --json";
     for (int k = 0; k < nopts; ++k)
@@ -164,23 +188,64 @@ int check(const char *mpsread, const char *file, char **opts, int nopts) {
         return 1;
     }
 
-    // The same call, made here.
-    int32_t maxrows = static_cast<int32_t>(j["maxrows"].num),
-            maxcols = static_cast<int32_t>(j["maxcols"].num), maxnz = static_cast<int32_t>(j["maxnz"].num);
-    double inf = j["infinity"].num;
-    std::size_t mr = maxrows > 0 ? maxrows : 0, mc = maxcols > 0 ? maxcols : 0, mz = maxnz > 0 ? maxnz : 0;
-    std::vector<int32_t> rowind(mz + 1), colcount(mc + 1), qcolcount(mc + 1);
-    std::vector<double> values(mz + 1), rhs(mr + 1), lower(mc + mr + 1), upper(mc + mr + 1), cost(mc + 1);
+    // The sizing routine, when mpsread used it.
+    const std::string sizing = j["sizing"].text;
+    static const char *const capopt[3] = {"--max-rows", "--max-cols", "--max-nz"};
+    bool capgiven[3] = {false, false, false};
+    for (int k = 0; k < nopts; ++k)
+        for (int c = 0; c < 3; ++c)
+            capgiven[c] |= std::strncmp(opts[k], capopt[c], std::strlen(capopt[c])) == 0;
+    const bool allgiven = capgiven[0] && capgiven[1] && capgiven[2];
+    expect(j["sizing"].istext && sizing == (allgiven              ? "given"
+                                            : sizing == "refused" ? "refused"
+                                                                  : "sized"),
+           "sizing: " + sizing);
+    expect(j["freeform"].isbool, "freeform missing");
+    int32_t zcap[3] = {0, 0, 0}, zfree = 0, zstatus = 0;
     char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
     std::memset(fname, ' ', sizeof fname);
     std::memcpy(fname, file, std::strlen(file));
     mpsinp_text ft = {fname, MPSINP_TEXTLEN}, mt = {msg, MPSINP_TEXTLEN};
+    if (!allgiven) {
+        mpssize(&ft, &zcap[0], &zcap[1], &zcap[2], &zfree, &zstatus, &mt);
+        expect((sizing == "refused") == (zstatus != 0), "sizing refused: " + sizing);
+        expect(j["freeform"].num == (zstatus == 0 && zfree != 0), "freeform flag");
+    } else {
+        expect(j["freeform"].num == 0, "freeform without a sizing pass");
+    }
+    if (fixedonly)
+        expect(j["freeform"].num == 0, "a fixed-format file taken for free format");
+    if (sizing == "refused") {
+        const std::string message = trim(msg);
+        expect(j["status"].num == zstatus, "status of the sizing routine");
+        expect(j["message"].text == message, "message: " + j["message"].text + " / " + message);
+        expect(j["nrows"].num == 0 && j["ncols"].num == 0 && j["nnz"].num == 0, "counts after a refusal");
+        expect(!j["rowind"].isarray, "arrays written after a refusal");
+        const int code = message.rfind("File not found:", 0) == 0 ? 2 : 1;
+        expect(WIFEXITED(rc) && WEXITSTATUS(rc) == code, "exit code");
+        if (failures == 0)
+            std::printf("ok: %s: sizing refused it, status %d: %s\n", file, zstatus, message.c_str());
+        else
+            std::printf("FAILED: %s\n", file);
+        return failures == 0 ? 0 : 1;
+    }
+
+    // The same call, made here.
+    int32_t maxrows = static_cast<int32_t>(j["maxrows"].num),
+            maxcols = static_cast<int32_t>(j["maxcols"].num), maxnz = static_cast<int32_t>(j["maxnz"].num);
+    double inf = j["infinity"].num;
+    const int32_t jcap[3] = {maxrows, maxcols, maxnz};
+    for (int c = 0; c < 3; ++c)
+        if (sizing == "sized" && !capgiven[c])
+            expect(jcap[c] == zcap[c], "capacity " + std::to_string(c) + " is not the sizing routine's");
+    std::size_t mr = maxrows > 0 ? maxrows : 0, mc = maxcols > 0 ? maxcols : 0, mz = maxnz > 0 ? maxnz : 0;
+    std::vector<int32_t> rowind(mz + 1), colcount(mc + 1), qcolcount(mc + 1);
+    std::vector<double> values(mz + 1), rhs(mr + 1), lower(mc + mr + 1), upper(mc + mr + 1), cost(mc + 1);
     int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0, status = 0;
     mpsinp(&ft, &nrows, &ncols, &nnz, &nqcols, &nqnz, rowind.data(), values.data(), rhs.data(), lower.data(),
            upper.data(), colcount.data(), qcolcount.data(), &inf, &maxrows, &maxcols, &maxnz, cost.data(),
            &status, &mt);
-    std::string message(msg, sizeof msg);
-    message.erase(message.find_last_not_of(' ') + 1);
+    const std::string message = trim(msg);
 
     expect(j["file"].text == file, "file");
     expect(j["status"].num == status, "status");
@@ -219,7 +284,7 @@ int checkall(const char *mpsread, const std::vector<std::string> &dirs) {
     std::sort(files.begin(), files.end());
     int rc = files.empty() ? 1 : 0, n = 0;
     for (const std::string &f : files) {
-        int r = check(mpsread, f.c_str(), nullptr, 0);
+        int r = check(mpsread, f.c_str(), nullptr, 0, true);
         rc = std::max(rc, r);
         n += r == 0;
     }

@@ -1,14 +1,31 @@
-// test_hpp.cpp - the C++ layer: the first pass counts what the routine will
-// read, the chosen capacities are never too small, and read() returns
-// exactly what a call with ample capacities returns.
+// test_hpp.cpp - the C++ layer: the capacities of the sizing routine are
+// never too small and exact for rows and columns, read() returns exactly
+// what a call with ample capacities returns, a refusal of the sizing
+// routine comes back as a failed call does, the free-format warning, and
+// one pass only when the capacities are given.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+#ifdef MPSINP_HAVE_ZLIB
+#include <zlib.h>
+#endif
 
 #include "mpsinp.hpp"
 
 namespace {
+
+using mpsio::capacities;
 
 std::string writefile(const std::string &name, const std::string &text) {
     std::string path = testing::TempDir() + "mpsinp_hpp_" + name + ".mps";
@@ -37,11 +54,12 @@ void expectsame(const mpsio::problem &a, const mpsio::problem &b) {
     }
 }
 
-struct countcase {
+struct sizecase {
     const char *name;
     std::string text;
-    int64_t rowrecs, frows, colrecs, quadrecs;
-    int32_t status; // of the routine with ample capacities
+    int32_t status;      // of read(), and of the routine with ample capacities
+    capacities cap;      // with status 0: what the sizing routine gives
+    const char *refusal; // otherwise: the sizing routine's message
 };
 
 // ROWS with N, G and F rows; used by several cases.
@@ -53,66 +71,108 @@ const std::string quad = "QUADOBJ\n"
                          "    X         X                  1.0   Y                  0.5\n"
                          "    Y         Y                  2.0\n";
 
-const countcase countcases[] = {
-    {"plain", "NAME P\n" + rows + cols + "RHS\nENDATA\n", 3, 1, 2, 0, 0},
-    {"quadratic", "NAME P\n" + rows + cols + "RHS\n" + quad + "ENDATA\n", 3, 1, 2, 2, 0},
+// Capacities: rows and columns (the F row's included) exactly; entries one
+// per pair with a row name other than the objective's and a non-zero
+// value, one per quadratic entry, two per F row, and one place more.
+const sizecase sizecases[] = {
+    {"plain", "NAME P\n" + rows + cols + "RHS\nENDATA\n", 0, {2, 3, 6}, nullptr},
+    {"quadratic", "NAME P\n" + rows + cols + "RHS\n" + quad + "ENDATA\n", 0, {2, 3, 9}, nullptr},
     // A carriage return before the line feed is dropped: " F\r" is an F row.
     {"crlf",
      "NAME P\r\nROWS\r\n N  OBJ\r\n F\r\nCOLUMNS\r\n    X         OBJ                "
      "1.0\r\nRHS\r\nENDATA\r\n",
-     2, 1, 1, 0, 0},
+     0,
+     {1, 2, 3},
+     nullptr},
     // A carriage return elsewhere is a character: " F\rX" is no F row.
-    {"cr inside", "NAME P\nROWS\n N  OBJ\n F\rX\nCOLUMNS\nRHS\nENDATA\n", 2, 0, 0, 0, 0},
+    {"cr inside", "NAME P\nROWS\n N  OBJ\n F\rX\nCOLUMNS\nRHS\nENDATA\n", 0, {1, 0, 1}, nullptr},
     // Comments ("*" in columns 1-3) and blank lines are no records; a "*"
     // in column 4 before NAME is a comment too.
-    {"comments", "COL*\n* c\nNAME P\n\n*ROWS\nROWS\n N  OBJ\n  *x\n   \nCOLUMNS\n* x\nRHS\nENDATA\n", 1, 0, 0,
-     0, 0},
+    {"comments",
+     "COL*\n* c\nNAME P\n\n*ROWS\nROWS\n N  OBJ\n  *x\n   \nCOLUMNS\n* x\nRHS\nENDATA\n",
+     0,
+     {0, 0, 1},
+     nullptr},
     // A header the section does not end at is one of its records.
-    {"bounds in columns", "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X    1.0\nENDATA\n", 1, 0, 3,
-     0, -1},
-    {"columns in rows", "NAME P\nROWS\n N  OBJ\nRHS\nRANGES\nCOLUMNS\nRHS\nENDATA\n", 3, 0, 0, 0, 0},
-    {"qmatrix opens nothing", "NAME P\n" + rows + cols + "RHS\nQMATRIX\n    X         X     1.0\nENDATA\n", 3,
-     1, 2, 0, 0},
-    {"ranges after bounds", "NAME P\n" + rows + cols + "RHS\nBOUNDS\nRANGES\n" + quad + "ENDATA\n", 3, 1, 2,
-     2, 0},
+    {"bounds in columns",
+     "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X    1.0\nENDATA\n",
+     -1,
+     {},
+     "Wrong MPS file"},
+    {"columns in rows", "NAME P\nROWS\n N  OBJ\nRHS\nRANGES\nCOLUMNS\nRHS\nENDATA\n", 0, {2, 0, 1}, nullptr},
+    {"qmatrix opens nothing",
+     "NAME P\n" + rows + cols + "RHS\nQMATRIX\n    X         X     1.0\nENDATA\n",
+     0,
+     {2, 3, 6},
+     nullptr},
+    {"ranges after bounds",
+     "NAME P\n" + rows + cols + "RHS\nBOUNDS\nRANGES\n" + quad + "ENDATA\n",
+     0,
+     {2, 3, 9},
+     nullptr},
     // A Ctrl-Z ends the file: what follows is never read.
-    {"ctrl-z", "NAME P\n" + rows + cols + "RHS\nEND\x1a" + "ATA\n" + quad, 3, 1, 2, 0, 0},
-    {"ctrl-z first", "NAME P\n" + rows + "\x1a" + cols + "RHS\nENDATA\n", 3, 1, 0, 0, -1},
+    {"ctrl-z", "NAME P\n" + rows + cols + "RHS\nEND\x1a" + "ATA\n" + quad, 0, {2, 3, 6}, nullptr},
+    {"ctrl-z first", "NAME P\n" + rows + "\x1a" + cols + "RHS\nENDATA\n", -1, {}, "Wrong MPS file"},
     // Lines after ENDATA change nothing.
-    {"after endata", "NAME P\n" + rows + cols + "RHS\nENDATA\n" + cols + quad, 3, 1, 2, 0, 0},
-    {"no name", "\nNAME P\n" + rows + cols + "RHS\nENDATA\n", 0, 0, 0, 0, -1},
-    {"no rows header", "NAME P\nCOLUMNS\n" + cols + "RHS\nENDATA\n", 0, 0, 0, 0, -1},
-    {"no end", "NAME P\n" + rows + cols + "RHS\n" + quad, 3, 1, 2, 2, -1},
+    {"after endata", "NAME P\n" + rows + cols + "RHS\nENDATA\n" + cols + quad, 0, {2, 3, 6}, nullptr},
+    {"no name", "\nNAME P\n" + rows + cols + "RHS\nENDATA\n", -1, {}, "FATAL : NAME  RECORD NOT FOUND"},
+    {"no rows header", "NAME P\nCOLUMNS\n" + cols + "RHS\nENDATA\n", -1, {}, "FATAL : ROWS NOT FOUND"},
+    {"no end", "NAME P\n" + rows + cols + "RHS\n" + quad, -1, {}, "Wrong MPS file"},
     // The last line needs no line feed.
-    {"last line", "NAME P\n" + rows + cols + "RHS\n" + quad + "ENDATA", 3, 1, 2, 2, 0},
+    {"last line", "NAME P\n" + rows + cols + "RHS\n" + quad + "ENDATA", 0, {2, 3, 9}, nullptr},
 };
 
-void PrintTo(const countcase &k, std::ostream *os) { *os << k.name; }
+void PrintTo(const sizecase &k, std::ostream *os) { *os << k.name; }
 
-class counting : public testing::TestWithParam<countcase> {};
+class sizingpass : public testing::TestWithParam<sizecase> {};
 
-TEST_P(counting, countsAndMatchesAmpleCapacities) {
-    const countcase &k = GetParam();
+// read(path) takes the sizing routine's capacities; they read the file with
+// status 0, rows and columns exactly, and give what ample capacities give.
+// A file the sizing routine refuses comes back with its status and message.
+TEST_P(sizingpass, capacitiesReadTheFileAsAmpleOnesDo) {
+    const sizecase &k = GetParam();
     std::string name = k.name;
     for (char &ch : name)
         if (ch == ' ')
             ch = '_';
     std::string path = writefile(name, k.text);
-    mpsio::counts n = mpsio::count(path);
-    EXPECT_TRUE(n.opened);
-    EXPECT_EQ(n.rowrecs, k.rowrecs);
-    EXPECT_EQ(n.frows, k.frows);
-    EXPECT_EQ(n.colrecs, k.colrecs);
-    EXPECT_EQ(n.quadrecs, k.quadrecs);
-
-    mpsio::problem counted = mpsio::read(path, 1.0e30);
+    mpsio::sizing z = mpsio::size(path);
+    EXPECT_TRUE(z.called);
+    EXPECT_FALSE(z.freeform);
+    mpsio::problem sized = mpsio::read(path, 1.0e30);
     mpsio::problem ample = mpsio::read(path, mpsio::capacities{1000, 1000, 1000}, 1.0e30);
-    EXPECT_TRUE(counted.called);
     EXPECT_EQ(ample.status, k.status) << ample.message;
-    expectsame(counted, ample);
+    EXPECT_TRUE(sized.sized);
+    EXPECT_FALSE(ample.sized);
+    EXPECT_FALSE(sized.freeform);
+    if (k.refusal) {
+        EXPECT_EQ(z.status, k.status);
+        EXPECT_EQ(z.message, k.refusal);
+        // The refusal as from a failed call; mpsinp() was not called.
+        EXPECT_FALSE(sized.called);
+        EXPECT_EQ(sized.status, z.status);
+        EXPECT_EQ(sized.message, z.message);
+        EXPECT_EQ(sized.nrows + sized.ncols + sized.nnz, 0);
+        EXPECT_TRUE(sized.rowind.empty() && sized.lower.empty() && sized.cost.empty());
+        return;
+    }
+    ASSERT_EQ(z.status, 0) << z.message;
+    EXPECT_EQ(z.message, "");
+    EXPECT_EQ(z.cap.maxrows, k.cap.maxrows);
+    EXPECT_EQ(z.cap.maxcols, k.cap.maxcols);
+    EXPECT_EQ(z.cap.maxnz, k.cap.maxnz);
+    EXPECT_TRUE(sized.called);
+    EXPECT_EQ(sized.cap.maxrows, z.cap.maxrows);
+    EXPECT_EQ(sized.cap.maxcols, z.cap.maxcols);
+    EXPECT_EQ(sized.cap.maxnz, z.cap.maxnz);
+    ASSERT_EQ(sized.status, 0) << sized.message;
+    EXPECT_EQ(sized.nrows, z.cap.maxrows);
+    EXPECT_EQ(sized.ncols, z.cap.maxcols);
+    EXPECT_LE(sized.nnz + sized.nqnz + 1, z.cap.maxnz);
+    expectsame(sized, ample);
 }
 
-INSTANTIATE_TEST_SUITE_P(files, counting, testing::ValuesIn(countcases), [](const auto &info) {
+INSTANTIATE_TEST_SUITE_P(files, sizingpass, testing::ValuesIn(sizecases), [](const auto &info) {
     std::string s = info.param.name;
     for (char &ch : s)
         if (ch == ' ' || ch == '-')
@@ -121,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(files, counting, testing::ValuesIn(countcases), [](cons
 });
 
 // Every COLUMNS and QUADOBJ record with two entries, and an F row: the
-// counted capacities are all used but the one position the quadratic
+// sized capacities are all used but the one position the quadratic
 // section never fills, and a capacity one smaller fails.
 TEST(capacities, tightWithQuadraticAndFRows) {
     std::string path = writefile("tight", "NAME P\n"
@@ -142,9 +202,12 @@ TEST(capacities, tightWithQuadraticAndFRows) {
     EXPECT_EQ(p.nqnz, 5);
     EXPECT_EQ(p.cap.maxnz, p.nnz + p.nqnz + 1);
     EXPECT_EQ(p.cap.maxcols, p.ncols);
-    EXPECT_EQ(p.cap.maxrows, p.nrows + 1); // the objective's record
+    EXPECT_EQ(p.cap.maxrows, p.nrows);
 
     mpsio::capacities less = p.cap;
+    less.maxrows -= 1;
+    EXPECT_EQ(mpsio::read(path, less).message, "To many rows.");
+    less = p.cap;
     less.maxnz -= 1;
     mpsio::problem q = mpsio::read(path, less);
     EXPECT_EQ(q.status, -1);
@@ -175,17 +238,27 @@ TEST(read, warningKeepsStatusZero) {
 }
 
 TEST(read, failuresComeBackAsValues) {
-    mpsio::problem p = mpsio::read(testing::TempDir() + "mpsinp_hpp_missing.mps");
-    EXPECT_TRUE(p.called);
+    // The sizing routine refuses a missing file, with the routine's message.
+    const std::string missing = testing::TempDir() + "mpsinp_hpp_missing.mps";
+    mpsio::problem p = mpsio::read(missing);
+    EXPECT_FALSE(p.called);
+    EXPECT_TRUE(p.sized);
     EXPECT_EQ(p.status, -1);
     EXPECT_EQ(p.message.rfind("File not found:", 0), 0u);
+    mpsio::problem given = mpsio::read(missing, mpsio::capacities{5, 5, 5});
+    EXPECT_TRUE(given.called);
+    EXPECT_FALSE(given.sized);
+    EXPECT_EQ(given.message, p.message);
 
     p = mpsio::read(std::string(100, 'x'));
     EXPECT_FALSE(p.called);
+    EXPECT_FALSE(p.sized);
     EXPECT_EQ(p.status, -1);
+    EXPECT_FALSE(mpsio::size(std::string(100, 'x')).called);
 
     p = mpsio::read(std::string("a\0b", 3));
     EXPECT_FALSE(p.called);
+    EXPECT_FALSE(p.sized);
 
     // Negative capacities are the routine's to refuse.
     p = mpsio::read(MPSINP_SOURCE "/examples/example.mps", mpsio::capacities{-1, 5, 5});
@@ -195,10 +268,194 @@ TEST(read, failuresComeBackAsValues) {
 }
 
 TEST(read, blanksAroundThePath) {
-    // The routine drops leading and trailing blanks; the first pass must too.
+    // The routines drop leading and trailing blanks, the sizing one too.
     mpsio::problem p = mpsio::read("  " MPSINP_SOURCE "/tests/data/qp_small.mps  ");
     EXPECT_TRUE(p.ok()) << p.message;
-    EXPECT_EQ(p.cap.maxnz, 19);
+    mpsio::sizing z = mpsio::size(MPSINP_SOURCE "/tests/data/qp_small.mps");
+    ASSERT_TRUE(z.ok());
+    EXPECT_EQ(p.cap.maxrows, z.cap.maxrows);
+    EXPECT_EQ(p.cap.maxcols, z.cap.maxcols);
+    EXPECT_EQ(p.cap.maxnz, z.cap.maxnz);
 }
+
+// ---- free format ------------------------------------------------------
+
+// A file that looks like free-format MPS: a NAME record ending in FREE, or
+// names that run into the columns fixed format leaves blank.
+struct freecase {
+    const char *name;
+    std::string text;
+};
+
+std::string longnames() {
+    std::string s =
+        "NAME          LONGNAMES\nROWS\n N  objective\n L  constraint_1\n L  constraint_2\nCOLUMNS\n";
+    for (int j = 1; j <= 12; ++j)
+        s += "    variable_" + std::to_string(j) + "  objective  1.5  constraint_" +
+             std::to_string(1 + j % 2) + "  2.5\n";
+    return s + "RHS\n    rhs  constraint_1  4.0\nENDATA\n";
+}
+
+const freecase freecases[] = {
+    {"name_free", "NAME BLANK FREE\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n x1 obj 1 c1 1\n x1 c2 2\n"
+                  " x2 obj 1 c1 3\nRHS\n rhs c1 4 c2 5\nBOUNDS\n UP bnd x1 4\nENDATA\n"},
+    {"long_names", longnames()},
+};
+
+void PrintTo(const freecase &k, std::ostream *os) { *os << k.name; }
+
+class freeformat : public testing::TestWithParam<freecase> {};
+
+// The warning is set when the sizing pass ran, and what the routine
+// returns is the same as with those capacities given (no warning then).
+TEST_P(freeformat, warnsWithoutChangingTheResult) {
+    std::string path = writefile(std::string("free_") + GetParam().name, GetParam().text);
+    mpsio::sizing z = mpsio::size(path);
+    ASSERT_TRUE(z.ok()) << z.message;
+    EXPECT_TRUE(z.freeform);
+    mpsio::problem p = mpsio::read(path, 1.0e30);
+    EXPECT_TRUE(p.sized);
+    EXPECT_TRUE(p.freeform);
+    mpsio::problem given = mpsio::read(path, z.cap, 1.0e30);
+    EXPECT_FALSE(given.sized);
+    EXPECT_FALSE(given.freeform);
+    expectsame(p, given);
+}
+
+INSTANTIATE_TEST_SUITE_P(files, freeformat, testing::ValuesIn(freecases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+std::vector<std::string> mpsfilesin(const std::string &dir) {
+    std::vector<std::string> out;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".mps")
+            out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// No fixed-format file is taken for free format; each reads with status 0
+// and its rows and columns exactly as sized.
+void expectfixed(const std::vector<std::string> &files) {
+    ASSERT_FALSE(files.empty());
+    for (const std::string &f : files) {
+        SCOPED_TRACE(f);
+        mpsio::problem p = mpsio::read(f, 1.0e30);
+        EXPECT_TRUE(p.sized);
+        EXPECT_FALSE(p.freeform);
+        if (p.ok()) {
+            EXPECT_EQ(p.cap.maxrows, p.nrows);
+            EXPECT_EQ(p.cap.maxcols, p.ncols);
+        }
+    }
+}
+
+TEST(freeformat, noWarningOnTheBundledFiles) {
+    std::vector<std::string> files = mpsfilesin(MPSINP_SOURCE "/examples");
+    for (const char *dir : {MPSINP_SOURCE "/tests/data", MPSINP_SOURCE "/tests/tools/data"})
+        for (const std::string &f : mpsfilesin(dir))
+            files.push_back(f);
+    expectfixed(files);
+}
+
+TEST(freeformat, noWarningOnTheNetlibFiles) {
+    const char *env = std::getenv("MPSINP_NETLIB_DIR");
+    const std::string dir = env && *env ? env : MPSINP_NETLIB;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        GTEST_SKIP() << "SKIPPED: no Netlib folder at " << dir << " (" << MPSINP_NETLIB_HINT << ")";
+    std::vector<std::string> files = mpsfilesin(dir);
+    expectfixed(files);
+    for (const std::string &f : files) // read with status 0, every one
+        EXPECT_TRUE(mpsio::read(f).ok()) << f;
+}
+
+// ---- one pass with the capacities given -------------------------------
+
+std::string contentsof(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A FIFO with a writer: a child process opens it, writes text into it in
+// pieces and closes it. The caller's end (holder) is open once the child
+// has opened the FIFO, so that a reader that opens it then finds a writer.
+struct fifowriter {
+    pid_t pid = -1;
+    int holder = -1;
+
+    fifowriter(const std::string &fifo, const std::string &text) {
+        pid = fork();
+        if (pid == 0) {
+            int fd = open(fifo.c_str(), O_WRONLY);
+            for (std::size_t at = 0; fd >= 0 && at < text.size();) {
+                ssize_t n = write(fd, text.data() + at, std::min<std::size_t>(1000, text.size() - at));
+                if (n <= 0)
+                    _exit(1);
+                at += static_cast<std::size_t>(n);
+            }
+            _exit(fd >= 0 ? 0 : 1);
+        }
+        if (pid > 0)
+            holder = open(fifo.c_str(), O_RDONLY); // returns when the child has opened it
+    }
+    // True when the child wrote everything.
+    bool finish() {
+        if (holder >= 0)
+            close(holder);
+        int st = 0;
+        return pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    }
+};
+
+TEST(onepass, capacitiesGivenReadAFifo) {
+    const std::string file = MPSINP_SOURCE "/tests/data/afiro.mps";
+    const std::string fifo = testing::TempDir() + "mpsinp_hpp_fifo";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    mpsio::problem plain = mpsio::read(file, 1.0e30);
+    ASSERT_TRUE(plain.ok()) << plain.message;
+    fifowriter w(fifo, contentsof(file));
+    ASSERT_GE(w.holder, 0);
+    mpsio::problem p = mpsio::read(fifo, plain.cap, 1.0e30);
+    EXPECT_TRUE(w.finish());
+    unlink(fifo.c_str());
+    EXPECT_FALSE(p.sized);
+    EXPECT_EQ(p.status, 0) << p.message;
+    expectsame(p, plain);
+}
+
+#ifdef MPSINP_HAVE_ZLIB
+// The text as one gzip member.
+std::string gzipped(const std::string &text) {
+    z_stream zs{};
+    if (deflateInit2(&zs, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::string();
+    std::string out(deflateBound(&zs, static_cast<uLong>(text.size())) + 64, '\0');
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    const bool done = deflate(&zs, Z_FINISH) == Z_STREAM_END;
+    out.resize(done ? zs.total_out : 0);
+    deflateEnd(&zs);
+    return out;
+}
+
+// The sizing routine reads a compressed file as the call does.
+TEST(read, gzipCompressedFileSizedAndRead) {
+    const std::string file = MPSINP_SOURCE "/tests/data/qp_small.mps";
+    const std::string gz = gzipped(contentsof(file));
+    ASSERT_FALSE(gz.empty());
+    std::string path = testing::TempDir() + "mpsinp_hpp_qp_small.mps.gz";
+    std::ofstream(path, std::ios::binary) << gz;
+    mpsio::problem p = mpsio::read(path, 1.0e30), plain = mpsio::read(file, 1.0e30);
+    ASSERT_TRUE(p.ok()) << p.message;
+    EXPECT_EQ(p.cap.maxrows, plain.cap.maxrows);
+    EXPECT_EQ(p.cap.maxcols, plain.cap.maxcols);
+    EXPECT_EQ(p.cap.maxnz, plain.cap.maxnz);
+    expectsame(p, plain);
+}
+#endif
 
 } // namespace

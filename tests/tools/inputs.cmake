@@ -1,0 +1,109 @@
+# inputs.cmake - runs mpsread (PROG) on inputs made at test time, in the
+# folder WORK, and checks its output against that of a plain file (FILE):
+#   MODE=fifo       a FIFO with a writer, all three capacities given: one
+#                   pass, the same output as FILE with those capacities
+#   MODE=nowriter   a FIFO without a writer and no capacities: the sizing
+#                   pass finds it empty and mpsread fails at once
+#   MODE=stdin      "-" with the capacities, from a redirect and a pipe
+#   MODE=gzip       FILE compressed with gzip: the same output as FILE
+#   MODE=free       free-format files: the warning, in the summary and with
+#                   --json, and none with the capacities given
+# Each output is compared without its first line (the file's name).
+cmake_minimum_required(VERSION 3.20)
+
+set(caps --max-rows 100 --max-cols 100 --max-nz 1000)
+
+# Runs a shell command line; sets out (standard output), err and rc.
+function(sh line)
+  execute_process(COMMAND sh -c "${line}" RESULT_VARIABLE r OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  message("> ${line}\n${o}${e}(exit ${r})")
+  set(out "${o}" PARENT_SCOPE)
+  set(err "${e}" PARENT_SCOPE)
+  set(rc "${r}" PARENT_SCOPE)
+endfunction()
+
+# The output without its "file" line.
+function(body text var)
+  string(REGEX REPLACE "^file [^\n]*\n" "" b "${text}")
+  set(${var} "${b}" PARENT_SCOPE)
+endfunction()
+
+# expect(WHAT CONDITION...): fails with WHAT unless the condition holds.
+function(expect what)
+  if(NOT (${ARGN}))
+    message(FATAL_ERROR "${what}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+string(REPLACE ";" " " capline "${caps}")
+set(P "'${PROG}'")
+
+if(MODE STREQUAL "fifo" OR MODE STREQUAL "stdin")
+  sh("${P} ${capline} '${FILE}'")
+  body("${out}" want)
+  set(plainrc ${rc})
+  expect("the plain file was not read" plainrc EQUAL 0)
+  if(MODE STREQUAL "fifo")
+    # The writer opens the FIFO when a reader has; the shell's own reading
+    # end (3) is open once the writer's is, so mpsread finds a writer.
+    sh("mkfifo '${WORK}/fifo' && { cat '${FILE}' > '${WORK}/fifo' & exec 3< '${WORK}/fifo'; ${P} ${capline} '${WORK}/fifo'; r=$?; exec 3<&-; wait; exit $r; }")
+    body("${out}" got)
+    expect("the FIFO was not read (exit ${rc})" rc EQUAL 0)
+    expect("the FIFO read otherwise than the file" got STREQUAL want)
+  else()
+    sh("${P} ${capline} - < '${FILE}'")
+    body("${out}" got)
+    expect("standard input (redirect) was not read (exit ${rc})" rc EQUAL 0)
+    expect("standard input (redirect) read otherwise than the file" got STREQUAL want)
+    expect("the file line does not name standard input" out MATCHES "^file +-\n")
+    sh("cat '${FILE}' | ${P} ${capline} -")
+    body("${out}" got)
+    expect("standard input (pipe) was not read (exit ${rc})" rc EQUAL 0)
+    expect("standard input (pipe) read otherwise than the file" got STREQUAL want)
+  endif()
+elseif(MODE STREQUAL "nowriter")
+  sh("mkfifo '${WORK}/fifo' && ${P} '${WORK}/fifo'")
+  expect("a FIFO without a writer: exit ${rc}, expected 1" rc EQUAL 1)
+  expect("not the sizing routine's refusal" out MATCHES "status +-1\nmessage +FATAL : NAME  RECORD NOT FOUND\n")
+elseif(MODE STREQUAL "gzip")
+  find_program(gzip NAMES gzip NO_CACHE)
+  if(NOT gzip)
+    message("SKIPPED: gzip is not installed (Debian: apt-get install gzip)")
+    return()
+  endif()
+  sh("'${gzip}' -c '${FILE}' > '${WORK}/f.mps.gz'")
+  expect("gzip failed" rc EQUAL 0)
+  sh("${P} '${FILE}'")
+  body("${out}" want)
+  sh("${P} '${WORK}/f.mps.gz'")
+  body("${out}" got)
+  expect("the .gz was not read (exit ${rc})" rc EQUAL 0)
+  expect("the .gz read otherwise than the file" got STREQUAL want)
+elseif(MODE STREQUAL "free")
+  # The warning's text; "." for its ";", which would cut a CMake list.
+  set(warn "this file looks like free-format MPS. this reader reads fixed columns only")
+  # A NAME record ending in FREE; names running into the blank columns.
+  file(WRITE "${WORK}/name_free.mps" "NAME BLANK FREE\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n x1 obj 1 c1 1\n"
+    " x1 c2 2\n x2 obj 1 c1 3\nRHS\n rhs c1 4 c2 5\nBOUNDS\n UP bnd x1 4\nENDATA\n")
+  set(long "NAME          LONGNAMES\nROWS\n N  objective\n L  constraint_1\n L  constraint_2\nCOLUMNS\n")
+  foreach(j RANGE 1 12)
+    math(EXPR r "1 + ${j} % 2")
+    string(APPEND long "    variable_${j}  objective  1.5  constraint_${r}  2.5\n")
+  endforeach()
+  file(WRITE "${WORK}/long_names.mps" "${long}RHS\n    rhs  constraint_1  4.0\nENDATA\n")
+  foreach(f name_free long_names)
+    set(path "${WORK}/${f}.mps")
+    sh("${P} '${path}'")
+    expect("${f}: no free-format warning at the end of the summary" out MATCHES "\nwarning +${warn}\n$")
+    sh("${P} --json '${path}'")
+    expect("${f}: --json says no free format" out MATCHES "\"freeform\": true")
+    expect("${f}: --json gives no warning on standard error" err MATCHES "mpsread: warning: ${warn}\n")
+    sh("${P} ${capline} '${path}'")
+    string(FIND "${out}${err}" "free-format" at)
+    expect("${f}: a warning without a sizing pass" at EQUAL -1)
+  endforeach()
+else()
+  message(FATAL_ERROR "unknown MODE ${MODE}")
+endif()
