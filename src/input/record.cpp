@@ -97,7 +97,21 @@ inline void image64(char *img, const unsigned char *text, std::size_t len, bool 
     image(img, 64, text, len);
 }
 
-} // namespace
+// The columns of the image that hold a digit 1 to 9, one bit per column.
+inline uint64_t nonzerodigits(const char *img) {
+    uint64_t d = 0;
+#ifdef __SSE2__
+    const __m128i one = _mm_set1_epi8('1'), eight = _mm_set1_epi8(8);
+    for (int j = 0; j < 4; ++j) {
+        __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(img + 16 * j)), one);
+        d |= movemask(_mm_cmpeq_epi8(_mm_min_epu8(v, eight), v), j);
+    }
+#else
+    for (int k = 0; k < 64; ++k)
+        d |= static_cast<uint64_t>(img[k] >= '1' && img[k] <= '9') << k;
+#endif
+    return d;
+}
 
 // A field is taken from a line only when it ends before the column at
 // which a comment starts (from 1; 65 for none); otherwise it is blank, or 0.0.
@@ -112,16 +126,24 @@ inline double takevalue(const char *img, layout::field f, int c) {
     return c > f.end() ? readnum(img + f.start) : 0.0;
 }
 
-bool cutrecord(const char *img, record &rec) {
-    columnbits m = scan(img);
-    // c: column of the first "*" in a searched column, 65 when there is none.
+// The column (from 1) at which a comment starts in an image with bits m,
+// 65 for none, or 0 when the line is a comment or blank line.
+inline int commentat(const columnbits &m) {
     uint64_t st = m.star & searched;
     int c = st ? std::countr_zero(st) + 1 : 65;
     if (c <= layout::code.end())
-        return false; // a comment line
+        return 0; // a comment line
     uint64_t before = c == 65 ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1;
-    if ((m.nonblank & before) == 0)
-        return false; // blank before the comment (or entirely)
+    return (m.nonblank & before) == 0 ? 0 : c; // blank before the comment, or entirely
+}
+
+} // namespace
+
+bool cutrecord(const char *img, record &rec) {
+    const int c = commentat(scan(img));
+    if (c == 0)
+        return false;
+    // A field is taken only when it ends before column c.
     std::memcpy(rec.code, img + layout::code.start, 3);
     takename(rec.name1, img, layout::name1, c);
     takename(rec.name2, img, layout::name2, c);
@@ -138,6 +160,25 @@ constexpr uint64_t between = ~(bits(layout::code) | bits(layout::name1) | bits(l
                                bits(layout::value1) | bits(layout::name3) | bits(layout::value2)) &
                              ((uint64_t{1} << layout::value2.end()) - 1);
 
+// For counting: the names, and 1.0 for a value whose field holds a digit 1
+// to 9 before the comment, else 0.0; gaps for text between the fields.
+bool countcut(const char *img, record &rec, bool &gaps) {
+    const columnbits m = scan(img);
+    const int c = commentat(m);
+    if (c == 0)
+        return false;
+    const uint64_t before = c == 65 ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1;
+    const uint64_t nz = nonzerodigits(img) & before;
+    std::memcpy(rec.code, img + layout::code.start, 3);
+    takename(rec.name1, img, layout::name1, c);
+    takename(rec.name2, img, layout::name2, c);
+    rec.value1 = (nz & bits(layout::value1)) ? 1.0 : 0.0;
+    takename(rec.name3, img, layout::name3, c);
+    rec.value2 = (nz & bits(layout::value2)) ? 1.0 : 0.0;
+    gaps = (m.nonblank & before & between) != 0;
+    return true;
+}
+
 } // namespace
 
 bool nextrecord(source &s, record &rec, bool &gaps) {
@@ -149,10 +190,8 @@ bool nextrecord(source &s, record &rec, bool &gaps) {
         bool wide = text == s.line || text + layout::width <= s.buf + s.end;
         alignas(16) char img[layout::width];
         image64(img, text, len, wide);
-        if (cutrecord(img, rec)) {
-            gaps = (scan(img).nonblank & between) != 0;
+        if (countcut(img, rec, gaps))
             return true;
-        }
     }
 }
 

@@ -26,9 +26,12 @@ bool cutrecord(const char *img, record &rec);
 // False at the end of the file or on a read error (rec then untouched).
 bool nextrecord(source &s, record &rec, const plan &ahead);
 
-// The same without warming; gaps tells whether the line has anything in
-// the columns that the fixed layout leaves blank between its fields
-// (4, 13-14, 23-24, 37-39, 48-49), as free-format lines with long names do.
+// The same for counting: no warming, and no number converted: a value is
+// 1.0 where its field holds a digit 1 to 9 (before a comment), 0.0
+// otherwise, so that a value the rule reads as 0.0 always gives 0.0.
+// gaps tells whether the line has anything in the columns that the fixed
+// layout leaves blank between its fields (4, 13-14, 23-24, 37-39, 48-49),
+// as free-format lines with long names do.
 bool nextrecord(source &s, record &rec, bool &gaps);
 
 } // namespace mps
