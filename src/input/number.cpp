@@ -141,82 +141,100 @@ double byrule(const char *field) {
 
 // --- The fast path ---------------------------------------------------------
 //
-// The conversion: m * 10^q for m < 10^12 and |q| <= 22, without a division.
-// m is shifted until its top bit is bit 63 (m' = m * 2^n) and multiplied by
-// a 64-bit mantissa T of 10^q; the upper word h of the 128-bit product,
-// halved so that it converts as a signed integer, is converted to double
-// (rounded to nearest, as every conversion and operation of the
-// floating-point unit), and scaled by a power of two with the sign, which
-// is exact.
+// The conversion: m * 10^q for m < 10^12 and -33 <= q <= 33, without a
+// division. m is shifted until its top bit is bit 63 (m' = m * 2^n) and
+// multiplied by a 64-bit mantissa T of 10^q; the upper word h of the
+// 128-bit product, halved so that it converts as a signed integer, is
+// converted to double (rounded to nearest, as every conversion and
+// operation of the floating-point unit), and scaled by a power of two with
+// the sign, which is exact.
 //
 // T is 10^q * 2^(63 - L), L = floor(log2 10^q), rounded down: T* is that
-// real number, 2^63 <= T* < 2^64, and T = floor(T*). For q >= 0, T* =
-// 5^q * 2^(63 - floor(log2 5^q)) is an integer (5^22 < 2^52), so T = T*.
-// For q < 0 T* is not an integer and T < T* < T + 1.
+// real number, 2^63 <= T* < 2^64, and T = floor(T*). For 0 <= q <= 27,
+// T* = 5^q * 2^(63 - floor(log2 5^q)) is an integer (5^27 < 2^63), so
+// T = T*; for the other q T* is not an integer and T < T* < T + 1.
 //
-// Why the result is correctly rounded. The true product P* = m' * T*
-// and the computed one P = m' * T satisfy P <= P* < P + m' < P + 2^64,
-// with 2^126 <= P* < 2^128. What is converted is R = floor(P / 2^65) =
-// h >> 1, 2^61 <= R < 2^63, and P* / 2^65 lies in [R, R + 1.5). Counted
-// in units of R, the doubles are the multiples of 2^10 in [2^62, 2^63) and
-// the points half-way between them 512 modulo 1024; in [2^61, 2^62) the
-// multiples of 2^9, half-way 256 modulo 512. Across 2^62 the nearest
-// half-way points are 2^62 - 2^8 and 2^62 + 2^9. So a half-way point lies
-// in [R, R + 1.5) only if it is R or R + 1, that is only if R is 511 or 512
-// modulo 1024 in the upper range, or 255 or 256 modulo 512 in the lower
-// one, where h = 2R or 2R + 1 is 510 to 513 modulo 1024. Otherwise R and
-// P* / 2^65 round to the same double, and R is no tie. An exact result (R
-// one below a double, as P is a little below P* for q < 0) is not among
-// these cases. About one product in 300 is; it is converted by the
+// Why the result is correctly rounded. The true product P* = m' * T* and
+// the computed one P = m' * T satisfy P <= P* < P + m' < P + 2^64, with
+// 2^126 <= P* < 2^128; so P* / 2^64 lies in [h, h + 2). The value is
+// P* * 2^(L - 63 - n), a power of two times P*, so the doubles near it are
+// those near P*, scaled. Counted in units of 2^64, the doubles in
+// [2^127, 2^128) are the multiples of 2^11 and the points half-way between
+// them 2^10 modulo 2^11; in [2^126, 2^127) the multiples of 2^10, half-way
+// 2^9 modulo 2^10; across 2^127 the nearest half-way points are far away
+// (2^127 - 2^73 and 2^127 + 2^74). R = h >> 1 is converted, rounded to
+// nearest: that gives the double nearest to P* unless (a) a half-way point
+// lies in [P, P*], which needs one at h or h + 1, or (b) R itself is
+// half-way, when the conversion breaks the tie to even though P* may lie
+// above it. In the upper range (a) and (b) take h = 1023 to 1025 modulo
+// 2048, that is R = 511 or 512 modulo 1024; in the lower range h = 511 to
+// 513 modulo 1024. So near (R in the upper range, h in the lower) is 511
+// to 513 modulo 1024 in every such case. An exact result is none of them:
+// near is 0 modulo 1024 then, or 1023 where P is a little below P*. About
+// one product in 340 is; for |q| <= 22 it is converted by the
 // floating-point operation of exact(), which is correctly rounded by
-// itself.
+// itself, for the other q by the whole rule.
 //
-// Every result lies between 10^-22 and 10^34, so the scale and the result
-// are normal doubles; m = 0 gives h = 0, no case for exact(), and a zero
-// with the sign.
+// Every result lies between 10^-33 and 10^45, so the scale and the result
+// are normal doubles; m = 0 gives h = 0, no case for the fallback, and a
+// zero with the sign.
 
-// 10^q for q = -22 to 22: T, and the exponent field of the scale that
-// takes R to the value for n = 0, that is of 2^(L + 2).
+// 10^q for q = -33 to 33 (a number with an exponent of -21 to 35 has its
+// q in this range wherever it stands in the field): T,
+// and the exponent field of the scale that takes R to the value for n = 0,
+// that is of 2^(L + 2). Worked out at compile time in two 64-bit words.
 struct powers {
-    uint64_t mant[45];
-    int32_t field[45];
+    static constexpr int lo = -33, hi = 33;
+    uint64_t mant[hi - lo + 1];
+    int32_t field[hi - lo + 1];
     constexpr powers() : mant{}, field{} {
-        for (int q = -22; q <= 22; ++q) {
-            uint64_t five = 1; // 5^|q|
-            for (int k = 0; k < (q < 0 ? -q : q); ++k)
-                five *= 5;
+        for (int q = lo; q <= hi; ++q) {
+            uint64_t f1 = 0, f0 = 1; // 5^|q| = f1 * 2^64 + f0
+            for (int k = 0; k < (q < 0 ? -q : q); ++k) {
+                const uint64_t four = f0 << 2, s = four + f0;
+                f1 = f1 * 5 + (f0 >> 62) + (s < four);
+                f0 = s;
+            }
             int bits = 0; // bit length of 5^|q|
-            while (bits < 64 && (five >> bits) != 0)
+            while (bits < 128 && (bits < 64 ? (f1 != 0 || (f0 >> bits) != 0) : (f1 >> (bits - 64)) != 0))
                 ++bits;
             int log2; // floor(log2 10^q)
             uint64_t t;
-            if (q >= 0) {
-                t = five << (64 - bits);
+            if (q >= 0) { // the first 64 bits of 5^q
+                t = bits <= 64    ? f0 << (64 - bits)
+                    : bits == 128 ? f1
+                                  : f1 << (128 - bits) | f0 >> (bits - 64);
                 log2 = q + bits - 1;
-            } else {
-                // floor(2^(63 + bits) / 5^|q|), one bit at a time.
-                uint64_t r = 1;
+            } else { // floor(2^(63 + bits) / 5^|q|), one bit at a time
+                uint64_t r1 = 0, r0 = 1;
                 t = 0;
                 for (int k = 0; k < 63 + bits; ++k) {
-                    r <<= 1;
+                    r1 = r1 << 1 | r0 >> 63;
+                    r0 <<= 1;
                     t <<= 1;
-                    if (r >= five) {
-                        r -= five;
+                    if (r1 > f1 || (r1 == f1 && r0 >= f0)) {
+                        r1 = r1 - f1 - (r0 < f0);
+                        r0 -= f0;
                         t |= 1;
                     }
                 }
                 log2 = q - bits;
             }
-            mant[q + 22] = t;
-            field[q + 22] = 1023 + log2 + 2;
+            mant[q - lo] = t;
+            field[q - lo] = 1023 + log2 + 2;
         }
     }
+    constexpr uint64_t mantissa(int q) const { return mant[q - lo]; }
+    constexpr int32_t scale(int q) const { return field[q - lo]; }
 };
 constexpr powers pow10;
-static_assert(pow10.mant[22] == uint64_t{1} << 63 && pow10.field[22] == 1025);        // 1
-static_assert(pow10.mant[21] == 0xccccccccccccccccu && pow10.field[21] == 1025 - 4);  // 0.1
-static_assert(pow10.mant[44] == 0x878678326eac9000u && pow10.field[44] == 1025 + 73); // 10^22
-static_assert(pow10.mant[0] == 0xf1c90080baf72cb1u && pow10.field[0] == 1025 - 74);   // 10^-22
+static_assert(pow10.mantissa(0) == uint64_t{1} << 63 && pow10.scale(0) == 1025);
+static_assert(pow10.mantissa(-1) == 0xccccccccccccccccu && pow10.scale(-1) == 1025 - 4);
+static_assert(pow10.mantissa(22) == 0x878678326eac9000u && pow10.scale(22) == 1025 + 73);
+static_assert(pow10.mantissa(-22) == 0xf1c90080baf72cb1u && pow10.scale(-22) == 1025 - 74);
+static_assert(pow10.mantissa(28) == 0x813f3978f8940984u && pow10.scale(28) == 1025 + 93);
+static_assert(pow10.mantissa(33) == 0xc5371912364ce305u && pow10.scale(33) == 1025 + 109);
+static_assert(pow10.mantissa(-33) == 0xa6274bbdd0fadd61u && pow10.scale(-33) == 1025 - 110);
 
 // The upper 64 bits of a * b. Without a 128-bit type (32-bit builds) from
 // four 32-bit products; the result is the same.
@@ -240,15 +258,15 @@ inline int leadingzeros(uint64_t x) { // x != 0
 #endif
 }
 
-// m * 10^q with the sign, correctly rounded; m < 10^12, |q| <= 22.
-inline double convert(uint64_t m, int q, bool neg) {
+// m * 10^q with the sign, correctly rounded; m < 10^12, -33 <= q <= 33.
+// The field is there for the rare case that the product cannot decide.
+inline double convert(uint64_t m, int q, bool neg, const char *field) {
     const int n = leadingzeros(m | 1u);
-    const uint64_t h = mulhi(m << n, pow10.mant[q + 22]);
-    const uint64_t near = h >> (h >> 63);         // R in [2^62, 2^63), else h
-    if (((near - 510) & 0x3ff) <= 3) [[unlikely]] // maybe a half-way point in reach
-        return exact(m, q, neg);
-    const uint64_t scale = static_cast<uint64_t>(neg) << 63 | static_cast<uint64_t>(pow10.field[q + 22] - n)
-                                                                  << 52;
+    const uint64_t h = mulhi(m << n, pow10.mantissa(q));
+    const uint64_t near = h >> (h >> 63);         // R when h >= 2^63, else h
+    if (((near - 511) & 0x3ff) <= 2) [[unlikely]] // maybe a half-way point in reach
+        return q >= -22 && q <= 22 ? exact(m, q, neg) : byrule(field);
+    const uint64_t scale = static_cast<uint64_t>(neg) << 63 | static_cast<uint64_t>(pow10.scale(q) - n) << 52;
     return static_cast<double>(static_cast<int64_t>(h >> 1)) * std::bit_cast<double>(scale);
 }
 
@@ -406,9 +424,9 @@ inline unsigned zeroonly(unsigned x, unsigned y) { return (x - 1) & ~(y - 1); }
     const int e = lasttwo(f, c, hi);
     const int eneg = (c.minus & esign) != 0;
     const int q = ((e ^ -eneg) + eneg) + p - 12;
-    if (bad != 0 || static_cast<unsigned>(q + 22) > 44u)
+    if (bad != 0 || q < powers::lo || q > powers::hi)
         return byrule(field);
-    return convert(digits12(f, c, ep, p), q, (c.minus & first) != 0);
+    return convert(digits12(f, c, ep, p), q, (c.minus & first) != 0, field);
 }
 
 } // namespace
@@ -439,7 +457,7 @@ double readnum(const char *field) {
     if (bad != 0)
         return withexponent(field);
     const int p = std::countr_zero(c.point | end);
-    return convert(digits12(f, c, 12, p), p - 12, c.minus != 0);
+    return convert(digits12(f, c, 12, p), p - 12, c.minus != 0, field);
 }
 
 } // namespace mps
