@@ -2,19 +2,22 @@
 // file.
 //
 //   numbench FILE [--runs N] [--check]
+//   numbench --random N [--seed S]
 //
 // Takes the two 12-character value fields (columns 25-36 and 50-61) of every
 // record line, as the record reader hands them to readnum (a line padded
 // with blanks to 64 columns), and converts them all N times: the best and
 // median time per field are printed, with a checksum of the values. --check
 // compares readnum with the whole rule on every field, bit for bit, and
-// counts the fields by shape.
+// counts the fields by shape. --random compares the two on N random fields
+// of the shapes the shortcut takes and their neighbours.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,9 +72,54 @@ std::string shape(const char *f) {
     return s.empty() ? "(blank)" : s;
 }
 
+// N random fields: a sign or none, 1 to 12 digits with a point anywhere or
+// none, an exponent (a letter or a bare sign, its sign, 1 to 3 digits) or
+// none, in any column; one in 16 with a character changed at random.
+int random(long n, uint64_t seed) {
+    std::mt19937_64 gen(seed);
+    const char other[] = "0123456789 .+-EeDdQqx";
+    long bad = 0;
+    for (long i = 0; i < n; ++i) {
+        char b[32];
+        std::size_t len = 0;
+        if (gen() % 3 == 0)
+            b[len++] = gen() % 2 ? '-' : '+';
+        const std::size_t nd = 1 + gen() % 12, point = gen() % 3 ? len + gen() % (nd + 1) : 99;
+        for (std::size_t k = 0; k < nd; ++k) {
+            if (len == point)
+                b[len++] = '.';
+            b[len++] = static_cast<char>('0' + gen() % 10);
+        }
+        if (len == point)
+            b[len++] = '.';
+        if (gen() % 3 == 0) {
+            b[len++] = "EeDdQq+-"[gen() % 8];
+            if (gen() % 2)
+                b[len++] = gen() % 2 ? '-' : '+';
+            for (std::size_t k = 0, ne = 1 + gen() % 3; k < ne; ++k)
+                b[len++] = static_cast<char>('0' + gen() % 10);
+        }
+        len = std::min<std::size_t>(len, 12);
+        if (gen() % 16 == 0)
+            b[gen() % len] = other[gen() % (sizeof other - 1)];
+        char f[12];
+        std::memset(f, ' ', 12);
+        std::memcpy(f + gen() % (13 - len), b, len);
+        const double x = mps::readnum(f), y = mps::fullnum(f);
+        if (std::memcmp(&x, &y, sizeof x) != 0 && ++bad <= 10)
+            std::printf("differs: \"%.12s\" %.17g against %.17g\n", f, x, y);
+    }
+    std::printf("%ld random fields, %ld differ from the whole rule\n", n, bad);
+    return bad != 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--random") == 0)
+        return random(std::atol(argv[2]), argc >= 5 && std::strcmp(argv[3], "--seed") == 0
+                                              ? std::strtoull(argv[4], nullptr, 10)
+                                              : 1);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s FILE [--runs N] [--check]\n", argv[0]);
         return 2;

@@ -236,8 +236,11 @@ static_assert(pow10.mantissa(28) == 0x813f3978f8940984u && pow10.scale(28) == 10
 static_assert(pow10.mantissa(33) == 0xc5371912364ce305u && pow10.scale(33) == 1025 + 109);
 static_assert(pow10.mantissa(-33) == 0xa6274bbdd0fadd61u && pow10.scale(-33) == 1025 - 110);
 
-// The upper 64 bits of a * b. Without a 128-bit type (32-bit builds) from
-// four 32-bit products; the result is the same.
+// Helpers in 64-bit words; 32-bit builds, which have no 128-bit type (the
+// test for one stands for the word size), do them in 32-bit words with the
+// same results.
+
+// The upper 64 bits of a * b, in 32-bit words from four 32-bit products.
 inline uint64_t mulhi(uint64_t a, uint64_t b) {
 #ifdef __SIZEOF_INT128__
     __extension__ typedef unsigned __int128 u128;
@@ -250,11 +253,39 @@ inline uint64_t mulhi(uint64_t a, uint64_t b) {
 #endif
 }
 
-inline int leadingzeros(uint64_t x) { // x != 0
-#if defined(__GNUC__)
-    return __builtin_clzll(x);
-#else
+// The leading zeros of x != 0; in 32-bit words without a branch on the
+// word that holds the first one, which varies from number to number.
+inline int leadingzeros(uint64_t x) {
+#ifdef __SIZEOF_INT128__
     return std::countl_zero(x);
+#else
+    const uint32_t hi = static_cast<uint32_t>(x >> 32), lo = static_cast<uint32_t>(x);
+    // hi = 0 counts 31 in hi | 1, so 1 + the zeros of lo are added.
+    return std::countl_zero(hi | 1u) + static_cast<int>(hi == 0) * (1 + std::countl_zero(lo | 1u));
+#endif
+}
+
+// r < 2^63 as a double, rounded to nearest. In 32-bit words (where SSE2
+// has no conversion from 64 bits and the compiler would go through the x87
+// unit and memory) the high word times 2^32 plus 2^31, and the low word
+// less 2^31, are exact, and their sum is rounded once.
+inline double todouble(uint64_t r) {
+#ifdef __SIZEOF_INT128__
+    return static_cast<double>(static_cast<int64_t>(r));
+#else
+    const double high = static_cast<double>(static_cast<int32_t>(r >> 32)) * 4294967296.0 + 2147483648.0;
+    return high + static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(r) ^ 0x80000000u));
+#endif
+}
+
+// The double whose upper 32 bits are w, the lower ones 0. In 32-bit words
+// put together in an SSE2 register: through memory, two 32-bit stores and
+// a 64-bit load, the load would wait.
+inline double upper(uint32_t w) {
+#if !defined(__SIZEOF_INT128__) && defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_slli_epi64(_mm_cvtsi32_si128(static_cast<int>(w)), 32)));
+#else
+    return std::bit_cast<double>(uint64_t{w} << 32);
 #endif
 }
 
@@ -266,8 +297,8 @@ inline double convert(uint64_t m, int q, bool neg, const char *field) {
     const uint64_t near = h >> (h >> 63);         // R when h >= 2^63, else h
     if (((near - 511) & 0x3ff) <= 2) [[unlikely]] // maybe a half-way point in reach
         return q >= -22 && q <= 22 ? exact(m, q, neg) : byrule(field);
-    const uint64_t scale = static_cast<uint64_t>(neg) << 63 | static_cast<uint64_t>(pow10.scale(q) - n) << 52;
-    return static_cast<double>(static_cast<int64_t>(h >> 1)) * std::bit_cast<double>(scale);
+    return todouble(h >> 1) *
+           upper(static_cast<uint32_t>(neg) << 31 | static_cast<uint32_t>(pow10.scale(q) - n) << 20);
 }
 
 // The 12 characters of a field, classified: one bit per column for each
@@ -301,11 +332,10 @@ inline unsigned bitsof(__m128i x) { return static_cast<unsigned>(_mm_movemask_ep
 inline classes classify(const unsigned char *f) {
     classes c;
 #ifdef __SSE2__
-    uint64_t lo8;
     uint32_t hi4;
-    std::memcpy(&lo8, f, 8);
     std::memcpy(&hi4, f + 8, 4);
-    c.v = _mm_set_epi64x(static_cast<long long>(hi4), static_cast<long long>(lo8));
+    c.v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(f)),
+                             _mm_cvtsi32_si128(static_cast<int>(hi4)));
     c.d = _mm_sub_epi8(c.v, _mm_set1_epi8('0'));
     c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
     const __m128i minus = _mm_cmpeq_epi8(c.v, _mm_set1_epi8('-'));
@@ -450,6 +480,8 @@ double readnum(const char *field) {
     // other characters, a sign after the first column, a second point, no
     // digit in a field that is not blank.
     const unsigned nb = c.nonblank;
+    if (nb == 0) // blank fields come in runs: the field of a record that has no value
+        return 0.0;
     const unsigned first = nb & (0u - nb);
     const unsigned end = (nb + first) | 0x1000u;
     const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign)) | (c.sign & ~first) |
