@@ -179,10 +179,10 @@ double byrule(const char *field) {
 // are normal doubles; m = 0 gives h = 0, no case for the fallback, and a
 // zero with the sign.
 
-// 10^q for q = -33 to 33 (a number with an exponent of -21 to 35 has its
-// q in this range wherever it stands in the field): T,
-// and the exponent field of the scale that takes R to the value for n = 0,
-// that is of 2^(L + 2). Worked out at compile time in two 64-bit words.
+// 10^q for q = -33 to 33 (a number with an exponent of -21 to 35 has its q
+// in this range wherever it stands in the field): T, and the exponent
+// field of the scale that takes R to the value for n = 0, that is of
+// 2^(L + 2). Worked out at compile time in two 64-bit words.
 struct powers {
     static constexpr int lo = -33, hi = 33;
     uint64_t mant[hi - lo + 1];
@@ -308,6 +308,8 @@ struct classes {
     unsigned nonblank, digit, point, sign, minus;
 #ifdef __SSE2__
     __m128i v, d, isd;
+#else
+    uint64_t low, high; // a byte of class bits per column, columns 0-7 and 8-11
 #endif
 };
 
@@ -329,6 +331,38 @@ inline __m128i before(int k) { return _mm_load_si128(reinterpret_cast<const __m1
 inline unsigned bitsof(__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(x)); }
 #endif
 
+#ifndef __SSE2__
+// Without SSE2 a table gives each character a byte of class bits, and
+// multiplies gather one bit of eight bytes into a mask.
+enum : int { digitbit, blankbit, pointbit, minusbit, plusbit, letterbit };
+
+struct classtable {
+    unsigned char bits[256];
+    constexpr classtable() : bits{} {
+        mark("0123456789", digitbit);
+        mark(" ", blankbit);
+        mark(".", pointbit);
+        mark("-", minusbit);
+        mark("+", plusbit);
+        mark("EeDdQq", letterbit);
+    }
+    constexpr void mark(const char *chars, int bit) {
+        for (; *chars; ++chars)
+            bits[static_cast<unsigned char>(*chars)] = static_cast<unsigned char>(1 << bit);
+    }
+};
+constexpr classtable classof;
+
+// Bit k of the result: class bit b of column k. The product adds the bit
+// of byte k, moved to the bottom of its byte, into bit 56 + k.
+inline unsigned gather(uint64_t bytes, int b) {
+    const uint64_t ones = 0x0101010101010101u;
+    return static_cast<unsigned>(((bytes >> b) & ones) * 0x0102040810204080u >> 56);
+}
+
+inline unsigned columns(const classes &c, int b) { return gather(c.low, b) | gather(c.high, b) << 8; }
+#endif
+
 inline classes classify(const unsigned char *f) {
     classes c;
 #ifdef __SSE2__
@@ -345,17 +379,16 @@ inline classes classify(const unsigned char *f) {
     c.minus = bitsof(minus);
     c.sign = bitsof(_mm_or_si128(minus, _mm_cmpeq_epi8(c.v, _mm_set1_epi8('+'))));
 #else
-    unsigned blank = 0;
-    c.digit = c.point = c.sign = c.minus = 0;
-    for (int k = 0; k < 12; ++k) {
-        const unsigned ch = f[k];
-        c.digit |= static_cast<unsigned>(ch - '0' < 10u) << k;
-        blank |= static_cast<unsigned>(ch == ' ') << k;
-        c.point |= static_cast<unsigned>(ch == '.') << k;
-        c.minus |= static_cast<unsigned>(ch == '-') << k;
-        c.sign |= static_cast<unsigned>(ch == '-' || ch == '+') << k;
-    }
-    c.nonblank = ~blank & 0xfffu;
+    c.low = c.high = 0;
+    for (int k = 0; k < 8; ++k)
+        c.low |= uint64_t{classof.bits[f[k]]} << (8 * k);
+    for (int k = 8; k < 12; ++k)
+        c.high |= uint64_t{classof.bits[f[k]]} << (8 * (k - 8));
+    c.nonblank = ~columns(c, blankbit) & 0xfffu;
+    c.digit = columns(c, digitbit);
+    c.point = columns(c, pointbit);
+    c.minus = columns(c, minusbit);
+    c.sign = c.minus | columns(c, plusbit);
 #endif
     return c;
 }
@@ -369,15 +402,25 @@ inline unsigned letters(const unsigned char *f, const classes &c) {
         _mm_or_si128(_mm_cmpeq_epi8(low, _mm_set1_epi8('e')), _mm_cmpeq_epi8(low, _mm_set1_epi8('d'))),
         _mm_cmpeq_epi8(low, _mm_set1_epi8('q'))));
 #else
-    (void)c;
-    unsigned m = 0;
-    for (int k = 0; k < 12; ++k) {
-        const unsigned low = f[k] | 0x20u;
-        m |= static_cast<unsigned>(low == 'e' || low == 'd' || low == 'q') << k;
-    }
-    return m;
+    (void)f;
+    return columns(c, letterbit);
 #endif
 }
+
+#ifndef __SSE2__
+// The value of 8 digits, one per byte (0 to 9), the first in the lowest
+// byte: pairs, then quadruples, then the whole, each step one multiply.
+inline uint64_t digits8(uint64_t v) {
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffu;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffu;
+    return (v * 10000 + (v >> 32)) & 0xffffffffu;
+}
+
+inline uint32_t digits4(uint32_t v) {
+    v = (v * 10 + (v >> 8)) & 0x00ff00ffu;
+    return (v * 100 + (v >> 16)) & 0xffffu;
+}
+#endif
 
 // The 12 characters as one 12-digit number: the digits of the columns
 // before column end count, every other column counts as a 0, and the
@@ -407,10 +450,13 @@ inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int 
     d[12] = 0;
     for (int k = point; k < 12; ++k)
         d[k] = d[k + 1];
-    uint64_t m = 0;
-    for (int k = 0; k < 12; ++k)
-        m = m * 10 + d[k];
-    return m;
+    uint64_t lo8 = 0;
+    uint32_t hi4 = 0;
+    for (int k = 7; k >= 0; --k)
+        lo8 = lo8 << 8 | d[k];
+    for (int k = 11; k >= 8; --k)
+        hi4 = hi4 << 8 | d[k];
+    return digits8(lo8) * 10000 + digits4(hi4);
 #endif
 }
 
@@ -421,12 +467,13 @@ inline int lasttwo(const unsigned char *f, const classes &c, int hi) {
     return 10 * at(hi - 1) + at(hi);
 }
 
-// The top bit set when x is 0 and y is not.
-inline unsigned zeroonly(unsigned x, unsigned y) { return (x - 1) & ~(y - 1); }
+// 1 when the mask x is 0, else 0.
+inline unsigned none(unsigned x) { return (x - 1) >> 31; }
 
 // A field with an exponent letter: an optional sign, digits with at most
 // one point (at least one digit), the letter, an optional sign and one or
 // two digits, blanks only around it all. The whole rule for anything else.
+// Out of line, so that the plain path keeps to a few registers.
 [[gnu::noinline]] double withexponent(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     const classes c = classify(f);
@@ -448,7 +495,7 @@ inline unsigned zeroonly(unsigned x, unsigned y) { return (x - 1) & ~(y - 1); }
     const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign | letter)) |
                          (c.sign & ~(first | esign)) | (c.point & (c.point - 1)) | (c.point & expo) |
                          (letter & ~epbit) | (last & ~c.digit) | (c.digit & expo & last >> 2) |
-                         zeroonly(c.digit & (epbit - 1), 1) >> 31;
+                         none(c.digit & (epbit - 1));
     const int p = std::countr_zero(c.point | epbit);        // the point, or the letter
     const int hi = std::countr_zero((last & ~1u) | 0x800u); // 1 to 11, the last column
     const int e = lasttwo(f, c, hi);
@@ -464,8 +511,9 @@ inline unsigned zeroonly(unsigned x, unsigned y) { return (x - 1) & ~(y - 1); }
 double fullnum(const char *field) { return byrule(field); }
 
 // The number rule. The common shapes are recognised from the classes of the
-// 12 characters at once and converted without a branch on any character;
-// everything else goes to the whole rule.
+// 12 characters at once and converted without a branch on any character:
+// blank fields, plain numbers here, numbers with an exponent letter in
+// withexponent(); everything else goes to the whole rule.
 //
 // The conversion reads the mantissa's digits as one 12-digit number M, the
 // columns outside the mantissa counting as zeros and the digits after the
@@ -475,17 +523,16 @@ double fullnum(const char *field) { return byrule(field); }
 double readnum(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     const classes c = classify(f);
-    // Blanks, or blanks around an optional sign and digits with at most one
-    // point, at least one digit. Each term is 0 for these: blanks inside,
-    // other characters, a sign after the first column, a second point, no
-    // digit in a field that is not blank.
     const unsigned nb = c.nonblank;
     if (nb == 0) // blank fields come in runs: the field of a record that has no value
         return 0.0;
+    // Blanks around an optional sign and digits with at most one point, at
+    // least one digit. Each term is 0 for these: blanks inside, other
+    // characters, a sign after the first column, a second point, no digit.
     const unsigned first = nb & (0u - nb);
-    const unsigned end = (nb + first) | 0x1000u;
+    const unsigned end = nb + first; // the column after the number's last
     const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign)) | (c.sign & ~first) |
-                         (c.point & (c.point - 1)) | zeroonly(c.digit, nb) >> 31;
+                         (c.point & (c.point - 1)) | none(c.digit);
     if (bad != 0)
         return withexponent(field);
     const int p = std::countr_zero(c.point | end);
