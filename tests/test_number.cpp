@@ -1,8 +1,12 @@
 // test_number.cpp - the number rule for a 12-character numeric field: the
-// forms that read, the forms that read 0.0, the magnitude limits, and
-// correct rounding against the C library's conversion.
+// forms that read, the forms that read 0.0, the magnitude limits, correct
+// rounding against the C library's conversion, and the shortcut for the
+// common shapes against the whole rule.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -323,7 +327,7 @@ TEST(NumberRule, ShortcutAgreesWithTheWholeRule) {
     long checked = 0;
     auto compare = [&](const std::string &field) {
         double got = mps::readnum(field.data());
-        double want = mps::fullnum(field.data());
+        double want = mps::readnumbyrule(field.data());
         ++checked;
         if (std::memcmp(&got, &want, sizeof got) != 0 && ++failures <= 10)
             ADD_FAILURE() << "field " << show(field) << " read " << got << ", the whole rule gives " << want;
@@ -358,6 +362,292 @@ TEST(NumberRule, ShortcutAgreesWithTheWholeRule) {
         compare(at(body, col));
     }
     EXPECT_EQ(failures, 0) << "of " << checked;
+}
+
+// --- The shortcut, bit for bit against the whole rule and std::from_chars ---
+
+// Compares what readnum gives for a field with the whole rule, bit for bit
+// (the sign of a zero included), and, when the plain text of the number is
+// given, with std::from_chars on it wherever the value is a normal double.
+class agreement {
+  public:
+    void check(const std::string &field, const std::string &plain = "") {
+        ASSERT_EQ(field.size(), 12u) << show(field);
+        const double got = mps::readnum(field.data());
+        const double rule = mps::readnumbyrule(field.data());
+        ++fields_;
+        if (std::memcmp(&got, &rule, sizeof got) != 0 && ++failures_ <= 10)
+            ADD_FAILURE() << "field " << show(field) << " read " << got << ", the whole rule gives " << rule;
+        if (plain.empty())
+            return;
+        double ref;
+        const char *b = plain.data() + (plain[0] == '+'), *e = plain.data() + plain.size();
+        const auto r = std::from_chars(b, e, ref);
+        ASSERT_TRUE(r.ptr == e) << plain; // the plain text is a number
+        if (r.ec != std::errc() || !(std::fabs(ref) >= DBL_MIN && std::fabs(ref) <= DBL_MAX))
+            return;
+        ++referenced_;
+        if (!same(got, ref) && ++failures_ <= 10)
+            ADD_FAILURE() << "field " << show(field) << " read " << got << ", from_chars(\"" << plain
+                          << "\") gives " << ref;
+    }
+    long fields() const { return fields_; }
+    long referenced() const { return referenced_; }
+    int failures() const { return failures_; }
+
+  private:
+    long fields_ = 0, referenced_ = 0;
+    int failures_ = 0;
+};
+
+// The texts of the value m * 10^q that fit a field: the digits of m with
+// the point at every place (and none), the exponent that then remains
+// after E, d+ or a bare sign (none for 0), with no sign, "+" or "-" in
+// front; each right-aligned, left-aligned and in the middle, or in every
+// column it fits. The plain text for from_chars goes with each.
+std::vector<std::pair<std::string, std::string>> texts(uint64_t m, int q, bool everycolumn = false) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string digits = std::to_string(m);
+    const int nd = static_cast<int>(digits.size());
+    for (int frac = -1; frac <= nd; ++frac) { // -1: no point
+        std::string mant = digits;
+        if (frac >= 0)
+            mant.insert(static_cast<std::size_t>(nd - frac), ".");
+        const int e = q + (frac > 0 ? frac : 0);
+        const std::string ee = std::to_string(e < 0 ? -e : e), es = e < 0 ? "-" : "+";
+        std::vector<std::string> exps;
+        if (e == 0)
+            exps = {"", "E0"};
+        else
+            exps = {(e < 0 ? "E-" : "E") + ee, "d" + es + ee, es + ee};
+        for (const std::string &x : exps)
+            for (const char *sign : {"", "+", "-"}) {
+                const std::string body = sign + mant + x;
+                if (body.size() > 12)
+                    continue;
+                const std::string plain = sign + mant + (e != 0 ? "e" + std::to_string(e) : "");
+                const std::size_t room = 12 - body.size();
+                if (everycolumn)
+                    for (std::size_t col = 1; col <= room + 1; ++col)
+                        out.push_back({at(body, col), plain});
+                else
+                    for (std::size_t col : {room + 1, std::size_t{1}, room / 2 + 1})
+                        out.push_back({at(body, col), plain});
+            }
+    }
+    return out;
+}
+
+// The power of ten the shortcut multiplies by for a field of the common
+// shapes, as number.cpp lays it out: the digits as one 12-digit number,
+// the columns outside the mantissa zeros, the digits after the point moved
+// into its place; then the units digit stands in the column before p, the
+// point's column or the one after the mantissa, and the power is
+// exponent + p - 12. 99 for a field without digits.
+int tablepower(const std::string &field) {
+    std::size_t k = field.find_first_not_of(' ');
+    if (k == std::string::npos)
+        return 99;
+    if (field[k] == '+' || field[k] == '-')
+        ++k;
+    int p = -1;
+    for (; k < 12 && (std::isdigit(static_cast<unsigned char>(field[k])) || field[k] == '.'); ++k)
+        if (field[k] == '.')
+            p = static_cast<int>(k);
+    if (p < 0)
+        p = static_cast<int>(k);
+    int e = 0;
+    if (k < 12 && field[k] != ' ') {
+        k += field[k] != '+' && field[k] != '-'; // the letter
+        e = std::atoi(field.c_str() + k);
+    }
+    return e + p - 12;
+}
+
+// Every shape the shortcut takes, and the shapes next to them: 1 to 12
+// mantissa digits, the point at every place or none, no sign, "+" or "-",
+// every exponent form (each letter in either case, the bare sign, with and
+// without its sign, no digit to four digits), every column a number of that
+// length can start in.
+TEST(NumberShortcut, EveryShapeAgreesWithTheWholeRule) {
+    std::mt19937_64 gen(20250101);
+    const std::vector<std::string> introducers = {"E", "e", "D", "d", "Q", "q", "+", "-"};
+    const std::vector<std::string> esigns = {"", "+", "-"};
+    const std::vector<std::string> edigits = {"", "0", "7", "09", "22", "23", "99", "308", "0022", "1000"};
+    agreement a;
+    for (int nd = 1; nd <= 12; ++nd) {
+        // A few digit strings of this length: random, leading zeros, zeros,
+        // nines.
+        std::vector<std::string> mantissas;
+        for (int k = 0; k < 2; ++k) {
+            std::string d;
+            for (int i = 0; i < nd; ++i)
+                d += static_cast<char>('0' + gen() % 10);
+            mantissas.push_back(d);
+        }
+        mantissas.push_back(std::string(static_cast<std::size_t>(nd - 1), '0') + "3");
+        mantissas.push_back(std::string(static_cast<std::size_t>(nd), '0'));
+        mantissas.push_back(std::string(static_cast<std::size_t>(nd), '9'));
+        for (const std::string &digits : mantissas)
+            for (int point = -1; point <= nd; ++point) {
+                std::string mant = digits;
+                if (point >= 0)
+                    mant.insert(static_cast<std::size_t>(point), ".");
+                std::vector<std::pair<std::string, std::string>> exps = {{"", ""}};
+                for (const std::string &in : introducers)
+                    for (const std::string &es : esigns) {
+                        if ((in == "+" || in == "-") && !es.empty())
+                            continue; // a bare sign is the exponent's sign
+                        for (const std::string &ed : edigits) {
+                            const bool bare = in == "+" || in == "-";
+                            std::string plain;
+                            if (!ed.empty())
+                                plain = "e" + (bare ? in : es) + ed;
+                            exps.push_back({in + es + ed, plain});
+                        }
+                    }
+                for (const auto &[x, xplain] : exps)
+                    for (const char *sign : {"", "+", "-"}) {
+                        const std::string body = sign + mant + x;
+                        if (body.size() > 12)
+                            continue;
+                        // A letter without digits reads as exponent 0, but
+                        // not in the last column: the plain text only for
+                        // exponents with digits.
+                        const bool readable = x.empty() || !xplain.empty();
+                        const std::string plain = readable ? sign + mant + xplain : "";
+                        for (std::size_t col = 1; col + body.size() <= 13; ++col)
+                            a.check(at(body, col), plain);
+                    }
+            }
+    }
+    EXPECT_EQ(a.failures(), 0) << "of " << a.fields() << " fields";
+    EXPECT_GT(a.referenced(), a.fields() / 4); // the reference took part
+}
+
+// Decimals nearest to the points half-way between two doubles, and to the
+// doubles themselves. With 2^u * m = N * 5^k + r, the value m / 10^k is
+// (N + r / 5^k) * 2^-(u + k); for N in [2^53, 2^54) the doubles there are
+// the even N and the half-way points the odd N, and N is odd exactly when
+// r is. So m = r * 2^-u modulo 5^k, plus multiples of 5^k, lies within
+// |r| / 5^k of a half-way point (r odd) or of a double (r even), in units
+// of the distance between the two. For each k and u the first three such m
+// with |r| up to 3000 (30000 for k >= 15) that fit a field, in every
+// column: together they reach every power of ten from 10^-4 to 10^-22 the
+// shortcut multiplies by. (From 10^-1 to 10^-3 no decimal comes near
+// enough to a half-way point to matter.)
+TEST(NumberShortcut, NearHalfWayPointsForEveryPowerOfTen) {
+    agreement a;
+    std::vector<int> perpower(34);
+    for (int k = 1; k <= 22; ++k) {
+        uint64_t five = 1;
+        for (int i = 0; i < k; ++i)
+            five *= 5;
+        for (int u = 1; u <= 130; ++u) {
+            const double lo = std::ldexp(static_cast<double>(five), 53 - u);
+            const double hi = std::min(std::ldexp(static_cast<double>(five), 54 - u), 1e11);
+            if (lo >= 1e11)
+                continue;
+            if (hi < 1)
+                break;
+            uint64_t inv = 1; // 2^-u modulo 5^k
+            for (int i = 0; i < u; ++i)
+                inv = inv % 2 == 0 ? inv / 2 : inv / 2 + five / 2 + 1;
+            int found = 0;
+            const int rmax = k < 15 ? 3000 : 30000;
+            const double fits = k <= 11 ? 1e11 : 1e8; // digits + point, or digits + E-kk
+            uint64_t x = 0;                           // r * 2^-u modulo 5^k
+            for (int r = 1; r <= rmax && found < 3; ++r) {
+                x = x + inv >= five ? x + inv - five : x + inv;
+                for (uint64_t first : {x, five - x}) { // r and -r
+                    const double j0 =
+                        std::ceil((lo - static_cast<double>(first)) / static_cast<double>(five));
+                    uint64_t m = first + (j0 > 0 ? static_cast<uint64_t>(j0) : 0) * five;
+                    for (int n = 0; n < 3 && static_cast<double>(m) < std::min(hi, fits); ++n, m += five) {
+                        const auto t = texts(m, -k, true);
+                        found += !t.empty();
+                        for (const auto &[field, plain] : t) {
+                            a.check(field, plain);
+                            const int q = tablepower(field);
+                            if (q >= -33 && q < 0)
+                                ++perpower[static_cast<std::size_t>(-q)];
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (int q = 4; q <= 22; ++q)
+        EXPECT_GT(perpower[static_cast<std::size_t>(q)], 0) << "no field near a half-way point for 10^-" << q;
+    EXPECT_EQ(a.failures(), 0) << "of " << a.fields() << " fields";
+}
+
+// Ties: m * 10^q exactly half-way between two doubles, possible for q >= 0
+// only. With m = o * 2^j, o odd, o * 5^q in [2^53, 2^54) is half-way between
+// two doubles; even o are doubles. The first, last and a few other o of
+// that range for every q where they fit a field (q = 9 to 22), times 2^j,
+// and the numbers next to them.
+TEST(NumberShortcut, TiesForEveryPowerOfTen) {
+    std::mt19937_64 gen(7);
+    agreement a;
+    for (int q = 9; q <= 22; ++q) {
+        const double five = std::pow(5.0, q);
+        const uint64_t lo = static_cast<uint64_t>(std::ceil(std::ldexp(1.0, 53) / five)) | 1;
+        const uint64_t hi = static_cast<uint64_t>(std::ldexp(1.0, 54) / five);
+        std::vector<uint64_t> odd = {lo, lo + 2, hi - 1 - (hi % 2 == 0 ? 1 : 0)};
+        for (int n = 0; n < 8 && hi > lo; ++n)
+            odd.push_back(lo + 2 * (gen() % ((hi - lo) / 2 + 1)));
+        const long before = a.fields();
+        for (uint64_t o : odd)
+            for (int j = 0; j <= 3; ++j)
+                for (uint64_t m : {o << j, (o << j) + 1, (o << j) - 1})
+                    for (const auto &[field, plain] : texts(m, q))
+                        a.check(field, plain);
+        EXPECT_GT(a.fields(), before) << "no tie fits a field for 10^" << q;
+    }
+    EXPECT_EQ(a.failures(), 0) << "of " << a.fields() << " fields";
+    EXPECT_GT(a.referenced(), 0);
+}
+
+// For every power of ten from 10^-33 to 10^33 the shortcut multiplies by,
+// 2000 random numbers of up to 8 digits laid out so that the shortcut
+// takes that power: a sign or none, the point anywhere or none, then the
+// exponent that the column of the point asks for, after E, D- or a bare
+// sign. Against the whole rule and from_chars.
+TEST(NumberShortcut, EveryPowerOfTenOnRandomNumbers) {
+    std::mt19937_64 gen(424242);
+    agreement a;
+    for (int t = -33; t <= 33; ++t) {
+        int made = 0;
+        while (made < 2000) {
+            const int nd = 1 + static_cast<int>(gen() % 8);
+            std::string mant;
+            for (int i = 0; i < nd; ++i)
+                mant += static_cast<char>('0' + gen() % 10);
+            const int point = static_cast<int>(gen() % static_cast<unsigned>(nd + 2)) - 1; // -1: none
+            if (point >= 0)
+                mant.insert(static_cast<std::size_t>(point), ".");
+            const std::string sign = gen() % 2 ? "" : gen() % 2 ? "+" : "-";
+            const int style = static_cast<int>(gen() % 3);
+            const std::size_t col = gen() % 12;
+            // The units digit stands before column p.
+            const int p = static_cast<int>(col + sign.size()) + (point >= 0 ? point : nd);
+            const int e = t + 12 - p;
+            const std::string ee = std::to_string(e < 0 ? -e : e);
+            const std::string x = style == 0   ? (e < 0 ? "E-" : "E") + ee
+                                  : style == 1 ? (e < 0 ? "D-" : "D+") + ee
+                                               : (e < 0 ? "-" : "+") + ee;
+            const std::string body = sign + mant + x;
+            if (col + body.size() > 12)
+                continue;
+            const std::string field = at(body, col + 1);
+            ASSERT_EQ(tablepower(field), t) << show(field);
+            a.check(field, sign + mant + "e" + std::to_string(e));
+            ++made;
+        }
+    }
+    EXPECT_EQ(a.failures(), 0) << "of " << a.fields() << " fields";
+    EXPECT_GT(a.referenced(), a.fields() / 2);
 }
 
 } // namespace

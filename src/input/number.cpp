@@ -29,7 +29,8 @@ constexpr double exact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e
 
 inline bool isdigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// m * 10^e10 for |e10| <= 22, with the sign; m has at most 12 digits.
+// m * 10^e10 for |e10| <= 22, with the sign; m has at most 12 digits. One
+// operation of the floating-point unit: a multiplication, or a division.
 inline double exact(uint64_t m, int e10, bool neg) {
     // m and 10^|e10| are exact doubles, so one multiplication or division
     // rounds correctly, and the first significant digit stands well inside
@@ -55,8 +56,9 @@ double scale(bool neg, uint64_t m, int64_t e10) {
     return neg ? -v : v;
 }
 
-// The whole rule: blanks anywhere, every exponent form, every limit.
-double general(const char *field) {
+// The whole rule, character by character: blanks anywhere, every exponent
+// form, every limit. The fast path below must give what this gives.
+double byrule(const char *field) {
     // Gather the non-blank characters with their columns.
     char s[12];
     int col[12];
@@ -137,13 +139,177 @@ double general(const char *field) {
     return scale(neg, m, e10);
 }
 
+// --- The fast path ---------------------------------------------------------
+//
+// The conversion: m * 10^q for m < 10^12 and -33 <= q <= 33, without a
+// division. m is shifted until its top bit is bit 63 (m' = m * 2^n) and
+// multiplied by a 64-bit mantissa T of 10^q; the upper word h of the
+// 128-bit product, halved so that it converts as a signed integer, is
+// converted to double (rounded to nearest, as every conversion and
+// operation of the floating-point unit), and scaled by a power of two with
+// the sign, which is exact.
+//
+// T is 10^q * 2^(63 - L), L = floor(log2 10^q), rounded down: T* is that
+// real number, 2^63 <= T* < 2^64, and T = floor(T*). For 0 <= q <= 27,
+// T* = 5^q * 2^(63 - floor(log2 5^q)) is an integer (5^27 < 2^63), so
+// T = T*; for the other q T* is not an integer and T < T* < T + 1.
+//
+// Why the result is correctly rounded. The true product P* = m' * T* and
+// the computed one P = m' * T satisfy P <= P* < P + m' < P + 2^64, with
+// 2^126 <= P* < 2^128; so P* / 2^64 lies in [h, h + 2). The value is
+// P* * 2^(L - 63 - n), a power of two times P*, so the doubles near it are
+// those near P*, scaled. Counted in units of 2^64, the doubles in
+// [2^127, 2^128) are the multiples of 2^11 and the points half-way between
+// them 2^10 modulo 2^11; in [2^126, 2^127) the multiples of 2^10, half-way
+// 2^9 modulo 2^10; across 2^127 the nearest half-way points are far away
+// (2^127 - 2^73 and 2^127 + 2^74). R = h >> 1 is converted, rounded to
+// nearest: that gives the double nearest to P* unless (a) a half-way point
+// lies in [P, P*], which needs one at h or h + 1, or (b) R itself is
+// half-way, when the conversion breaks the tie to even though P* may lie
+// above it. In the upper range (a) and (b) take h = 1023 to 1025 modulo
+// 2048, that is R = 511 or 512 modulo 1024; in the lower range h = 511 to
+// 513 modulo 1024. So near (R in the upper range, h in the lower) is 511
+// to 513 modulo 1024 in every such case. An exact result is none of them:
+// near is 0 modulo 1024 then, or 1023 where P is a little below P*. About
+// one product in 340 is; for |q| <= 22 it is converted by the
+// floating-point operation of exact(), which is correctly rounded by
+// itself, for the other q by the whole rule.
+//
+// Every result lies between 10^-33 and 10^45, so the scale and the result
+// are normal doubles; m = 0 gives h = 0, no case for the fallback, and a
+// zero with the sign.
+
+// 10^q for q = -33 to 33 (a number with an exponent of -21 to 35 has its q
+// in this range wherever it stands in the field): T, and the exponent
+// field of the scale that takes R to the value for n = 0, that is of
+// 2^(L + 2). Worked out at compile time in two 64-bit words.
+struct powers {
+    static constexpr int lo = -33, hi = 33;
+    uint64_t mant[hi - lo + 1];
+    int32_t field[hi - lo + 1];
+    constexpr powers() : mant{}, field{} {
+        for (int q = lo; q <= hi; ++q) {
+            uint64_t f1 = 0, f0 = 1; // 5^|q| = f1 * 2^64 + f0
+            for (int k = 0; k < (q < 0 ? -q : q); ++k) {
+                const uint64_t four = f0 << 2, s = four + f0;
+                f1 = f1 * 5 + (f0 >> 62) + (s < four);
+                f0 = s;
+            }
+            int bits = 0; // bit length of 5^|q|
+            while (bits < 128 && (bits < 64 ? (f1 != 0 || (f0 >> bits) != 0) : (f1 >> (bits - 64)) != 0))
+                ++bits;
+            int log2; // floor(log2 10^q)
+            uint64_t t;
+            if (q >= 0) { // the first 64 bits of 5^q
+                t = bits <= 64    ? f0 << (64 - bits)
+                    : bits == 128 ? f1
+                                  : f1 << (128 - bits) | f0 >> (bits - 64);
+                log2 = q + bits - 1;
+            } else { // floor(2^(63 + bits) / 5^|q|), one bit at a time
+                uint64_t r1 = 0, r0 = 1;
+                t = 0;
+                for (int k = 0; k < 63 + bits; ++k) {
+                    r1 = r1 << 1 | r0 >> 63;
+                    r0 <<= 1;
+                    t <<= 1;
+                    if (r1 > f1 || (r1 == f1 && r0 >= f0)) {
+                        r1 = r1 - f1 - (r0 < f0);
+                        r0 -= f0;
+                        t |= 1;
+                    }
+                }
+                log2 = q - bits;
+            }
+            mant[q - lo] = t;
+            field[q - lo] = 1023 + log2 + 2;
+        }
+    }
+    constexpr uint64_t mantissa(int q) const { return mant[q - lo]; }
+    constexpr int32_t scale(int q) const { return field[q - lo]; }
+};
+constexpr powers pow10;
+static_assert(pow10.mantissa(0) == uint64_t{1} << 63 && pow10.scale(0) == 1025);
+static_assert(pow10.mantissa(-1) == 0xccccccccccccccccu && pow10.scale(-1) == 1025 - 4);
+static_assert(pow10.mantissa(22) == 0x878678326eac9000u && pow10.scale(22) == 1025 + 73);
+static_assert(pow10.mantissa(-22) == 0xf1c90080baf72cb1u && pow10.scale(-22) == 1025 - 74);
+static_assert(pow10.mantissa(28) == 0x813f3978f8940984u && pow10.scale(28) == 1025 + 93);
+static_assert(pow10.mantissa(33) == 0xc5371912364ce305u && pow10.scale(33) == 1025 + 109);
+static_assert(pow10.mantissa(-33) == 0xa6274bbdd0fadd61u && pow10.scale(-33) == 1025 - 110);
+
+// Helpers in 64-bit words; 32-bit builds, which have no 128-bit type (the
+// test for one stands for the word size), do them in 32-bit words with the
+// same results.
+
+// The upper 64 bits of a * b, in 32-bit words from four 32-bit products.
+inline uint64_t mulhi(uint64_t a, uint64_t b) {
+#ifdef __SIZEOF_INT128__
+    __extension__ typedef unsigned __int128 u128;
+    return static_cast<uint64_t>(static_cast<u128>(a) * b >> 64);
+#else
+    const uint64_t a0 = a & 0xffffffffu, a1 = a >> 32, b0 = b & 0xffffffffu, b1 = b >> 32;
+    const uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffu) + (p10 & 0xffffffffu);
+    return p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+#endif
+}
+
+// The leading zeros of x != 0; in 32-bit words without a branch on the
+// word that holds the first one, which varies from number to number.
+inline int leadingzeros(uint64_t x) {
+#ifdef __SIZEOF_INT128__
+    return std::countl_zero(x);
+#else
+    const uint32_t hi = static_cast<uint32_t>(x >> 32), lo = static_cast<uint32_t>(x);
+    // hi = 0 counts 31 in hi | 1, so 1 + the zeros of lo are added.
+    return std::countl_zero(hi | 1u) + static_cast<int>(hi == 0) * (1 + std::countl_zero(lo | 1u));
+#endif
+}
+
+// r < 2^63 as a double, rounded to nearest. In 32-bit words (where SSE2
+// has no conversion from 64 bits and the compiler would go through the x87
+// unit and memory) the high word times 2^32 plus 2^31, and the low word
+// less 2^31, are exact, and their sum is rounded once.
+inline double todouble(uint64_t r) {
+#ifdef __SIZEOF_INT128__
+    return static_cast<double>(static_cast<int64_t>(r));
+#else
+    const double high = static_cast<double>(static_cast<int32_t>(r >> 32)) * 4294967296.0 + 2147483648.0;
+    return high + static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(r) ^ 0x80000000u));
+#endif
+}
+
+// The double whose upper 32 bits are w, the lower ones 0. In 32-bit words
+// put together in an SSE2 register: through memory, two 32-bit stores and
+// a 64-bit load, the load would wait.
+inline double upper(uint32_t w) {
+#if !defined(__SIZEOF_INT128__) && defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_slli_epi64(_mm_cvtsi32_si128(static_cast<int>(w)), 32)));
+#else
+    return std::bit_cast<double>(uint64_t{w} << 32);
+#endif
+}
+
+// m * 10^q with the sign, correctly rounded; m < 10^12, -33 <= q <= 33.
+// The field is there for the rare case that the product cannot decide.
+inline double convert(uint64_t m, int q, bool neg, const char *field) {
+    const int n = leadingzeros(m | 1u);
+    const uint64_t h = mulhi(m << n, pow10.mantissa(q));
+    const uint64_t near = h >> (h >> 63);         // R when h >= 2^63, else h
+    if (((near - 511) & 0x3ff) <= 2) [[unlikely]] // maybe a half-way point in reach
+        return q >= -22 && q <= 22 ? exact(m, q, neg) : byrule(field);
+    return todouble(h >> 1) *
+           upper(static_cast<uint32_t>(neg) << 31 | static_cast<uint32_t>(pow10.scale(q) - n) << 20);
+}
+
 // The 12 characters of a field, classified: one bit per column for each
-// class, and with SSE2 the bytes less '0' and a mask of the digit bytes,
-// kept for the conversion.
+// class, and with SSE2 the bytes, the bytes less '0' and a mask of the
+// digit bytes, kept for the conversion.
 struct classes {
-    unsigned digit, blank, point, sign;
+    unsigned nonblank, digit, point, sign, minus;
 #ifdef __SSE2__
     __m128i v, d, isd;
+#else
+    uint64_t low, high; // a byte of class bits per column, columns 0-7 and 8-11
 #endif
 };
 
@@ -160,34 +326,69 @@ struct uptotable {
 constexpr uptotable upto;
 
 inline __m128i before(int k) { return _mm_load_si128(reinterpret_cast<const __m128i *>(upto.m[k])); }
+
+// The bytes after the 12th are zeros: no class but blank takes them.
+inline unsigned bitsof(__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(x)); }
+#endif
+
+#ifndef __SSE2__
+// Without SSE2 a table gives each character a byte of class bits, and
+// multiplies gather one bit of eight bytes into a mask.
+enum : int { digitbit, blankbit, pointbit, minusbit, plusbit, letterbit };
+
+struct classtable {
+    unsigned char bits[256];
+    constexpr classtable() : bits{} {
+        mark("0123456789", digitbit);
+        mark(" ", blankbit);
+        mark(".", pointbit);
+        mark("-", minusbit);
+        mark("+", plusbit);
+        mark("EeDdQq", letterbit);
+    }
+    constexpr void mark(const char *chars, int bit) {
+        for (; *chars; ++chars)
+            bits[static_cast<unsigned char>(*chars)] = static_cast<unsigned char>(1 << bit);
+    }
+};
+constexpr classtable classof;
+
+// Bit k of the result: class bit b of column k. The product adds the bit
+// of byte k, moved to the bottom of its byte, into bit 56 + k.
+inline unsigned gather(uint64_t bytes, int b) {
+    const uint64_t ones = 0x0101010101010101u;
+    return static_cast<unsigned>(((bytes >> b) & ones) * 0x0102040810204080u >> 56);
+}
+
+inline unsigned columns(const classes &c, int b) { return gather(c.low, b) | gather(c.high, b) << 8; }
 #endif
 
 inline classes classify(const unsigned char *f) {
     classes c;
 #ifdef __SSE2__
-    uint64_t lo8;
     uint32_t hi4;
-    std::memcpy(&lo8, f, 8);
     std::memcpy(&hi4, f + 8, 4);
-    __m128i v = _mm_set_epi64x(static_cast<long long>(hi4), static_cast<long long>(lo8));
-    c.v = v;
-    c.d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    c.v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(f)),
+                             _mm_cvtsi32_si128(static_cast<int>(hi4)));
+    c.d = _mm_sub_epi8(c.v, _mm_set1_epi8('0'));
     c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
-    auto bitsof = [](__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(x)) & 0xfffu; };
+    const __m128i minus = _mm_cmpeq_epi8(c.v, _mm_set1_epi8('-'));
+    c.nonblank = ~bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8(' '))) & 0xfffu;
     c.digit = bitsof(c.isd);
-    c.blank = bitsof(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
-    c.point = bitsof(_mm_cmpeq_epi8(v, _mm_set1_epi8('.')));
-    c.sign =
-        bitsof(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('+'))));
+    c.point = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('.')));
+    c.minus = bitsof(minus);
+    c.sign = bitsof(_mm_or_si128(minus, _mm_cmpeq_epi8(c.v, _mm_set1_epi8('+'))));
 #else
-    c.digit = c.blank = c.point = c.sign = 0;
-    for (int k = 0; k < 12; ++k) {
-        unsigned ch = f[k];
-        c.digit |= static_cast<unsigned>(ch - '0' < 10u) << k;
-        c.blank |= static_cast<unsigned>(ch == ' ') << k;
-        c.point |= static_cast<unsigned>(ch == '.') << k;
-        c.sign |= static_cast<unsigned>(ch == '-' || ch == '+') << k;
-    }
+    c.low = c.high = 0;
+    for (int k = 0; k < 8; ++k)
+        c.low |= uint64_t{classof.bits[f[k]]} << (8 * k);
+    for (int k = 8; k < 12; ++k)
+        c.high |= uint64_t{classof.bits[f[k]]} << (8 * (k - 8));
+    c.nonblank = ~columns(c, blankbit) & 0xfffu;
+    c.digit = columns(c, digitbit);
+    c.point = columns(c, pointbit);
+    c.minus = columns(c, minusbit);
+    c.sign = c.minus | columns(c, plusbit);
 #endif
     return c;
 }
@@ -196,22 +397,17 @@ inline classes classify(const unsigned char *f) {
 inline unsigned letters(const unsigned char *f, const classes &c) {
 #ifdef __SSE2__
     (void)f;
-    __m128i low = _mm_or_si128(c.v, _mm_set1_epi8(0x20));
-    __m128i is = _mm_or_si128(
+    const __m128i low = _mm_or_si128(c.v, _mm_set1_epi8(0x20));
+    return bitsof(_mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(low, _mm_set1_epi8('e')), _mm_cmpeq_epi8(low, _mm_set1_epi8('d'))),
-        _mm_cmpeq_epi8(low, _mm_set1_epi8('q')));
-    return static_cast<unsigned>(_mm_movemask_epi8(is)) & 0xfffu;
+        _mm_cmpeq_epi8(low, _mm_set1_epi8('q'))));
 #else
-    (void)c;
-    unsigned m = 0;
-    for (int k = 0; k < 12; ++k) {
-        unsigned low = f[k] | 0x20u;
-        m |= static_cast<unsigned>(low == 'e' || low == 'd' || low == 'q') << k;
-    }
-    return m;
+    (void)f;
+    return columns(c, letterbit);
 #endif
 }
 
+#ifndef __SSE2__
 // The value of 8 digits, one per byte (0 to 9), the first in the lowest
 // byte: pairs, then quadruples, then the whole, each step one multiply.
 inline uint64_t digits8(uint64_t v) {
@@ -224,112 +420,123 @@ inline uint32_t digits4(uint32_t v) {
     v = (v * 10 + (v >> 8)) & 0x00ff00ffu;
     return (v * 100 + (v >> 16)) & 0xffffu;
 }
+#endif
 
 // The 12 characters as one 12-digit number: the digits of the columns
-// before column ep count, every other column counts as a 0; the digits of
-// the columns before column point (0 for no point) move one column to the
-// right, into the point's place.
-inline uint64_t digits12(const unsigned char *f, const classes &c, int ep, int point) {
-    uint64_t lo8;
-    uint32_t hi4;
+// before column end count, every other column counts as a 0, and the
+// digits after column point move one column to the left, into its place.
+inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int point) {
 #ifdef __SSE2__
     (void)f;
-    __m128i d = _mm_and_si128(c.d, _mm_and_si128(c.isd, before(ep)));
-    __m128i b = before(point);
-    d = _mm_or_si128(_mm_andnot_si128(b, d), _mm_slli_si128(_mm_and_si128(b, d), 1));
-#if defined(__x86_64__) || defined(_M_X64)
-    lo8 = static_cast<uint64_t>(_mm_cvtsi128_si64(d));
+    __m128i d = _mm_and_si128(c.d, c.isd);
+    if (end < 12)
+        d = _mm_and_si128(d, before(end));
+    const __m128i b = before(point);
+    d = _mm_or_si128(_mm_and_si128(b, d), _mm_srli_si128(_mm_andnot_si128(b, d), 1));
+    // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then
+    // the first eight and the last four side by side.
+    const __m128i two = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0xff)), _mm_set1_epi16(10)), _mm_srli_epi16(d, 8));
+    const __m128i four = _mm_madd_epi16(two, _mm_set1_epi32(1 << 16 | 100));
+    const __m128i parts =
+        _mm_madd_epi16(_mm_packs_epi32(four, four), _mm_set_epi16(0, 0, 0, 0, 0, 1, 1, 10000));
+    const uint32_t eight = static_cast<uint32_t>(_mm_cvtsi128_si32(parts));
+    const uint32_t last4 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(parts, 4)));
+    return uint64_t{eight} * 10000 + last4;
 #else
-    alignas(16) unsigned char out[16];
-    _mm_store_si128(reinterpret_cast<__m128i *>(out), d);
-    std::memcpy(&lo8, out, 8);
-#endif
-    hi4 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(d, 8)));
-#else
-    unsigned char d[12];
+    unsigned char d[13];
     for (int k = 0; k < 12; ++k)
-        d[k] = static_cast<unsigned char>(k < ep && (c.digit >> k & 1u) ? f[k] - '0' : 0);
-    for (int k = point; k > 0; --k)
-        d[k] = d[k - 1];
-    if (point > 0)
-        d[0] = 0;
-    lo8 = 0;
-    hi4 = 0;
+        d[k] = static_cast<unsigned char>(k < end && (c.digit >> k & 1u) ? f[k] - '0' : 0);
+    d[12] = 0;
+    for (int k = point; k < 12; ++k)
+        d[k] = d[k + 1];
+    uint64_t lo8 = 0;
+    uint32_t hi4 = 0;
     for (int k = 7; k >= 0; --k)
         lo8 = lo8 << 8 | d[k];
     for (int k = 11; k >= 8; --k)
         hi4 = hi4 << 8 | d[k];
-#endif
     return digits8(lo8) * 10000 + digits4(hi4);
+#endif
 }
 
-// A number with an exponent letter: an optional sign, digits with at most
-// one point, the letter, an optional sign and 1 to 3 digits, blanks only
-// around it all. The whole rule for anything else.
-double withexponent(const char *field, const classes &c, unsigned nb, int lo, int hi) {
+// The digits of columns hi - 1 and hi (hi >= 1) as a number, a column that
+// is not a digit counting as 0.
+inline int lasttwo(const unsigned char *f, const classes &c, int hi) {
+    auto at = [&](int k) { return (f[k] - '0') & -static_cast<int>(c.digit >> k & 1u); };
+    return 10 * at(hi - 1) + at(hi);
+}
+
+// 1 when the mask x is 0, else 0.
+inline unsigned none(unsigned x) { return (x - 1) >> 31; }
+
+// A field with an exponent letter: an optional sign, digits with at most
+// one point (at least one digit), the letter, an optional sign and one or
+// two digits, blanks only around it all. The whole rule for anything else.
+// Out of line, so that the plain path keeps to a few registers.
+[[gnu::noinline]] double withexponent(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
-    const unsigned letter = letters(f, c) & nb;
-    if (letter == 0 || (letter & (letter - 1)) != 0)
-        return general(field);
+    const classes c = classify(f);
+    const unsigned letter = letters(f, c);
+    if (letter == 0)
+        return byrule(field);
+    const unsigned nb = c.nonblank;
+    const unsigned first = nb & (0u - nb); // the number's first column
+    const unsigned end = nb + first;       // the column after the number's last
     const int ep = std::countr_zero(letter);
-    const unsigned mant = nb & ((1u << ep) - 1);  // before the letter
-    const unsigned expo = nb & ~((2u << ep) - 1); // after it
-    const unsigned esign = c.sign & expo & (2u << ep);
-    const unsigned edigit = c.digit & expo;
-    const int ndig = hi - ep - (esign ? 1 : 0);
-    const bool bad = ep == lo || (c.point & (c.point - 1)) != 0 || (c.sign & mant & ~(1u << lo)) != 0 ||
-                     ((c.digit | c.point | c.sign) & mant) != mant || (c.digit & mant) == 0 ||
-                     (edigit | esign) != expo || ndig < 1 || ndig > 3;
-    if (bad)
-        return general(field);
-    int e = 0;
-    for (int k = hi - 2; k <= hi; ++k) { // the last three columns
-        int d = -static_cast<int>((edigit >> k) & 1u);
-        e = e * (1 + (9 & d)) + ((f[k] - '0') & d);
-    }
-    if (esign && f[ep + 1] == '-')
-        e = -e;
-    const int point = c.point ? std::countr_zero(c.point) : 0;
-    const int units = c.point ? point : 31 - std::countl_zero(mant);
-    const int e10 = e - 11 + units;
-    if (e10 < -22 || e10 > 22)
-        return general(field);
-    return exact(digits12(f, c, ep, point), e10, (c.sign >> lo & 1u) != 0 && f[lo] == '-');
+    const unsigned epbit = 1u << ep;
+    const unsigned expo = nb & (0u - epbit); // the letter and what follows it
+    const unsigned esign = c.sign & epbit << 1;
+    const unsigned last = end >> 1;
+    // Each term is 0 for the shapes above: blanks inside, other characters,
+    // a sign out of place, a second point, a point or a letter after the
+    // letter, no digit at the end, three digits at the end, no digit
+    // before the letter.
+    const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign | letter)) |
+                         (c.sign & ~(first | esign)) | (c.point & (c.point - 1)) | (c.point & expo) |
+                         (letter & ~epbit) | (last & ~c.digit) | (c.digit & expo & last >> 2) |
+                         none(c.digit & (epbit - 1));
+    const int p = std::countr_zero(c.point | epbit);        // the point, or the letter
+    const int hi = std::countr_zero((last & ~1u) | 0x800u); // 1 to 11, the last column
+    const int e = lasttwo(f, c, hi);
+    const int eneg = (c.minus & esign) != 0;
+    const int q = ((e ^ -eneg) + eneg) + p - 12;
+    if (bad != 0 || q < powers::lo || q > powers::hi)
+        return byrule(field);
+    return convert(digits12(f, c, ep, p), q, (c.minus & first) != 0, field);
 }
 
 } // namespace
 
-double fullnum(const char *field) { return general(field); }
+double readnumbyrule(const char *field) { return byrule(field); }
 
 // The number rule. The common shapes are recognised from the classes of the
-// 12 characters at once and converted without a branch on any character;
-// everything else goes to the whole rule.
+// 12 characters at once and converted without a branch on any character:
+// blank fields, plain numbers here, numbers with an exponent letter in
+// withexponent(); everything else goes to the whole rule.
 //
 // The conversion reads the mantissa's digits as one 12-digit number M, the
-// columns outside the mantissa counting as zeros and the digits before the
+// columns outside the mantissa counting as zeros and the digits after the
 // point moved into its place. The units digit of the mantissa then stands
-// in column u (the point's, or the mantissa's last), so the value is
-// M * 10^(exp - 11 + u).
+// in the column before p (the point's column; without a point the column
+// after the mantissa), so the value is M * 10^(exp - 12 + p).
 double readnum(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     const classes c = classify(f);
-    const unsigned nb = ~c.blank & 0xfffu; // the non-blank columns
-    if (nb == 0)
+    const unsigned nb = c.nonblank;
+    if (nb == 0) // blank fields come in runs: the field of a record that has no value
         return 0.0;
-    const int lo = std::countr_zero(nb);
-    const int hi = 31 - std::countl_zero(nb);
-    const unsigned run = nb >> lo;
-    if ((run & (run + 1)) != 0) // a blank inside
-        return general(field);
-    // Without an exponent: an optional sign, then digits with at most one
-    // point, at least one digit.
-    const bool plain = (c.digit | c.point | c.sign) == nb && (c.sign & ~(1u << lo)) == 0 &&
-                       (c.point & (c.point - 1)) == 0 && c.digit != 0;
-    if (!plain)
-        return withexponent(field, c, nb, lo, hi);
-    const int point = c.point ? std::countr_zero(c.point) : 0;
-    const int units = c.point ? point : hi;
-    return exact(digits12(f, c, 12, point), units - 11, (c.sign & 1u << lo) != 0 && f[lo] == '-');
+    // Blanks around an optional sign and digits with at most one point, at
+    // least one digit. Each term is 0 for these: blanks inside, other
+    // characters, a sign after the first column, a second point, no digit.
+    const unsigned first = nb & (0u - nb);
+    const unsigned end = nb + first; // the column after the number's last
+    const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign)) | (c.sign & ~first) |
+                         (c.point & (c.point - 1)) | none(c.digit);
+    if (bad != 0)
+        return withexponent(field);
+    const int p = std::countr_zero(c.point | end);
+    return convert(digits12(f, c, 12, p), p - 12, c.minus != 0, field);
 }
 
 } // namespace mps

@@ -8,6 +8,6 @@ double readnum(const char *field);
 
 // The same rule without the fast path for the common shapes: what readnum
 // must give for every field.
-double fullnum(const char *field);
+double readnumbyrule(const char *field);
 
 } // namespace mps
