@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "input/reader.h"
+#include "input/number.h"
 
 namespace {
 
