@@ -1,17 +1,8 @@
-// names.cpp - insertion of names, and the sealing of a complete table.
+// names.cpp - indexing a complete table: its chains, or its sealed layout.
 #include "names.h"
 #include "hint.h"
 
 namespace mps {
-
-void addname(nametab &t, int32_t i, const char *name) {
-    uint32_t w1, w2;
-    int32_t b = packhash(name, t.n, w1, w2);
-    t.names[2 * static_cast<int64_t>(i) - 2] = w1;
-    t.names[2 * static_cast<int64_t>(i) - 1] = w2;
-    t.next[i] = t.head[b];
-    t.head[b] = i;
-}
 
 namespace {
 
@@ -20,7 +11,38 @@ inline int32_t bucketof(const nametab &t, int32_t i) {
     return detail::bucket(w[0], w[1], t.n);
 }
 
+// How many entries ahead the passes below ask for the bucket head they
+// will need.
+constexpr int64_t ahead = 16;
+
 } // namespace
+
+void index(nametab &t, int32_t m, void *scratch) {
+    t.n = bucketsfor(m);
+    t.sealed = false;
+    if (m >= largetable && scratch)
+        seal(t, m, scratch);
+    else
+        chain(t, m);
+}
+
+// The chains from the stored names, entry 1 first: each entry goes to the
+// front of its bucket, as it would have been entered as it came.
+void chain(nametab &t, int32_t m) {
+    if (t.n == 0)
+        return;
+    int32_t *head = t.head;
+    for (int64_t b = 0; b <= t.n; ++b)
+        head[b] = 0;
+    for (int64_t i = 1; i <= m; ++i) {
+        if (i + ahead <= m)
+            hint(head + bucketof(t, static_cast<int32_t>(i + ahead)));
+        int32_t &h = head[bucketof(t, static_cast<int32_t>(i))];
+        t.next[i] = h;
+        h = static_cast<int32_t>(i);
+    }
+    t.sealed = false;
+}
 
 // A counting sort of the entries by bucket, in the table's own arrays: the
 // chains are not needed, since the names give each entry's bucket. The
@@ -30,7 +52,6 @@ void seal(nametab &t, int32_t m, void *scratch) {
     if (t.n == 0)
         return;
     int32_t *head = t.head, *pos = t.next;
-    constexpr int64_t ahead = 16;
     // head[b - 1] counts the entries of bucket b; the running sums then make
     // it the last position of bucket b.
     for (int64_t b = 0; b <= t.n; ++b)

@@ -24,7 +24,7 @@ bool startcolumn(ctx &c, const char *name) {
         return false;
     }
     ++ncols;
-    addname(c.cols, ncols, name);
+    putname(c.cols, ncols, name);
     c.colstart[ncols] = static_cast<int32_t>(c.nextpos);
     if (ncols > 1) {
         const int32_t *ri = c.a.rowind;
@@ -89,14 +89,15 @@ template <bool sealed> bool matrix(ctx &c) {
 
 bool columns(ctx &c) {
     // The row names of fields 3 and 5 are looked up, and their rows'
-    // duplicate flags read; field 2 is entered when it starts a column.
-    c.ahead = worthwarming({.find = &c.rows,
-                            .fields = inname2 | inname3,
-                            .flagged = inname2 | inname3,
-                            .marks = c.mark,
-                            .enter = &c.cols,
-                            .newonly = true});
-    return c.rows.sealed ? matrix<true>(c) : matrix<false>(c);
+    // duplicate flags read.
+    c.ahead = worthwarming(
+        {.find = &c.rows, .fields = inname2 | inname3, .flagged = inname2 | inname3, .marks = c.mark});
+    if (!(c.rows.sealed ? matrix<true>(c) : matrix<false>(c)))
+        return false;
+    // The column names are complete: BOUNDS and the quadratic section search
+    // them.
+    index(c.cols, *c.a.ncols, nullptr);
+    return true;
 }
 
 } // namespace mps
