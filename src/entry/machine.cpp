@@ -10,6 +10,7 @@
 #include "machine.h"
 #include "complete.h"
 #include "sections/sections.h"
+#include "tables.h"
 
 namespace mps {
 
@@ -30,6 +31,18 @@ void startvalues(ctx &c) {
 
 namespace {
 
+// ROWS has ended: the row table is complete, and from here on it is only
+// searched. A large one is sealed through the range table, which is free
+// until COLUMNS ends.
+void rowsread(ctx &c) { indextable(c, c.rows, *c.a.nrows, c.range + 1); }
+
+// COLUMNS has ended: the column table is complete; then the starting
+// values.
+void columnsread(ctx &c) {
+    indextable(c, c.cols, *c.a.ncols, nullptr);
+    startvalues(c);
+}
+
 enum state { sname, srows, scolumns, srhs, sranges, sbounds, sfrows, squad, scomplete, sdone };
 
 struct edge {
@@ -45,8 +58,8 @@ struct rule {
 };
 
 constexpr rule grammar[] = {
-    {srows, 1, {{"COL", scolumns}}},
-    {scolumns, 1, {{"RHS", srhs, startvalues}}},
+    {srows, 1, {{"COL", scolumns, rowsread}}},
+    {scolumns, 1, {{"RHS", srhs, columnsread}}},
     {srhs, 4, {{"RAN", sranges}, {"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
     {sranges, 3, {{"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
     {sbounds, 2, {{"END", sfrows}, {"QUA", sfrows}}},

@@ -12,4 +12,11 @@ bool reservetables(ctx &c);
 // Releases all ten tables in reverse order.
 void releasetables(ctx &c);
 
+// Indexes the complete name table t of m entries (index in names.h). Where
+// the tables are the system's reservation, the part of its bucket heads and
+// links that the index writes is first offered 2 MiB pages: a large table
+// is then read at random with few page-table walks, and a small one keeps
+// its 4 KiB pages.
+void indextable(ctx &c, nametab &t, int32_t m, void *scratch);
+
 } // namespace mps

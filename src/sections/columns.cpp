@@ -92,12 +92,9 @@ bool columns(ctx &c) {
     // duplicate flags read.
     c.ahead = worthwarming(
         {.find = &c.rows, .fields = inname2 | inname3, .flagged = inname2 | inname3, .marks = c.mark});
-    if (!(c.rows.sealed ? matrix<true>(c) : matrix<false>(c)))
-        return false;
-    // The column names are complete: BOUNDS and the quadratic section search
-    // them.
-    index(c.cols, *c.a.ncols, nullptr);
-    return true;
+    // The column table is complete when the section ends; the step on the
+    // way to RHS indexes it.
+    return c.rows.sealed ? matrix<true>(c) : matrix<false>(c);
 }
 
 } // namespace mps

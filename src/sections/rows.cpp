@@ -1,6 +1,5 @@
 // rows.cpp - the ROWS section: the objective row, then numbered rows with
-// their types, their names stored in the row name table, which is indexed
-// when the section ends.
+// their types, their names stored in the row name table.
 #include "core/marks.h"
 #include "input/names.h"
 #include "sections.h"
@@ -67,9 +66,7 @@ bool rows(ctx &c) {
         fail(c, msgs::noobjective);
         return false;
     }
-    // The table is complete; from here on it is only searched. A large one
-    // is sealed through the range table, which is free until COLUMNS ends.
-    index(c.rows, nrows, c.range + 1);
+    // The table is complete; the step on the way to COLUMNS indexes it.
     return true;
 }
 
