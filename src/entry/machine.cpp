@@ -37,9 +37,10 @@ namespace {
 void rowsread(ctx &c) { indextable(c, c.rows, *c.a.nrows, c.range + 1); }
 
 // COLUMNS has ended: the column table is complete; then the starting
-// values.
+// values. A large table is sealed through the caller's upper bounds, whose
+// first ncols elements nothing has written yet and startvalues writes next.
 void columnsread(ctx &c) {
-    indextable(c, c.cols, *c.a.ncols, nullptr);
+    indextable(c, c.cols, *c.a.ncols, c.a.upper);
     startvalues(c);
 }
 
