@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,6 +125,8 @@ TEST(Memory, TwentyCallsHoldWhatTheFirstHeld) {
     ASSERT_EQ(r.calls, ncalls) << "a call did not read the whole file";
     EXPECT_TRUE(r.same) << "a later call gave other outputs than the first";
     ASSERT_GT(r.rss[0], 0) << "no VmRSS in /proc/self/status";
+    std::cout << "[ memory   ] VmRSS " << r.rss[0] << " -> " << r.rss[1] << " kB, VmSize " << r.vm[0]
+              << " -> " << r.vm[1] << " kB over " << ncalls << " calls\n";
     constexpr long slack = 16 * 1024; // kB
     EXPECT_LE(r.rss[1] - r.rss[0], slack) << "VmRSS " << r.rss[0] / 1024 << " MiB after the first call, "
                                           << r.rss[1] / 1024 << " MiB after call " << ncalls;
