@@ -33,7 +33,20 @@ namespace {
 // megabytes of tables also walks the page tables. Nothing is asked for at
 // the reservation, where a table sized by a generous capacity would have
 // its first 2 MiB cleared for a file of ten names.
-#if defined(__unix__) || defined(__APPLE__)
+//
+// Under AddressSanitizer every table comes from malloc, so that the
+// sanitizer sees an access past the end of any of them, and its allocator
+// refuses, as the address space would, a table no machine can hold.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABLES_FROM_MALLOC 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || !(defined(__unix__) || defined(__APPLE__))
+#define TABLES_FROM_MALLOC 1
+#endif
+
+#if !defined(TABLES_FROM_MALLOC)
 constexpr std::size_t mapfrom = std::size_t{64} << 10;
 constexpr std::size_t hugepage = std::size_t{2} << 20;
 
