@@ -2,6 +2,8 @@
 // what a call returns before any section is read, and what it gives back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -225,6 +227,83 @@ TEST(Entry, ReservationFailureAtEachTable) {
             EXPECT_EQ(tr.released, want);
             expectuntouched(c, true);
             EXPECT_EQ(openfds(), fds);
+        }
+    }
+}
+
+// Reservations filled with one byte value; at each release, the end of
+// the part the call wrote (the byte after the last one that differs).
+struct painted {
+    static constexpr unsigned char paint = 0xa5;
+    std::vector<void *> blocks;
+    std::vector<std::size_t> sizes, written; // by reservation number - 1
+    mps::alloc hooks() {
+        return {[](void *u, std::size_t n) -> void * {
+                    auto *t = static_cast<painted *>(u);
+                    void *p = std::malloc(n);
+                    if (p)
+                        std::memset(p, paint, n);
+                    t->blocks.push_back(p);
+                    t->sizes.push_back(n);
+                    t->written.push_back(0);
+                    return p;
+                },
+                [](void *u, void *p) {
+                    auto *t = static_cast<painted *>(u);
+                    for (std::size_t k = 0; k < t->blocks.size(); ++k)
+                        if (t->blocks[k] == p) {
+                            const auto *b = static_cast<const unsigned char *>(p);
+                            std::size_t end = t->sizes[k];
+                            while (end > 0 && b[end - 1] == paint)
+                                --end;
+                            t->written[k] = end;
+                        }
+                    std::free(p);
+                },
+                this};
+    }
+};
+
+// Capacities far above what the file holds: the call writes no scratch
+// table past what its rows and columns need (the names of each, bucket
+// heads and links one per name, the flags, the column starts, the row
+// types and ranges, and the sealing of a large row table), so the pages of
+// a generous capacity are never touched. The worked example, and a file of
+// 40000 rows and columns, whose tables are sealed.
+TEST(Entry, TablesAreWrittenOnlyAsFarAsTheFileNeeds) {
+    std::string big = "NAME          BIG\nROWS\n N  COST\n";
+    const int n = 40000;
+    for (int i = 1; i <= n; ++i)
+        big += rec(" L", "R" + std::to_string(i)) + "\n";
+    big += "COLUMNS\n";
+    for (int j = 1; j <= n; ++j)
+        big += rec("", "C" + std::to_string(j), "R" + std::to_string(j), "1", "COST", "2") + "\n";
+    big += "RHS\nBOUNDS\n" + rec(" UP", "BND", "C77", "4") + "\nENDATA\n";
+    for (const std::string &text : {small(), big}) {
+        tempfile f(text);
+        painted pt;
+        mps::alloc a = pt.hooks();
+        call c(400000, 300000, 500000);
+        c.run(f.path(), &a);
+        ASSERT_EQ(c.status, 0) << c.msg();
+        ASSERT_EQ(pt.written.size(), 11u); // the ten tables, then the read buffer
+        const std::size_t r = static_cast<std::size_t>(c.nrows), k = static_cast<std::size_t>(c.ncols);
+        SCOPED_TRACE(std::to_string(r) + " rows, " + std::to_string(k) + " columns");
+        const std::size_t most[10] = {
+            8 * r,                            // rowname: two words a row
+            8 * k,                            // colname
+            4 * (r + 1),                      // rownext: a link or entry number a row
+            4 * (k + 1),                      // colnext
+            4 * (r + 1),                      // rowhead: one bucket a row, and place 0
+            4 * (k + 1),                      // colhead
+            4 * ((std::max(r, k) + 32) / 32), // mark: one bit a row or column
+            4 * (k + 2),                      // colstart
+            4 * (r + 1),                      // rowtype
+            8 * (r + 1),                      // range (the scratch of sealing too)
+        };
+        for (int t = 0; t < 10; ++t) {
+            EXPECT_LE(pt.written[t], most[t]) << "table " << t + 1 << " of " << pt.sizes[t] << " bytes";
+            EXPECT_LT(most[t], pt.sizes[t] / 4) << "table " << t + 1 << ": the capacities must be generous";
         }
     }
 }

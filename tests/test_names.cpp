@@ -1,11 +1,12 @@
-// test_names.cpp - packing of names, bucket range, insertion and look-up in
-// both forms of a table, and the chain lengths of large tables.
+// test_names.cpp - packing of names, bucket range, storing, indexing and
+// look-up in both forms of a table, and the chain lengths of large tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,19 +19,27 @@ using mpstest::pad;
 namespace {
 
 // A name table of capacity n over storage of its own, laid out as the
-// routine's scratch tables are (element 0 unused).
+// routine's scratch tables are (element 0 unused), with as many buckets as
+// its capacity until a test sets others. add stores a name; chain, index
+// and seal lay out the entries 1 to m stored so far.
 struct table {
     std::vector<uint32_t> names;
     std::vector<int32_t> next, head;
     std::vector<uint64_t> scratch;
     mps::nametab t;
+    int32_t m = 0; // the highest entry stored
     explicit table(int32_t n)
         : names(2 * static_cast<std::size_t>(n) + 1), next(static_cast<std::size_t>(n) + 1, 0),
           head(static_cast<std::size_t>(n) + 1, 0), scratch(static_cast<std::size_t>(n) + 1) {
-        t = {names.data(), next.data(), head.data(), n, false};
+        t = {names.data(), next.data(), head.data(), n, n, false};
     }
-    void add(int32_t i, const std::string &name) { mps::addname(t, i, pad(name, 8).data()); }
-    void seal(int32_t m) { mps::seal(t, m, scratch.data()); }
+    void add(int32_t i, const std::string &name) {
+        mps::putname(t, i, pad(name, 8).data());
+        m = std::max(m, i);
+    }
+    void chain() { mps::chain(t, m); }
+    void index() { mps::index(t, m, scratch.data()); }
+    void seal(int32_t upto) { mps::seal(t, upto, scratch.data()); }
     int32_t find(const std::string &name) const { return mps::lookup(t, pad(name, 8).data()); }
 };
 
@@ -146,10 +155,18 @@ TEST(Names, LookupFindsWhatACallerEntered) {
         table tb(c.n);
         for (const auto &[i, name] : c.added)
             tb.add(i, name);
+        // Chained with one bucket per place of the capacity, then indexed
+        // (one bucket per entry), then sealed: all three answer alike.
+        tb.chain();
         for (const auto &[name, want] : c.queries)
             EXPECT_EQ(tb.find(name), want) << "\"" << name << "\"";
-        // The cases enter 1, 2, 3, ... in order, so the table can be sealed;
-        // it must then answer alike.
+        tb.index();
+        EXPECT_EQ(tb.t.n, static_cast<int32_t>(c.added.size()));
+        EXPECT_FALSE(tb.t.sealed);
+        for (const auto &[name, want] : c.queries)
+            EXPECT_EQ(tb.find(name), want) << "\"" << name << "\" indexed";
+        if (c.added.empty())
+            continue; // no bucket to seal
         tb.seal(static_cast<int32_t>(c.added.size()));
         ASSERT_TRUE(tb.t.sealed);
         for (const auto &[name, want] : c.queries)
@@ -160,14 +177,16 @@ TEST(Names, LookupFindsWhatACallerEntered) {
 TEST(Names, NulIsACharacterNotAnEnd) {
     table tb(10);
     std::string withnul("X1\0\0\0\0\0\0", 8);
-    mps::addname(tb.t, 1, withnul.data());
+    mps::putname(tb.t, 1, withnul.data());
+    tb.m = 1;
+    tb.chain();
     EXPECT_EQ(mps::lookup(tb.t, withnul.data()), 1);
     EXPECT_EQ(tb.find("X1"), 0) << "X1 with blanks is another name than X1 with NULs";
 }
 
 TEST(Names, EmptyTableFindsNothing) {
     // capacity 0: no bucket to look at, so the tables must not be touched
-    mps::nametab t = {nullptr, nullptr, nullptr, 0, false};
+    mps::nametab t = {nullptr, nullptr, nullptr, 0, 0, false};
     for (const char *nm : {"        ", "COST    ", "X1      "})
         EXPECT_EQ(mps::lookup(t, nm), 0) << nm;
 }
@@ -188,6 +207,7 @@ int32_t bucket(const std::string &name, int32_t n) {
 TEST(Names, CapacityOne) {
     table tb(1);
     tb.add(1, "ONLY");
+    tb.chain();
     EXPECT_EQ(tb.find("ONLY"), 1);
     for (int k = 1; k <= 1000; ++k) {
         std::string nm = numbered("N%d", k);
@@ -224,6 +244,7 @@ TEST(Names, NamesSharingABucketAreFoundUnderTheirOwnNumbers) {
         std::reverse(entered.begin(), entered.end());
         for (auto &[nm, num] : entered)
             tb.add(num, nm);
+        tb.chain();
         for (auto &[nm, num] : entered)
             EXPECT_EQ(tb.find(nm), num) << nm;
         EXPECT_EQ(tb.find(absent), 0) << absent;
@@ -272,6 +293,7 @@ TEST(Names, ChainsOfAMillionNames) {
         table tb(n);
         for (int32_t k = 1; k <= n; ++k)
             tb.add(k, numbered(st.fmt, k));
+        tb.chain();
         chainstats s = walk(tb);
         EXPECT_EQ(s.entries, n) << "every entry in exactly one chain";
         int misses = 0;
@@ -346,7 +368,8 @@ TEST(Names, OneChainNewestFirst) {
     one.t.n = 1;
     int32_t i = 0;
     for (const step &s : steps) {
-        mps::addname(one.t, ++i, pad(s.name, 8).data());
+        one.add(++i, s.name);
+        one.chain(); // the chain of entries 1 to i, newest first
         for (const auto &[name, want] : s.finds)
             EXPECT_EQ(one.find(name), want) << name << " after " << i << " entries";
     }
@@ -384,6 +407,7 @@ TEST(Names, SealedTableKeepsEveryChainInOrder) {
             names.push_back(nm);
             tb.add(i, names.back());
         }
+        tb.chain();
         const int32_t n = tb.t.n;
         std::vector<std::vector<int32_t>> chains(static_cast<std::size_t>(n) + 1);
         for (int32_t b = 1; b <= n; ++b)
@@ -411,6 +435,77 @@ TEST(Names, SealedTableKeepsEveryChainInOrder) {
             if (tb.find(queries[k]) != found[k] && ++wrong <= 5)
                 ADD_FAILURE() << queries[k] << ": " << tb.find(queries[k]) << ", chained " << found[k];
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Indexing a table whose capacity is far above its entries: one bucket per
+// entry, whatever the capacity, chained below largetable entries and sealed
+// from there on when scratch is given; every name is found as the chains
+// over the full capacity find it, a name stored twice under its later
+// number; and no place of the storage past what m entries need is written
+// (head[0..m], next[1..m], the first 2m name words), so the pages a caller's
+// generous capacity adds are never touched.
+TEST(Names, IndexingUsesWhatTheEntriesNeedOnly) {
+    struct indexcase {
+        const char *what;
+        int32_t cap, m;
+        const char *fmt;
+        bool scratch;
+    };
+    const indexcase cases[] = {
+        {"small, chained", 5000, 300, "R%07d", true},
+        {"below largetable", 200000, mps::largetable - 1, "x%d", true},
+        {"at largetable, sealed", 200000, mps::largetable, "C%07d", true},
+        {"large, sealed", 400000, 100000, "%dZ", true},
+        {"large without scratch, chained", 400000, 100000, "%dZ", false},
+        {"nothing stored", 1000, 0, "x%d", true},
+    };
+    constexpr int32_t untouched = -123456789;
+    for (const indexcase &c : cases) {
+        SCOPED_TRACE(c.what);
+        table tb(c.cap);
+        std::fill(tb.head.begin(), tb.head.end(), untouched);
+        std::fill(tb.next.begin(), tb.next.end(), untouched);
+        std::fill(tb.names.begin(), tb.names.end(), static_cast<uint32_t>(untouched));
+        std::vector<std::string> names;
+        for (int32_t i = 1; i <= c.m; ++i) {
+            // every ninth entry repeats the name of an earlier one
+            names.push_back(i % 9 == 0 ? names[static_cast<std::size_t>(i / 3)] : numbered(c.fmt, i));
+            tb.add(i, names.back());
+        }
+        // What a table chained over its whole capacity finds.
+        table full(c.cap);
+        for (int32_t i = 1; i <= c.m; ++i)
+            full.add(i, names[static_cast<std::size_t>(i - 1)]);
+        full.chain();
+        std::vector<std::string> queries = names;
+        for (int k = 0; k < 300; ++k)
+            queries.push_back(numbered("no%d", k));
+
+        mps::index(tb.t, c.m, c.scratch ? tb.scratch.data() : nullptr);
+        EXPECT_EQ(tb.t.n, c.m);
+        EXPECT_LE(tb.t.n, c.cap);
+        EXPECT_EQ(tb.t.sealed, c.scratch && c.m >= mps::largetable);
+        int wrong = 0;
+        for (const auto &q : queries)
+            if (tb.find(q) != full.find(q) && ++wrong <= 5)
+                ADD_FAILURE() << q << ": " << tb.find(q) << ", over the capacity " << full.find(q);
+        EXPECT_EQ(wrong, 0);
+        std::map<std::string, int32_t> last; // the later number of a name stored twice
+        for (std::size_t k = 1; k <= names.size(); ++k)
+            last[names[k - 1]] = static_cast<int32_t>(k);
+        for (const auto &[name, want] : last)
+            if (tb.find(name) != want && ++wrong <= 5)
+                ADD_FAILURE() << name << ": " << tb.find(name) << ", stored last as " << want;
+        EXPECT_EQ(wrong, 0);
+        const auto m = static_cast<std::size_t>(c.m);
+        EXPECT_EQ(std::count(tb.head.begin() + static_cast<std::ptrdiff_t>(m) + 1, tb.head.end(), untouched),
+                  static_cast<std::ptrdiff_t>(tb.head.size() - m - 1));
+        EXPECT_EQ(std::count(tb.next.begin() + static_cast<std::ptrdiff_t>(m) + 1, tb.next.end(), untouched),
+                  static_cast<std::ptrdiff_t>(tb.next.size() - m - 1));
+        EXPECT_EQ(std::count(tb.names.begin() + static_cast<std::ptrdiff_t>(2 * m), tb.names.end(),
+                             static_cast<uint32_t>(untouched)),
+                  static_cast<std::ptrdiff_t>(tb.names.size() - 2 * m));
     }
 }
 

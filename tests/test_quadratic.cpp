@@ -414,3 +414,89 @@ TEST(Quadobj, ExampleFile) {
     EXPECT_EQ(ivec(c.rowind, 9, 14), (std::vector<int32_t>{1, 2, 2, 3, 3, 4}));
     EXPECT_EQ(dvec(c.values, 9, 14), (std::vector<double>{2, -1, 2, -1, 2, 1}));
 }
+
+// A column table of 32768 columns and more is sealed when COLUMNS ends;
+// from a capacity of 32768 on, the lines ahead are warmed. Files of 32767
+// and 33000 columns, each read with its exact capacities and larger ones:
+// columns of three naming shapes, one name given to two columns, bounds and
+// quadratic entries by name, a name no column has. Every bound and entry
+// must land on its column, the twice-named column's under its later number,
+// and every upper bound not given must be the default.
+TEST(Quadobj, LargeColumnTablesFindEveryColumn) {
+    const int twice = 20000; // column 20000 is named as column 10
+    auto colname = [&](int j) {
+        char buf[16];
+        const int k = j == twice ? 10 : j;
+        std::snprintf(buf, sizeof buf, k % 3 == 0 ? "C%07d" : k % 3 == 1 ? "y%d" : "%dQ", k);
+        return std::string(buf);
+    };
+    for (const int ncols : {32767, 33000}) {
+        SCOPED_TRACE(std::to_string(ncols) + " columns");
+        std::string s = "NAME          LARGECOLS\nROWS\n N  COST\n L  R1\n G  R2\nCOLUMNS\n";
+        for (int j = 1; j <= ncols; ++j)
+            s += rec("", colname(j), j % 2 ? "R1" : "R2", std::to_string(j % 9 + 1)) + "\n";
+        s += "RHS\nBOUNDS\n";
+        std::vector<double> up(static_cast<std::size_t>(ncols) + 1, inf);
+        for (int j = 3; j <= ncols; j += 3) {
+            if (j == twice)
+                continue;
+            s += rec(" UP", "BND", colname(j), std::to_string(j % 100 + 1)) + "\n";
+            up[static_cast<std::size_t>(j)] = j % 100 + 1;
+        }
+        s += rec(" UP", "BND", colname(10), "555") + "\n" + rec(" UP", "BND", "NOSUCH", "7") + "\n";
+        up[twice] = 555;
+        // Diagonal and next-column entries of every seventh column from 2 on;
+        // column 9's second entry names column 10, which is column 20000.
+        s += "QUADOBJ\n";
+        std::vector<std::vector<int32_t>> quad(static_cast<std::size_t>(ncols) + 1);
+        for (int j = 2; j <= ncols; j += 7) {
+            if (j + 1 <= ncols) {
+                s += rec("", colname(j), colname(j), "2", colname(j + 1), "1") + "\n";
+                quad[static_cast<std::size_t>(j)] = {j, j + 1 == 10 ? twice : j + 1};
+            } else {
+                s += rec("", colname(j), colname(j), "2") + "\n";
+                quad[static_cast<std::size_t>(j)] = {j};
+            }
+        }
+        s += rec("", colname(ncols), "NOSUCH", "1") + "\nENDATA\n";
+        const tempfile f(s);
+        int nq = 0;
+        for (const auto &q : quad)
+            nq += static_cast<int>(q.size());
+        for (const int32_t cap : {ncols, 50000}) {
+            SCOPED_TRACE("capacity " + std::to_string(cap));
+            call c(2, cap, ncols + nq + 1);
+            c.run(f.path());
+            ASSERT_EQ(c.status, 0) << c.msg();
+            EXPECT_EQ(c.msg().substr(0, 23), "Wrong name in QMATRIX :");
+            ASSERT_EQ(c.ncols, ncols);
+            ASSERT_EQ(c.nnz, ncols);
+            ASSERT_EQ(c.nqnz, nq);
+            int wrong = 0;
+            for (int j = 1; j <= ncols; ++j) {
+                if (c.up(j) != up[static_cast<std::size_t>(j)] && ++wrong <= 5)
+                    ADD_FAILURE() << "upper bound of column " << j << ": " << c.up(j) << ", want "
+                                  << up[static_cast<std::size_t>(j)];
+                if (c.lo(j) != 0.0 && ++wrong <= 5)
+                    ADD_FAILURE() << "lower bound of column " << j << ": " << c.lo(j);
+            }
+            EXPECT_EQ(wrong, 0);
+            int at = c.nnz + 1;
+            for (int j = 1; j <= ncols; ++j) {
+                const auto &want = quad[static_cast<std::size_t>(j)];
+                if (c.qcolcount[static_cast<std::size_t>(j - 1)] != static_cast<int32_t>(want.size()) &&
+                    ++wrong <= 5)
+                    ADD_FAILURE() << "column " << j << ": " << c.qcolcount[static_cast<std::size_t>(j - 1)]
+                                  << " quadratic entries, want " << want.size();
+                for (int32_t r : want) {
+                    if (c.ri(at) != r && ++wrong <= 5)
+                        ADD_FAILURE() << "quadratic entry " << at << " of column " << j << ": column "
+                                      << c.ri(at) << ", want " << r;
+                    ++at;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_TRUE(c.guardsintact());
+        }
+    }
+}

@@ -16,10 +16,15 @@ namespace mps {
 
 enum state { sname, srows, scolumns, srhs, sranges, sbounds, sfrows, squad, scomplete, sdone };
 
+// What the routine does on an edge, besides changing state: a name table
+// is complete and laid out for searching; then, after COLUMNS, the linear
+// sections' starting values are set (machine.cpp).
+enum step { nostep, rowsdone, columnsdone };
+
 struct edge {
-    char code[4];             // the header's first three characters
-    state to;                 // the state it leads to
-    bool startvalues = false; // the linear sections' starting values are set on the way
+    char code[4];       // the header's first three characters
+    state to;           // the state it leads to
+    step then = nostep; // what is done on the way
 };
 
 struct rule {
@@ -29,8 +34,8 @@ struct rule {
 };
 
 constexpr rule grammar[] = {
-    {srows, 1, {{"COL", scolumns}}},
-    {scolumns, 1, {{"RHS", srhs, true}}},
+    {srows, 1, {{"COL", scolumns, rowsdone}}},
+    {scolumns, 1, {{"RHS", srhs, columnsdone}}},
     {srhs, 4, {{"RAN", sranges}, {"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
     {sranges, 3, {{"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
     {sbounds, 2, {{"END", sfrows}, {"QUA", sfrows}}},

@@ -8,6 +8,7 @@
 #include "complete.h"
 #include "grammar.h"
 #include "sections/sections.h"
+#include "tables.h"
 
 namespace mps {
 
@@ -27,6 +28,28 @@ void startvalues(ctx &c) {
 }
 
 namespace {
+
+// ROWS has ended: the row table is complete, and from here on it is only
+// searched. A large one is sealed through the range table, which is free
+// until COLUMNS ends.
+void rowsread(ctx &c) { indextable(c, c.rows, *c.a.nrows, c.range + 1); }
+
+// COLUMNS has ended: the column table is complete; then the starting
+// values. A large table is sealed through the caller's upper bounds, whose
+// first ncols elements nothing has written yet and startvalues writes next.
+void columnsread(ctx &c) {
+    indextable(c, c.cols, *c.a.ncols, c.a.upper);
+    startvalues(c);
+}
+
+// The step of an edge of the grammar.
+void take(ctx &c, step st) {
+    switch (st) {
+    case rowsdone: rowsread(c); break;
+    case columnsdone: columnsread(c); break;
+    case nostep: break;
+    }
+}
 
 // Runs the handler of the reading state s.
 bool handle(ctx &c, state s) {
@@ -64,8 +87,7 @@ void machine(ctx &c) {
             enter(c, s);
             if (handle(c, s)) {
                 const edge &e = edgeof(c, s);
-                if (e.startvalues)
-                    startvalues(c);
+                take(c, e.then);
                 s = e.to;
             } else {
                 s = sdone;

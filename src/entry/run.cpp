@@ -56,8 +56,9 @@ bool openfile(ctx &c) {
 
 namespace {
 
-// The message, set names and status cleared; empty name tables; the
-// counters at their start.
+// The message, set names and status cleared; empty name tables (their
+// buckets are laid out when they are complete, see names.h); the counters
+// at their start.
 void clearstate(ctx &c) {
     const args &a = c.a;
     std::memset(c.msg, ' ', msglen);
@@ -67,14 +68,8 @@ void clearstate(ctx &c) {
     std::memset(c.bndname, ' ', 8);
     *a.status = 0;
 
-    const std::size_t rbytes = (static_cast<std::size_t>(c.maxrows) + 1) * sizeof(int32_t);
-    const std::size_t cbytes = (static_cast<std::size_t>(c.maxcols) + 1) * sizeof(int32_t);
-    std::memset(c.rownext, 0, rbytes);
-    std::memset(c.rowhead, 0, rbytes);
-    std::memset(c.colnext, 0, cbytes);
-    std::memset(c.colhead, 0, cbytes);
-    c.rows = {c.rowname, c.rownext, c.rowhead, c.maxrows, false};
-    c.cols = {c.colname, c.colnext, c.colhead, c.maxcols, false};
+    c.rows = {c.rowname, c.rownext, c.rowhead, 0, c.maxrows, false};
+    c.cols = {c.colname, c.colnext, c.colhead, 0, c.maxcols, false};
 
     *a.nrows = 0;
     *a.ncols = 0;

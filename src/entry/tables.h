@@ -15,4 +15,11 @@ void releasetables(ctx &c);
 // The system's own reservation, used when a call is given none.
 const alloc &systemalloc();
 
+// Indexes the complete name table t of m entries (index in names.h). Where
+// the tables are the system's reservation, the part of its bucket heads and
+// links that the index writes is first offered 2 MiB pages: a large table
+// is then read at random with few page-table walks, and a small one keeps
+// its 4 KiB pages.
+void indextable(ctx &c, nametab &t, int32_t m, void *scratch);
+
 } // namespace mps

@@ -31,8 +31,6 @@ struct plan {
     unsigned fields = 0;             // the fields looked up (inname1, ...)
     unsigned flagged = 0;            // of those, the ones whose answer's duplicate flag is read
     const uint32_t *marks = nullptr; // the duplicate flags, one bit per entry of find
-    const nametab *enter = nullptr;  // the table that name1 is entered into
-    bool newonly = false;            // entered only where it differs from the line before's
     // Filled in by worthwarming: the columns of the looked-up names, and
     // which of them have their flag read (bit k for at[k]).
     int nfind = 0;
@@ -40,13 +38,11 @@ struct plan {
     unsigned flagat = 0;
 };
 
-// p without the tables that are small enough to stay in the cache (below
-// largetable): what is left is worth warming.
+// p without a table whose capacity is small enough for it to stay in the
+// cache (below largetable): what is left is worth warming.
 inline plan worthwarming(plan p) {
-    if (p.find && (p.find->n < largetable || p.fields == 0))
+    if (p.find && (p.find->cap < largetable || p.fields == 0))
         p.find = nullptr;
-    if (p.enter && p.enter->n < largetable)
-        p.enter = nullptr;
     constexpr int start[3] = {layout::name1.start, layout::name2.start, layout::name3.start};
     p.nfind = 0;
     p.flagat = 0;
@@ -60,7 +56,7 @@ inline plan worthwarming(plan p) {
     return p;
 }
 
-inline bool warms(const plan &p) { return p.find || p.enter; }
+inline bool warms(const plan &p) { return p.find != nullptr; }
 
 namespace detail {
 
@@ -133,10 +129,6 @@ lookahead(source &s, const plan &p) {
         if (l3)
             chainedahead<3>(p, l3);
     }
-    // An entered name needs its bucket head only: it goes to the front.
-    constexpr int n1 = layout::name1.start, w1 = layout::name1.width;
-    if (p.enter && l3 && (!p.newonly || std::memcmp(l2 + n1, l3 + n1, w1) != 0))
-        askhead(*p.enter, l3 + n1);
 }
 
 } // namespace mps

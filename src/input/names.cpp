@@ -1,17 +1,8 @@
-// names.cpp - insertion of names, and the sealing of a complete table.
+// names.cpp - indexing a complete table: its chains, or its sealed layout.
 #include "names.h"
 #include "hint.h"
 
 namespace mps {
-
-void addname(nametab &t, int32_t i, const char *name) {
-    uint32_t w1, w2;
-    int32_t b = packhash(name, t.n, w1, w2);
-    t.names[2 * static_cast<int64_t>(i) - 2] = w1;
-    t.names[2 * static_cast<int64_t>(i) - 1] = w2;
-    t.next[i] = t.head[b];
-    t.head[b] = i;
-}
 
 namespace {
 
@@ -20,25 +11,77 @@ inline int32_t bucketof(const nametab &t, int32_t i) {
     return detail::bucket(w[0], w[1], t.n);
 }
 
+// How many entries ahead the passes below ask for the bucket head they
+// will need.
+constexpr int64_t ahead = 16;
+
 } // namespace
+
+void index(nametab &t, int32_t m, void *scratch) {
+    t.n = bucketsfor(m);
+    t.sealed = false;
+    if (m >= largetable && scratch)
+        seal(t, m, scratch);
+    else
+        chain(t, m);
+}
+
+// The chains from the stored names, entry 1 first: each entry goes to the
+// front of its bucket, as it would have been entered as it came. The
+// bucket of an entry is computed once, when its head is asked for, and
+// kept in a ring until the entry is linked.
+void chain(nametab &t, int32_t m) {
+    if (t.n == 0)
+        return;
+    int32_t *head = t.head;
+    for (int64_t b = 0; b <= t.n; ++b)
+        head[b] = 0;
+    int32_t ring[ahead];
+    for (int64_t i = 1; i <= m && i <= ahead; ++i)
+        ring[i % ahead] = bucketof(t, static_cast<int32_t>(i));
+    for (int64_t i = 1; i <= m; ++i) {
+        const int32_t b = ring[i % ahead];
+        if (i + ahead <= m) {
+            const int32_t later = bucketof(t, static_cast<int32_t>(i + ahead));
+            hint(head + later);
+            ring[i % ahead] = later; // (i + ahead) % ahead is the same place
+        }
+        int32_t &h = head[b];
+        t.next[i] = h;
+        h = static_cast<int32_t>(i);
+    }
+    t.sealed = false;
+}
 
 // A counting sort of the entries by bucket, in the table's own arrays: the
 // chains are not needed, since the names give each entry's bucket. The
-// bucket heads of a large table are read at random places, so each pass
-// asks for the head of the entry some places ahead before it needs it.
+// bucket of each entry is computed once, into the scratch, which the names
+// need only at the end. The bucket heads of a large table are read and
+// written at random places, so each pass asks for the head of the entry
+// some places ahead before it needs it, and the placing pass also for the
+// place of next that head then points to.
 void seal(nametab &t, int32_t m, void *scratch) {
     if (t.n == 0)
         return;
     int32_t *head = t.head, *pos = t.next;
-    constexpr int64_t ahead = 16;
+    auto *bk = static_cast<unsigned char *>(scratch); // bucket - 1 of entry i at 4 (i - 1)
+    auto bucket0 = [bk](int64_t i) {
+        int32_t b;
+        std::memcpy(&b, bk + 4 * (i - 1), 4);
+        return b;
+    };
+    for (int64_t i = 1; i <= m; ++i) {
+        const int32_t b = bucketof(t, static_cast<int32_t>(i)) - 1;
+        std::memcpy(bk + 4 * (i - 1), &b, 4);
+    }
     // head[b - 1] counts the entries of bucket b; the running sums then make
     // it the last position of bucket b.
     for (int64_t b = 0; b <= t.n; ++b)
         head[b] = 0;
     for (int64_t i = 1; i <= m; ++i) {
         if (i + ahead <= m)
-            hint(head + bucketof(t, static_cast<int32_t>(i + ahead)) - 1);
-        ++head[bucketof(t, static_cast<int32_t>(i)) - 1];
+            hint(head + bucket0(i + ahead));
+        ++head[bucket0(i)];
     }
     for (int64_t b = 1; b < t.n; ++b)
         head[b] += head[b - 1];
@@ -46,9 +89,11 @@ void seal(nametab &t, int32_t m, void *scratch) {
     // bucket runs from its newest entry to its oldest. Its cursor, head[b - 1],
     // ends as the last position of bucket b - 1.
     for (int64_t i = 1; i <= m; ++i) {
+        if (i + 2 * ahead <= m)
+            hint(head + bucket0(i + 2 * ahead));
         if (i + ahead <= m)
-            hint(head + bucketof(t, static_cast<int32_t>(i + ahead)) - 1);
-        int32_t &h = head[bucketof(t, static_cast<int32_t>(i)) - 1];
+            hint(pos + head[bucket0(i + ahead)]);
+        int32_t &h = head[bucket0(i)];
         pos[h] = static_cast<int32_t>(i);
         --h;
     }

@@ -4,22 +4,29 @@
 // character in the lowest byte), so two names are equal exactly when both
 // words are. Entry i keeps its words at names[2i-2] and names[2i-1], side
 // by side on an 8-byte boundary, so a comparison reads one aligned 64-bit
-// place that never straddles two cache lines. There are as many buckets as
-// entries.
+// place that never straddles two cache lines.
 //
-// A table is filled chained: each bucket is a chain through next from
-// head[b], running from the newest entry to the oldest, so a name entered
-// twice is found under its later number. Once the table is complete, seal
-// may lay it out in bucket order instead: position p holds an entry, its
-// number in next[p] and its packed words at names[2p-2], names[2p-1];
-// bucket 1 takes the first positions, then bucket 2, and so on, each
-// bucket newest first, and head[b] is the last position of bucket b. A
-// look-up in a sealed table reads the bucket's bounds and then the names
-// of its entries side by side, where a chain must be followed link by
-// link: in a table much larger than the cache, every name of the bucket is
-// one dependent read after the bounds, where a chain's second entry takes
-// two reads more and its third four. Both forms find the same entry for
-// every name.
+// A table is filled, then searched: the ROWS section stores every row name,
+// COLUMNS every column name, and nothing looks a name up until the section
+// that fills the table has ended. So the names are stored one after the
+// other as they come (putname), and the table is indexed once, when the
+// number of entries m is known (index): it gets as many buckets as entries,
+// whatever its capacity, and only the first m + 1 bucket places are
+// written. A caller that passes generous capacities thus gets the table of
+// a caller that passes exact ones, and the pages past them stay untouched.
+//
+// An indexed table is chained or sealed. Chained: each bucket is a chain
+// through next from head[b], running from the newest entry to the oldest,
+// so a name entered twice is found under its later number. Sealed (a large
+// table, seal): position p holds an entry, its number in next[p] and its
+// packed words at names[2p-2], names[2p-1]; bucket 1 takes the first
+// positions, then bucket 2, and so on, each bucket newest first, and
+// head[b] is the last position of bucket b. A look-up in a sealed table
+// reads the bucket's bounds and then the names of its entries side by
+// side, where a chain must be followed link by link: in a table much larger
+// than the cache, every name of the bucket is one dependent read after the
+// bounds, where a chain's second entry takes two reads more and its third
+// four. Both forms find the same entry for every name.
 //
 // The look-up runs for every name field of a file, from the sections, so
 // it is defined here, to be inlined where it is called.
@@ -33,12 +40,14 @@ namespace mps {
 // A name table over its three work tables.
 struct nametab {
     uint32_t *names; // names[2i-2], names[2i-1]: packed words of entry i
-                     // (sealed: of the entry at position i)
+                     // (sealed: of the entry at position i); 2 cap places
     int32_t *next;   // chained: next[i], the chain link of entry i;
-                     // sealed: the entries in bucket order
+                     // sealed: the entries in bucket order; cap + 1 places
     int32_t *head;   // chained: head[b], the newest entry of bucket b;
-                     // sealed: head[b], the last position of bucket b
-    int32_t n;       // capacity, also the number of buckets
+                     // sealed: head[b], the last position of bucket b;
+                     // cap + 1 places
+    int32_t n;       // number of buckets, 0 until the table is indexed
+    int32_t cap;     // capacity: the entries the storage holds
     bool sealed;     // laid out in bucket order (seal below)
 };
 
@@ -91,9 +100,15 @@ inline int32_t bucket(uint32_t w1, uint32_t w2, int32_t n) {
 
 } // namespace detail
 
-// Tables of this capacity and more are sealed once complete, and warmed
-// ahead of the records (lookahead.h); smaller ones stay in the cache.
+// Tables of this many entries and more are sealed once complete; tables of
+// this capacity and more are warmed ahead of the records (lookahead.h).
+// Smaller ones stay in the cache.
 constexpr int32_t largetable = 32768;
+
+// The number of buckets for m entries: one per entry, as many as a caller
+// with exact capacities gets. Never more than m, so never more than the
+// capacity.
+constexpr int32_t bucketsfor(int32_t m) { return m; }
 
 // Packs name into w1, w2 and gives its bucket, 1 to n (n > 0).
 inline int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2) {
@@ -102,14 +117,25 @@ inline int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2)
     return detail::bucket(w1, w2, n);
 }
 
-// Enters name as entry i (1 <= i <= t.n) of a chained table; no test for
-// an equal name.
-void addname(nametab &t, int32_t i, const char *name);
+// Stores name as entry i (1 <= i <= t.cap); no test for an equal name. It
+// can be found once the table is indexed.
+inline void putname(nametab &t, int32_t i, const char *name) {
+    t.names[2 * static_cast<int64_t>(i) - 2] = detail::word(name);
+    t.names[2 * static_cast<int64_t>(i) - 1] = detail::word(name + 4);
+}
 
-// Lays out a chained table whose entries are 1 to m, entered in that
-// order, in bucket order; nothing may be entered after it. Every look-up
-// then finds what it found before. scratch: m places of 8 bytes, 8-byte
-// aligned, whose contents the caller does not need.
+// Makes the entries 1 to m, stored by putname, searchable: bucketsfor(m)
+// buckets, chained, or sealed when there are largetable entries or more
+// and scratch is given (see seal). Nothing may be stored after it.
+void index(nametab &t, int32_t m, void *scratch);
+
+// The two forms over the bucket count t.n already set (n > 0 when m > 0):
+// chain links the entries 1 to m into their buckets, entry 1 first, so
+// that each chain runs from the newest entry to the oldest. seal lays them
+// out in bucket order instead; every look-up finds what the chains would
+// find. scratch: m places of 8 bytes, 8-byte aligned, whose contents the
+// caller does not need. Both write head[0..n] and next[1..m] only.
+void chain(nametab &t, int32_t m);
 void seal(nametab &t, int32_t m, void *scratch);
 
 namespace detail {

@@ -24,7 +24,7 @@ bool startcolumn(ctx &c, const char *name) {
         return false;
     }
     ++ncols;
-    addname(c.cols, ncols, name);
+    putname(c.cols, ncols, name);
     c.colstart[ncols] = static_cast<int32_t>(c.nextpos);
     if (ncols > 1) {
         const int32_t *ri = c.a.rowind;
@@ -89,13 +89,11 @@ template <bool sealed> bool matrix(ctx &c) {
 
 bool columns(ctx &c) {
     // The row names of fields 3 and 5 are looked up, and their rows'
-    // duplicate flags read; field 2 is entered when it starts a column.
-    c.ahead = worthwarming({.find = &c.rows,
-                            .fields = inname2 | inname3,
-                            .flagged = inname2 | inname3,
-                            .marks = c.mark,
-                            .enter = &c.cols,
-                            .newonly = true});
+    // duplicate flags read.
+    c.ahead = worthwarming(
+        {.find = &c.rows, .fields = inname2 | inname3, .flagged = inname2 | inname3, .marks = c.mark});
+    // The column table is complete when the section ends; the step on the
+    // way to RHS indexes it.
     return c.rows.sealed ? matrix<true>(c) : matrix<false>(c);
 }
 

@@ -1,5 +1,5 @@
 // rows.cpp - the ROWS section: the objective row, then numbered rows with
-// their types, entered into the row name table.
+// their types, their names stored in the row name table.
 #include "core/marks.h"
 #include "input/names.h"
 #include "sections.h"
@@ -36,7 +36,6 @@ bool rows(ctx &c) {
     for (int32_t j = 0; j < c.maxcols; ++j)
         c.a.cost[j] = 0.0;
 
-    c.ahead = worthwarming({.enter = &c.rows});
     bool haveobj = false;
     int32_t &nrows = *c.a.nrows;
     for (int got; (got = nextdata(c)) != 0;) {
@@ -56,18 +55,14 @@ bool rows(ctx &c) {
         }
         ++nrows;
         clearmark(c.mark, nrows);
-        addname(c.rows, nrows, r.name1);
+        putname(c.rows, nrows, r.name1);
         c.rowtype[nrows] = rowcode(r.code);
     }
     if (!haveobj) {
         fail(c, msgs::noobjective);
         return false;
     }
-    // The table is complete; from here on it is only searched. Few rows
-    // stay in the cache in either form. The range table, set when COLUMNS
-    // ends, is free until then.
-    if (nrows >= largetable)
-        seal(c.rows, nrows, c.range + 1);
+    // The table is complete; the step on the way to COLUMNS indexes it.
     return true;
 }
 

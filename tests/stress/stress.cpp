@@ -18,9 +18,6 @@ namespace fs = std::filesystem;
 
 namespace stress {
 
-namespace {
-
-// A field of /proc/self/status in kB, or -1.
 long statuskb(const char *field) {
     std::ifstream f("/proc/self/status");
     std::string line;
@@ -30,6 +27,8 @@ long statuskb(const char *field) {
             return std::strtol(line.c_str() + n + 1, nullptr, 10);
     return -1;
 }
+
+namespace {
 
 // Resets the peak resident memory to the current one; false where the
 // kernel does not allow it.

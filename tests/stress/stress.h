@@ -41,6 +41,9 @@ struct outcome {
 outcome inchild(mpstest::call c, const std::string &path, unsigned seconds,
                 const std::function<void()> &before = {});
 
+// A field of /proc/self/status in kB (VmRSS, VmSize, VmHWM, ...), or -1.
+long statuskb(const char *field);
+
 // Hash of the outputs of a finished call.
 uint64_t digest(const mpstest::call &c);
 
