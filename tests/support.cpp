@@ -225,6 +225,15 @@ static std::string slurp(const std::string &path) {
     return s.str();
 }
 
+std::vector<std::string> mpsfilesin(const std::string &dir) {
+    std::vector<std::string> out;
+    for (const auto &e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".mps")
+            out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::string datafile(const std::string &name) { return slurp(std::string(MPSINP_TESTDATA) + "/" + name); }
 std::string examplefile(const std::string &name) { return slurp(std::string(MPSINP_EXAMPLES) + "/" + name); }
 

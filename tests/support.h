@@ -128,6 +128,9 @@ bool zlibbuilt(); // whether the library reads gzip files
 // A text of 99 characters: s followed by blanks.
 std::string text99(const std::string &s);
 
+// The .mps files of a folder, sorted.
+std::vector<std::string> mpsfilesin(const std::string &dir);
+
 // Contents of a file in tests/data or examples.
 std::string datafile(const std::string &name);
 std::string examplefile(const std::string &name);

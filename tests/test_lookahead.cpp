@@ -82,20 +82,11 @@ void expectsame(const outputs &cold, const outputs &warm, const std::string &pat
     EXPECT_EQ(warm.cost, cold.cost);
 }
 
-std::vector<std::string> mpsfiles(const std::string &dir) {
-    std::vector<std::string> out;
-    for (const auto &e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".mps")
-            out.push_back(e.path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 } // namespace
 
 TEST(Lookahead, BundledFilesReadTheSameWarmedOrNot) {
-    std::vector<std::string> files = mpsfiles(MPSINP_TESTDATA);
-    for (const std::string &f : mpsfiles(MPSINP_EXAMPLES))
+    std::vector<std::string> files = mpsfilesin(MPSINP_TESTDATA);
+    for (const std::string &f : mpsfilesin(MPSINP_EXAMPLES))
         files.push_back(f);
     ASSERT_GE(files.size(), 5u);
     for (const std::string &f : files)
@@ -106,7 +97,7 @@ TEST(Lookahead, NetlibFilesReadTheSameWarmedOrNot) {
     const std::string dir = netlibdir();
     if (dir.empty())
         GTEST_SKIP() << netlibskip();
-    const std::vector<std::string> files = mpsfiles(dir);
+    const std::vector<std::string> files = mpsfilesin(dir);
     ASSERT_GE(files.size(), 20u);
     for (const std::string &f : files)
         expectsame(readwith(f, 32767), readwith(f, 32768), f);

@@ -13,15 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> mpsfilesin(const std::string &dir) {
-    std::vector<std::string> out;
-    for (const auto &e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".mps")
-            out.push_back(e.path().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // Sizes the file, reads it with those capacities, and with one row or one
 // column less.
 void expecttight(const std::string &path) {

@@ -181,21 +181,11 @@ bool countcut(const char *img, record &rec, bool &gaps) {
 
 } // namespace
 
-bool nextrecord(source &s, record &rec, bool &gaps) {
-    for (;;) {
-        const unsigned char *text;
-        std::size_t len;
-        if (nextline(s, text, len) != 1)
-            return false;
-        bool wide = text == s.line || text + layout::width <= s.buf + s.end;
-        alignas(16) char img[layout::width];
-        image64(img, text, len, wide);
-        if (countcut(img, rec, gaps))
-            return true;
-    }
-}
+namespace {
 
-bool nextrecord(source &s, record &rec, const plan &ahead) {
+// The lines up to the next one that cut takes for a record, each as its
+// 64-character image; false at the end of the file or on a read error.
+template <class Cut> inline bool nextcut(source &s, Cut cut) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;
@@ -203,15 +193,26 @@ bool nextrecord(source &s, record &rec, const plan &ahead) {
             return false;
         // 64 bytes can be read at a line kept in s.line (80 bytes) or at
         // one that stands at least 64 bytes before the end of the data.
-        bool wide = text == s.line || text + layout::width <= s.buf + s.end;
+        const bool wide = text == s.line || text + layout::width <= s.buf + s.end;
         alignas(16) char img[layout::width];
         image64(img, text, len, wide);
-        if (cutrecord(img, rec)) {
-            if (warms(ahead))
-                lookahead(s, ahead);
+        if (cut(img))
             return true;
-        }
     }
+}
+
+} // namespace
+
+bool nextrecord(source &s, record &rec, bool &gaps) {
+    return nextcut(s, [&](const char *img) { return countcut(img, rec, gaps); });
+}
+
+bool nextrecord(source &s, record &rec, const plan &ahead) {
+    if (!nextcut(s, [&](const char *img) { return cutrecord(img, rec); }))
+        return false;
+    if (warms(ahead))
+        lookahead(s, ahead);
+    return true;
 }
 
 } // namespace mps
