@@ -301,24 +301,27 @@ bool put(const std::string &s) {
     return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() && std::fflush(stdout) == 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+// What the command line asks for.
+struct options {
     bool asjson = false;
-    bool given[3] = {false, false, false};
+    bool given[3] = {false, false, false}; // --max-rows, --max-cols, --max-nz
     mpsio::capacities cap;
-    int32_t *capof[3] = {&cap.maxrows, &cap.maxcols, &cap.maxnz};
-    const char *capname[3] = {"--max-rows", "--max-cols", "--max-nz"};
     double infinity = 1.0e30;
     const char *path = nullptr;
+    bool help = false;
+    int32_t *capof(int k) { return k == 0 ? &cap.maxrows : k == 1 ? &cap.maxcols : &cap.maxnz; }
+    bool allgiven() const { return given[0] && given[1] && given[2]; }
+};
 
+// Reads the arguments into o: -1 to go on, otherwise the exit code (after
+// the usage error has been written).
+int parseargs(int argc, char **argv, options &o) {
+    const char *capname[3] = {"--max-rows", "--max-cols", "--max-nz"};
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        std::string val;
         bool hasval = false;
         std::size_t eq = a.find('=');
         if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            val = a.substr(eq + 1);
             a = a.substr(0, eq);
             hasval = true;
         }
@@ -333,71 +336,86 @@ int main(int argc, char **argv) {
             return true;
         };
         if (a == "--help" && !hasval) {
-            std::fputs(usage, stdout);
-            return 0;
+            o.help = true;
+            return -1;
         } else if (a == "--json" && !hasval) {
-            asjson = true;
+            o.asjson = true;
         } else if (a == "--infinity") {
             const char *v;
-            if (!value(v) || !todouble(v, infinity))
+            if (!value(v) || !todouble(v, o.infinity))
                 return fail("--infinity needs a number", "");
         } else if (a == "--max-rows" || a == "--max-cols" || a == "--max-nz") {
             int k = a == "--max-rows" ? 0 : a == "--max-cols" ? 1 : 2;
             const char *v;
-            if (!value(v) || !toint(v, *capof[k]))
+            if (!value(v) || !toint(v, *o.capof(k)))
                 return fail(capname[k], " needs a 32-bit integer");
-            given[k] = true;
+            o.given[k] = true;
         } else if (a == "--") {
-            if (path || i + 2 != argc)
+            if (o.path || i + 2 != argc)
                 return fail("exactly one FILE expected", "");
-            path = argv[++i];
+            o.path = argv[++i];
         } else if (a.size() > 1 && a[0] == '-') {
             return fail("unknown option ", argv[i]);
         } else {
-            if (path)
+            if (o.path)
                 return fail("exactly one FILE expected", "");
-            path = argv[i];
+            o.path = argv[i];
         }
     }
-    if (!path)
+    if (!o.path)
         return fail("no FILE given", "");
-    if (std::strlen(path) > MPSINP_TEXTLEN)
-        return fail("the path is longer than 99 characters: ", path);
-    const bool all = given[0] && given[1] && given[2];
+    if (std::strlen(o.path) > MPSINP_TEXTLEN)
+        return fail("the path is longer than 99 characters: ", o.path);
     // Standard input can be read once only: no sizing pass before the call.
-    const bool stdinput = std::strcmp(path, "-") == 0;
-    if (stdinput && !all)
+    if (std::strcmp(o.path, "-") == 0 && !o.allgiven())
         return fail("standard input (-) can be read once only, so it needs all three capacities: ",
                     "--max-rows, --max-cols and --max-nz");
-    const char *source = stdinput ? "/dev/stdin" : path;
+    return -1;
+}
 
-    mpsio::problem p;
-    if (all) {
-        p = mpsio::read(source, cap, infinity);
-    } else {
-        mpsio::sizing z = mpsio::size(source);
-        int32_t *sized[3] = {&z.cap.maxrows, &z.cap.maxcols, &z.cap.maxnz};
-        for (int k = 0; k < 3; ++k)
-            if (given[k])
-                *sized[k] = *capof[k];
-        p = mpsio::read(source, z, infinity);
-    }
+// One call with the capacities given, the sizing routine's for the others.
+mpsio::problem readfile(options &o) {
+    const char *source = std::strcmp(o.path, "-") == 0 ? "/dev/stdin" : o.path;
+    if (o.allgiven())
+        return mpsio::read(source, o.cap, o.infinity);
+    mpsio::sizing z = mpsio::size(source);
+    int32_t *sized[3] = {&z.cap.maxrows, &z.cap.maxcols, &z.cap.maxnz};
+    for (int k = 0; k < 3; ++k)
+        if (o.given[k])
+            *sized[k] = *o.capof(k);
+    return mpsio::read(source, z, o.infinity);
+}
 
+// Writes the summary or the JSON, and gives the exit code.
+int report(const options &o, const mpsio::problem &p) {
     if (!p.called && !p.sized) {
         std::fprintf(stderr, "mpsread: %s\n", p.message.c_str());
         return p.status == -2 ? 1 : 2;
     }
-    if (!(asjson ? writejson(stdout, path, p) : put(summary(path, p)))) {
+    if (!(o.asjson ? writejson(stdout, o.path, p) : put(summary(o.path, p)))) {
         std::fprintf(stderr, "mpsread: cannot write the output\n");
         return 2;
     }
     // With --json the outcome goes to standard error as well, so that a
     // warning or a failure is never lost in a pipe.
-    if (asjson && !p.message.empty())
+    if (o.asjson && !p.message.empty())
         std::fprintf(stderr, "mpsread: %s: %s\n", p.ok() ? "warning" : "error", p.message.c_str());
-    if (asjson && p.freeform)
+    if (o.asjson && p.freeform)
         std::fprintf(stderr, "mpsread: warning: %s\n", mpsio::freeformwarning);
     if (p.ok())
         return 0;
     return p.message.rfind("File not found:", 0) == 0 ? 2 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    options o;
+    if (int rc = parseargs(argc, argv, o); rc >= 0)
+        return rc;
+    if (o.help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    return report(o, readfile(o));
 }
