@@ -27,8 +27,28 @@ namespace {
 
 using mpsio::capacities;
 
+// A path for a fixture of this run, in a folder of its own under the
+// temporary folder (so that two runs at once never share a file), which is
+// removed with everything in it when the run ends.
+std::string fixture(const std::string &name) {
+    static const struct folder {
+        std::string path;
+        folder() {
+            std::string tmpl = testing::TempDir() + "mpsinp_hppXXXXXX";
+            if (!mkdtemp(tmpl.data()))
+                std::abort();
+            path = tmpl;
+        }
+        ~folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } dir;
+    return dir.path + "/" + name;
+}
+
 std::string writefile(const std::string &name, const std::string &text) {
-    std::string path = testing::TempDir() + "mpsinp_hpp_" + name + ".mps";
+    std::string path = fixture(name + ".mps");
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -239,7 +259,7 @@ TEST(read, warningKeepsStatusZero) {
 
 TEST(read, failuresComeBackAsValues) {
     // The sizing routine refuses a missing file, with the routine's message.
-    const std::string missing = testing::TempDir() + "mpsinp_hpp_missing.mps";
+    const std::string missing = fixture("missing.mps");
     mpsio::problem p = mpsio::read(missing);
     EXPECT_FALSE(p.called);
     EXPECT_TRUE(p.sized);
@@ -410,7 +430,7 @@ struct fifowriter {
 
 TEST(onepass, capacitiesGivenReadAFifo) {
     const std::string file = MPSINP_SOURCE "/tests/data/afiro.mps";
-    const std::string fifo = testing::TempDir() + "mpsinp_hpp_fifo";
+    const std::string fifo = fixture("fifo");
     unlink(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     mpsio::problem plain = mpsio::read(file, 1.0e30);
@@ -447,7 +467,7 @@ TEST(read, gzipCompressedFileSizedAndRead) {
     const std::string file = MPSINP_SOURCE "/tests/data/qp_small.mps";
     const std::string gz = gzipped(contentsof(file));
     ASSERT_FALSE(gz.empty());
-    std::string path = testing::TempDir() + "mpsinp_hpp_qp_small.mps.gz";
+    std::string path = fixture("qp_small.mps.gz");
     std::ofstream(path, std::ios::binary) << gz;
     mpsio::problem p = mpsio::read(path, 1.0e30), plain = mpsio::read(file, 1.0e30);
     ASSERT_TRUE(p.ok()) << p.message;
