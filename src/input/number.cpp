@@ -434,15 +434,21 @@ inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int 
     const __m128i b = before(point);
     d = _mm_or_si128(_mm_and_si128(b, d), _mm_srli_si128(_mm_andnot_si128(b, d), 1));
     // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then
-    // the first eight and the last four side by side.
-    const __m128i two = _mm_add_epi16(
-        _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0xff)), _mm_set1_epi16(10)), _mm_srli_epi16(d, 8));
+    // the first eight and the last four side by side. A lane of two digits
+    // a (the first column) and b is a + 256 b; times 10 * 256 + 1 it is
+    // a + 256 (10 a + b) modulo 2^16, the pair's value in the upper byte.
+    const __m128i two = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(10 * 256 + 1)), 8);
     const __m128i four = _mm_madd_epi16(two, _mm_set1_epi32(1 << 16 | 100));
     const __m128i parts =
         _mm_madd_epi16(_mm_packs_epi32(four, four), _mm_set_epi16(0, 0, 0, 0, 0, 1, 1, 10000));
+#ifdef __x86_64__
+    const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(parts));
+    return (both & 0xffffffffu) * 10000 + (both >> 32);
+#else
     const uint32_t eight = static_cast<uint32_t>(_mm_cvtsi128_si32(parts));
     const uint32_t last4 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(parts, 4)));
     return uint64_t{eight} * 10000 + last4;
+#endif
 #else
     unsigned char d[13];
     for (int k = 0; k < 12; ++k)
@@ -460,11 +466,10 @@ inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int 
 #endif
 }
 
-// The digits of columns hi - 1 and hi (hi >= 1) as a number, a column that
-// is not a digit counting as 0.
-inline int lasttwo(const unsigned char *f, const classes &c, int hi) {
-    auto at = [&](int k) { return (f[k] - '0') & -static_cast<int>(c.digit >> k & 1u); };
-    return 10 * at(hi - 1) + at(hi);
+// A digit's value, 0 for any other character.
+inline int digitor0(unsigned char ch) {
+    const unsigned d = ch - unsigned{'0'};
+    return static_cast<int>(d & (0u - static_cast<unsigned>(d <= 9)));
 }
 
 // 1 when the mask x is 0, else 0.
@@ -483,23 +488,23 @@ inline unsigned none(unsigned x) { return (x - 1) >> 31; }
     const unsigned nb = c.nonblank;
     const unsigned first = nb & (0u - nb); // the number's first column
     const unsigned end = nb + first;       // the column after the number's last
-    const int ep = std::countr_zero(letter);
-    const unsigned epbit = 1u << ep;
-    const unsigned expo = nb & (0u - epbit); // the letter and what follows it
-    const unsigned esign = c.sign & epbit << 1;
     const unsigned last = end >> 1;
-    // Each term is 0 for the shapes above: blanks inside, other characters,
-    // a sign out of place, a second point, a point or a letter after the
-    // letter, no digit at the end, three digits at the end, no digit
-    // before the letter.
-    const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign | letter)) |
-                         (c.sign & ~(first | esign)) | (c.point & (c.point - 1)) | (c.point & expo) |
-                         (letter & ~epbit) | (last & ~c.digit) | (c.digit & expo & last >> 2) |
-                         none(c.digit & (epbit - 1));
-    const int p = std::countr_zero(c.point | epbit);        // the point, or the letter
+    const int ep = std::countr_zero(letter);
+    const unsigned epbit = 1u << ep, mant = epbit - 1; // the letter; the mantissa's columns
+    const unsigned esign = c.sign & epbit << 1;        // a sign after the letter
+    // What the columns must hold: digits, a point in the mantissa, a sign
+    // in its first column and after the letter, the letter.
+    const unsigned expected = c.digit | (c.point & mant) | (c.sign & first) | esign | epbit;
+    // Each term is 0 for the shapes above: blanks inside; other characters;
+    // no digit in the mantissa; a second point; no digit at the end, three
+    // digits in the exponent.
+    const unsigned bad = (end & nb) | (nb ^ expected) | none(c.digit & mant) | (c.point & (c.point - 1)) |
+                         (last & ~c.digit) | (c.digit & ~mant & last >> 2);
+    // The last two columns, the first of them maybe the letter or the sign.
     const int hi = std::countr_zero((last & ~1u) | 0x800u); // 1 to 11, the last column
-    const int e = lasttwo(f, c, hi);
+    const int e = 10 * digitor0(f[hi - 1]) + (f[hi] - '0');
     const int eneg = (c.minus & esign) != 0;
+    const int p = std::countr_zero(c.point | epbit); // the point, or the letter
     const int q = ((e ^ -eneg) + eneg) + p - 12;
     if (bad != 0 || q < powers::lo || q > powers::hi)
         return byrule(field);
@@ -527,11 +532,12 @@ double readnum(const char *field) {
     if (nb == 0) // blank fields come in runs: the field of a record that has no value
         return 0.0;
     // Blanks around an optional sign and digits with at most one point, at
-    // least one digit. Each term is 0 for these: blanks inside, other
-    // characters, a sign after the first column, a second point, no digit.
+    // least one digit. Each term is 0 for these: blanks inside; anything
+    // but digits, a point and a sign in the first column; a second point;
+    // no digit.
     const unsigned first = nb & (0u - nb);
     const unsigned end = nb + first; // the column after the number's last
-    const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign)) | (c.sign & ~first) |
+    const unsigned bad = (end & nb) | (nb ^ (c.digit | c.point | (c.sign & first))) |
                          (c.point & (c.point - 1)) | none(c.digit);
     if (bad != 0)
         return withexponent(field);
