@@ -224,8 +224,8 @@ struct powers {
             field[q - lo] = 1023 + log2 + 2;
         }
     }
-    constexpr uint64_t mantissa(int q) const { return mant[q - lo]; }
-    constexpr int32_t scale(int q) const { return field[q - lo]; }
+    constexpr uint64_t mantissa(int q) const { return mant[static_cast<unsigned>(q - lo)]; }
+    constexpr int32_t scale(int q) const { return field[static_cast<unsigned>(q - lo)]; }
 };
 constexpr powers pow10;
 static_assert(pow10.mantissa(0) == uint64_t{1} << 63 && pow10.scale(0) == 1025);
@@ -325,7 +325,9 @@ struct uptotable {
 };
 constexpr uptotable upto;
 
-inline __m128i before(int k) { return _mm_load_si128(reinterpret_cast<const __m128i *>(upto.m[k])); }
+inline __m128i before(int k) {
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(upto.m[static_cast<unsigned>(k)]));
+}
 
 // The bytes after the 12th are zeros: no class but blank takes them.
 inline unsigned bitsof(__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(x)); }
@@ -422,14 +424,15 @@ inline uint32_t digits4(uint32_t v) {
 }
 #endif
 
-// The 12 characters as one 12-digit number: the digits of the columns
-// before column end count, every other column counts as a 0, and the
-// digits after column point move one column to the left, into its place.
-inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int point) {
+// The 12 characters as one 12-digit number: the digits count (when cut,
+// those of the columns before column end only), every other column counts
+// as a 0, and the digits after column point move one column to the left,
+// into its place.
+template <bool cut> inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int point) {
 #ifdef __SSE2__
     (void)f;
     __m128i d = _mm_and_si128(c.d, c.isd);
-    if (end < 12)
+    if (cut)
         d = _mm_and_si128(d, before(end));
     const __m128i b = before(point);
     d = _mm_or_si128(_mm_and_si128(b, d), _mm_srli_si128(_mm_andnot_si128(b, d), 1));
@@ -479,9 +482,24 @@ inline unsigned none(unsigned x) { return (x - 1) >> 31; }
 // one point (at least one digit), the letter, an optional sign and one or
 // two digits, blanks only around it all. The whole rule for anything else.
 // Out of line, so that the plain path keeps to a few registers.
+#ifdef __SSE2__
+[[gnu::noinline]] double withexponent(const char *field, __m128i v, unsigned nb0, unsigned digit,
+                                      unsigned point, unsigned sign) {
+    const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
+    classes c;
+    c.v = v;
+    c.d = _mm_sub_epi8(c.v, _mm_set1_epi8('0'));
+    c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
+    c.nonblank = nb0;
+    c.digit = digit;
+    c.point = point;
+    c.sign = sign;
+    c.minus = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('-')));
+#else
 [[gnu::noinline]] double withexponent(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     const classes c = classify(f);
+#endif
     const unsigned letter = letters(f, c);
     if (letter == 0)
         return byrule(field);
@@ -500,15 +518,17 @@ inline unsigned none(unsigned x) { return (x - 1) >> 31; }
     // digits in the exponent.
     const unsigned bad = (end & nb) | (nb ^ expected) | none(c.digit & mant) | (c.point & (c.point - 1)) |
                          (last & ~c.digit) | (c.digit & ~mant & last >> 2);
+    if (bad != 0)
+        return byrule(field);
     // The last two columns, the first of them maybe the letter or the sign.
-    const int hi = std::countr_zero((last & ~1u) | 0x800u); // 1 to 11, the last column
+    const int hi = std::bit_width(nb) - 1; // 2 to 11, the last column
     const int e = 10 * digitor0(f[hi - 1]) + (f[hi] - '0');
     const int eneg = (c.minus & esign) != 0;
     const int p = std::countr_zero(c.point | epbit); // the point, or the letter
     const int q = ((e ^ -eneg) + eneg) + p - 12;
-    if (bad != 0 || q < powers::lo || q > powers::hi)
+    if (q < powers::lo || q > powers::hi)
         return byrule(field);
-    return convert(digits12(f, c, ep, p), q, (c.minus & first) != 0, field);
+    return convert(digits12<true>(f, c, ep, p), q, (c.minus & first) != 0, field);
 }
 
 } // namespace
@@ -540,9 +560,13 @@ double readnum(const char *field) {
     const unsigned bad = (end & nb) | (nb ^ (c.digit | c.point | (c.sign & first))) |
                          (c.point & (c.point - 1)) | none(c.digit);
     if (bad != 0)
+#ifdef __SSE2__
+        return withexponent(field, c.v, nb, c.digit, c.point, c.sign);
+#else
         return withexponent(field);
+#endif
     const int p = std::countr_zero(c.point | end);
-    return convert(digits12(f, c, 12, p), p - 12, c.minus != 0, field);
+    return convert(digits12<false>(f, c, 12, p), p - 12, c.minus != 0, field);
 }
 
 } // namespace mps
