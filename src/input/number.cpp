@@ -303,9 +303,11 @@ inline double convert(uint64_t m, int q, bool neg, const char *field) {
 
 // The 12 characters of a field, classified: one bit per column for each
 // class, and with SSE2 the bytes, the bytes less '0' and a mask of the
-// digit bytes, kept for the conversion.
+// digit bytes, kept for the conversion. The plus sign, which the plain
+// numbers of most files do without, and the exponent letters are found
+// only for the fields that are not plain numbers with a minus sign or none.
 struct classes {
-    unsigned nonblank, digit, point, sign, minus;
+    unsigned nonblank, digit, point, minus;
 #ifdef __SSE2__
     __m128i v, d, isd;
 #else
@@ -374,12 +376,10 @@ inline classes classify(const unsigned char *f) {
                              _mm_cvtsi32_si128(static_cast<int>(hi4)));
     c.d = _mm_sub_epi8(c.v, _mm_set1_epi8('0'));
     c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
-    const __m128i minus = _mm_cmpeq_epi8(c.v, _mm_set1_epi8('-'));
     c.nonblank = ~bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8(' '))) & 0xfffu;
     c.digit = bitsof(c.isd);
     c.point = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('.')));
-    c.minus = bitsof(minus);
-    c.sign = bitsof(_mm_or_si128(minus, _mm_cmpeq_epi8(c.v, _mm_set1_epi8('+'))));
+    c.minus = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('-')));
 #else
     c.low = c.high = 0;
     for (int k = 0; k < 8; ++k)
@@ -390,9 +390,17 @@ inline classes classify(const unsigned char *f) {
     c.digit = columns(c, digitbit);
     c.point = columns(c, pointbit);
     c.minus = columns(c, minusbit);
-    c.sign = c.minus | columns(c, plusbit);
 #endif
     return c;
+}
+
+// The plus signs, one bit per column.
+inline unsigned pluses(const classes &c) {
+#ifdef __SSE2__
+    return bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('+')));
+#else
+    return columns(c, plusbit);
+#endif
 }
 
 // The exponent letters E, D and Q, either case, one bit per column.
@@ -478,13 +486,29 @@ inline int digitor0(unsigned char ch) {
 // 1 when the mask x is 0, else 0.
 inline unsigned none(unsigned x) { return (x - 1) >> 31; }
 
+// Blanks around an optional sign and digits with at most one point, at
+// least one digit: 0 for these. Each term is 0 for them: blanks inside;
+// anything but digits, a point and a sign in the first column; a second
+// point; no digit.
+inline unsigned plainbad(const classes &c, unsigned sign, unsigned first, unsigned end) {
+    const unsigned nb = c.nonblank;
+    return (end & nb) | (nb ^ (c.digit | c.point | (sign & first))) | (c.point & (c.point - 1)) |
+           none(c.digit);
+}
+
+// The value of such a field.
+inline double plain(const unsigned char *f, const classes &c, unsigned end, const char *field) {
+    const int p = std::countr_zero(c.point | end);
+    return convert(digits12<false>(f, c, 12, p), p - 12, c.minus != 0, field);
+}
+
 // A field with an exponent letter: an optional sign, digits with at most
 // one point (at least one digit), the letter, an optional sign and one or
 // two digits, blanks only around it all. The whole rule for anything else.
 // Out of line, so that the plain path keeps to a few registers.
 #ifdef __SSE2__
 [[gnu::noinline]] double withexponent(const char *field, __m128i v, unsigned nb0, unsigned digit,
-                                      unsigned point, unsigned sign) {
+                                      unsigned point, unsigned minus) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     classes c;
     c.v = v;
@@ -493,26 +517,26 @@ inline unsigned none(unsigned x) { return (x - 1) >> 31; }
     c.nonblank = nb0;
     c.digit = digit;
     c.point = point;
-    c.sign = sign;
-    c.minus = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('-')));
+    c.minus = minus;
 #else
 [[gnu::noinline]] double withexponent(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     const classes c = classify(f);
 #endif
-    const unsigned letter = letters(f, c);
-    if (letter == 0)
-        return byrule(field);
     const unsigned nb = c.nonblank;
     const unsigned first = nb & (0u - nb); // the number's first column
     const unsigned end = nb + first;       // the column after the number's last
+    const unsigned sign = c.minus | pluses(c);
+    const unsigned letter = letters(f, c);
+    if (letter == 0) // a plain number with a plus sign, or another shape
+        return plainbad(c, sign, first, end) != 0 ? byrule(field) : plain(f, c, end, field);
     const unsigned last = end >> 1;
     const int ep = std::countr_zero(letter);
     const unsigned epbit = 1u << ep, mant = epbit - 1; // the letter; the mantissa's columns
-    const unsigned esign = c.sign & epbit << 1;        // a sign after the letter
+    const unsigned esign = sign & epbit << 1;          // a sign after the letter
     // What the columns must hold: digits, a point in the mantissa, a sign
     // in its first column and after the letter, the letter.
-    const unsigned expected = c.digit | (c.point & mant) | (c.sign & first) | esign | epbit;
+    const unsigned expected = c.digit | (c.point & mant) | (sign & first) | esign | epbit;
     // Each term is 0 for the shapes above: blanks inside; other characters;
     // no digit in the mantissa; a second point; no digit at the end, three
     // digits in the exponent.
@@ -551,22 +575,15 @@ double readnum(const char *field) {
     const unsigned nb = c.nonblank;
     if (nb == 0) // blank fields come in runs: the field of a record that has no value
         return 0.0;
-    // Blanks around an optional sign and digits with at most one point, at
-    // least one digit. Each term is 0 for these: blanks inside; anything
-    // but digits, a point and a sign in the first column; a second point;
-    // no digit.
     const unsigned first = nb & (0u - nb);
-    const unsigned end = nb + first; // the column after the number's last
-    const unsigned bad = (end & nb) | (nb ^ (c.digit | c.point | (c.sign & first))) |
-                         (c.point & (c.point - 1)) | none(c.digit);
-    if (bad != 0)
+    const unsigned end = nb + first;           // the column after the number's last
+    if (plainbad(c, c.minus, first, end) != 0) // also a plain number with a plus sign
 #ifdef __SSE2__
-        return withexponent(field, c.v, nb, c.digit, c.point, c.sign);
+        return withexponent(field, c.v, nb, c.digit, c.point, c.minus);
 #else
         return withexponent(field);
 #endif
-    const int p = std::countr_zero(c.point | end);
-    return convert(digits12<false>(f, c, 12, p), p - 12, c.minus != 0, field);
+    return plain(f, c, end, field);
 }
 
 } // namespace mps
