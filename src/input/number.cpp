@@ -290,15 +290,17 @@ inline double upper(uint32_t w) {
 }
 
 // m * 10^q with the sign, correctly rounded; m < 10^12, -33 <= q <= 33.
-// The field is there for the rare case that the product cannot decide.
-inline double convert(uint64_t m, int q, bool neg, const char *field) {
+// The sign is a mask with bit 31 set for a minus sign, or 0 (other bits
+// may be set). The field is there for the rare case that the product cannot
+// decide.
+inline double convert(uint64_t m, int q, uint32_t sign, const char *field) {
+    const bool neg = (sign >> 31) != 0;
     const int n = leadingzeros(m | 1u);
     const uint64_t h = mulhi(m << n, pow10.mantissa(q));
     const uint64_t near = h >> (h >> 63);         // R when h >= 2^63, else h
     if (((near - 511) & 0x3ff) <= 2) [[unlikely]] // maybe a half-way point in reach
         return q >= -22 && q <= 22 ? exact(m, q, neg) : byrule(field);
-    return todouble(h >> 1) *
-           upper(static_cast<uint32_t>(neg) << 31 | static_cast<uint32_t>(pow10.scale(q) - n) << 20);
+    return todouble(h >> 1) * upper((sign & 0x80000000u) | static_cast<uint32_t>(pow10.scale(q) - n) << 20);
 }
 
 // The 12 characters of a field, classified: one bit per column for each
@@ -499,7 +501,7 @@ inline unsigned plainbad(const classes &c, unsigned sign, unsigned first, unsign
 // The value of such a field.
 inline double plain(const unsigned char *f, const classes &c, unsigned end, const char *field) {
     const int p = std::countr_zero(c.point | end);
-    return convert(digits12<false>(f, c, 12, p), p - 12, c.minus != 0, field);
+    return convert(digits12<false>(f, c, 12, p), p - 12, 0u - c.minus, field);
 }
 
 // A field with an exponent letter: an optional sign, digits with at most
@@ -545,14 +547,14 @@ inline double plain(const unsigned char *f, const classes &c, unsigned end, cons
     if (bad != 0)
         return byrule(field);
     // The last two columns, the first of them maybe the letter or the sign.
-    const int hi = std::bit_width(nb) - 1; // 2 to 11, the last column
+    const int hi = std::bit_width(nb | 1u) - 1; // 2 to 11, the last column
     const int e = 10 * digitor0(f[hi - 1]) + (f[hi] - '0');
     const int eneg = (c.minus & esign) != 0;
     const int p = std::countr_zero(c.point | epbit); // the point, or the letter
     const int q = ((e ^ -eneg) + eneg) + p - 12;
     if (q < powers::lo || q > powers::hi)
         return byrule(field);
-    return convert(digits12<true>(f, c, ep, p), q, (c.minus & first) != 0, field);
+    return convert(digits12<true>(f, c, ep, p), q, 0u - (c.minus & first), field);
 }
 
 } // namespace
