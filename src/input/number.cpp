@@ -488,10 +488,10 @@ inline int digitor0(unsigned char ch) {
 // 1 when the mask x is 0, else 0.
 inline unsigned none(unsigned x) { return (x - 1) >> 31; }
 
-// Blanks around an optional sign and digits with at most one point, at
-// least one digit: 0 for these. Each term is 0 for them: blanks inside;
-// anything but digits, a point and a sign in the first column; a second
-// point; no digit.
+// 0 for blanks around an optional sign (one of those in sign) and digits
+// with at most one point, at least one digit. Each term is 0 for these:
+// blanks inside; anything but digits, a point and a sign in the first
+// column; a second point; no digit.
 inline unsigned plainbad(const classes &c, unsigned sign, unsigned first, unsigned end) {
     const unsigned nb = c.nonblank;
     return (end & nb) | (nb ^ (c.digit | c.point | (sign & first))) | (c.point & (c.point - 1)) |
@@ -504,10 +504,12 @@ inline double plain(const unsigned char *f, const classes &c, unsigned end, cons
     return convert(digits12<false>(f, c, 12, p), p - 12, 0u - c.minus, field);
 }
 
-// A field with an exponent letter: an optional sign, digits with at most
-// one point (at least one digit), the letter, an optional sign and one or
-// two digits, blanks only around it all. The whole rule for anything else.
-// Out of line, so that the plain path keeps to a few registers.
+// A field that is not a plain number with a minus sign or none: a plain
+// number with a plus sign, or one with an exponent letter (an optional
+// sign, digits with at most one point and at least one digit, the letter,
+// an optional sign and one or two digits, blanks only around it all). The
+// whole rule for anything else. Out of line, so that the plain path keeps
+// to a few registers; with SSE2 it hands on its classes in registers.
 #ifdef __SSE2__
 [[gnu::noinline]] double withexponent(const char *field, __m128i v, unsigned nb0, unsigned digit,
                                       unsigned point, unsigned minus) {
@@ -563,8 +565,9 @@ double readnumbyrule(const char *field) { return byrule(field); }
 
 // The number rule. The common shapes are recognised from the classes of the
 // 12 characters at once and converted without a branch on any character:
-// blank fields, plain numbers here, numbers with an exponent letter in
-// withexponent(); everything else goes to the whole rule.
+// blank fields and plain numbers with a minus sign or none here, those with
+// a plus sign and numbers with an exponent letter in withexponent();
+// everything else goes to the whole rule.
 //
 // The conversion reads the mantissa's digits as one 12-digit number M, the
 // columns outside the mantissa counting as zeros and the digits after the
