@@ -511,13 +511,13 @@ inline double plain(const unsigned char *f, const classes &c, unsigned end, cons
 // whole rule for anything else. Out of line, so that the plain path keeps
 // to a few registers; with SSE2 it hands on its classes in registers.
 #ifdef __SSE2__
-[[gnu::noinline]] double withexponent(const char *field, __m128i v, unsigned nb0, unsigned digit,
-                                      unsigned point, unsigned minus) {
+[[gnu::noinline]] double withexponent(const char *field, __m128i v, __m128i d, __m128i isd, unsigned nb0,
+                                      unsigned digit, unsigned point, unsigned minus) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     classes c;
     c.v = v;
-    c.d = _mm_sub_epi8(c.v, _mm_set1_epi8('0'));
-    c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
+    c.d = d;
+    c.isd = isd;
     c.nonblank = nb0;
     c.digit = digit;
     c.point = point;
@@ -584,7 +584,7 @@ double readnum(const char *field) {
     const unsigned end = nb + first;           // the column after the number's last
     if (plainbad(c, c.minus, first, end) != 0) // also a plain number with a plus sign
 #ifdef __SSE2__
-        return withexponent(field, c.v, nb, c.digit, c.point, c.minus);
+        return withexponent(field, c.v, c.d, c.isd, nb, c.digit, c.point, c.minus);
 #else
         return withexponent(field);
 #endif
