@@ -139,20 +139,13 @@ void srcclose(source &s) {
     s.fd = -1;
 }
 
-int nextline(source &s, const unsigned char *&text, std::size_t &len) {
+int detail::searchline(source &s, const unsigned char *&text, std::size_t &len) {
     if (s.done)
         return 0;
     const unsigned char *p = s.buf + s.pos;
-    const unsigned char *nl;
-    if (s.starts[0]) { // the end of this line is known
-        nl = s.starts[0] - 1;
-        s.starts[0] = s.starts[1];
-        s.starts[1] = nullptr;
-    } else {
-        nl = findlf(p, s.buf + s.end);
-        if (!nl)
-            return slowline(s, text, len);
-    }
+    const unsigned char *nl = findlf(p, s.buf + s.end);
+    if (!nl)
+        return slowline(s, text, len);
     std::size_t seg = static_cast<std::size_t>(nl - p);
     s.pos += seg + 1;
     if (seg > 0 && p[seg - 1] == cr)
