@@ -224,19 +224,23 @@ bool cutrecord(const char *img, record &rec) { return takefields(img, rec, comme
 namespace {
 
 #ifdef __SSE2__
-// The comment column of an image in blocks. Most lines hold no "*" at all,
-// and then only a wholly blank line is passed over; the bits of every
-// column are looked at only where a "*" stands somewhere.
+// The comment column of an image in blocks. Most lines hold no "*" at all
+// and something in their first 16 columns: then there is no comment and
+// the line is a record. Only the other lines have the bits of every column
+// looked at.
 inline int commentat(const blocks &b) {
-    const __m128i st = _mm_set1_epi8('*'), bl = _mm_set1_epi8(' ');
-    __m128i anystar = _mm_cmpeq_epi8(b.v[0], st), allblank = _mm_cmpeq_epi8(b.v[0], bl);
-    for (int j = 1; j < 4; ++j) {
+    const __m128i st = _mm_set1_epi8('*');
+    __m128i anystar = _mm_cmpeq_epi8(b.v[0], st);
+    for (int j = 1; j < 4; ++j)
         anystar = _mm_or_si128(anystar, _mm_cmpeq_epi8(b.v[j], st));
-        allblank = _mm_and_si128(allblank, _mm_cmpeq_epi8(b.v[j], bl));
-    }
-    if (_mm_movemask_epi8(anystar) != 0)
-        return commentat(scan(b));
-    return _mm_movemask_epi8(allblank) == 0xffff ? 0 : nocomment;
+    const unsigned stars = static_cast<unsigned>(_mm_movemask_epi8(anystar));
+    const unsigned firstblank =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b.v[0], _mm_set1_epi8(' '))));
+    // Below 0xffff exactly when there is no "*" and not all of the first
+    // 16 columns are blank.
+    if ((stars << 16 | firstblank) < 0xffff)
+        return nocomment;
+    return commentat(scan(b));
 }
 #endif
 
