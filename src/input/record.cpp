@@ -219,16 +219,21 @@ inline bool takefields(const char *img, record &rec, int c) {
 
 } // namespace
 
-bool cutrecord(const char *img, record &rec) { return takefields(img, rec, commentat(scan(img))); }
+// Out of line: the record reader takes most lines itself (see cutline).
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::noinline]]
+#endif
+bool cutrecord(const char *img, record &rec) {
+    return takefields(img, rec, commentat(scan(img)));
+}
 
 namespace {
 
 #ifdef __SSE2__
-// The comment column of an image in blocks. Most lines hold no "*" at all
-// and something in their first 16 columns: then there is no comment and
-// the line is a record. Only the other lines have the bits of every column
-// looked at.
-inline int commentat(const blocks &b) {
+// Whether an image in blocks is a record without a comment, as most lines
+// are: no "*" at all, and something in the first 16 columns. The other
+// lines have the bits of every column looked at.
+inline bool plainline(const blocks &b) {
     const __m128i st = _mm_set1_epi8('*');
     __m128i anystar = _mm_cmpeq_epi8(b.v[0], st);
     for (int j = 1; j < 4; ++j)
@@ -236,28 +241,49 @@ inline int commentat(const blocks &b) {
     const unsigned stars = static_cast<unsigned>(_mm_movemask_epi8(anystar));
     const unsigned firstblank =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b.v[0], _mm_set1_epi8(' '))));
-    // Below 0xffff exactly when there is no "*" and not all of the first
-    // 16 columns are blank.
-    if ((stars << 16 | firstblank) < 0xffff)
-        return nocomment;
-    return commentat(scan(b));
+    return (stars << 16 | firstblank) < 0xffff; // no "*", and not all blank
 }
+
 #endif
 
-// Makes the 64-character image of a line in img (see image64) and gives
-// its comment column (see commentat).
-inline int imagecomment(char *img, const unsigned char *text, std::size_t len, bool wide) {
+// Every field of a line without a comment, its image in img. The fields
+// that the line itself holds whole are taken from it, not from the image:
+// so neither the names nor the conversion of the values wait for the image
+// to be made and stored, nor for a load of bytes that two block stores
+// wrote (columns 15-22, the second name).
+inline void takeall(const char *img, const unsigned char *text, std::size_t len, record &rec) {
+    constexpr std::size_t frontend = layout::name3.end(), backend = layout::value2.end();
+    const char *line = reinterpret_cast<const char *>(text);
+    const char *front = len >= frontend ? line : img; // all but the second value
+    const char *back = len >= backend ? line : img;
+    std::memcpy(reinterpret_cast<unsigned char *>(&rec), front + layout::code.start, 4);
+    std::memcpy(rec.name1, front + layout::name1.start, 8);
+    std::memcpy(rec.name2, front + layout::name2.start, 8);
+    std::memcpy(rec.name3, front + layout::name3.start, 8);
+    rec.value1 = readnum(front + layout::value1.start);
+    rec.value2 = readnum(back + layout::value2.start);
+}
+
+// Cuts the line at text (see nextline) into rec by way of its 64-character
+// image (see image64); false for a comment or blank line, rec then
+// untouched.
+inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool wide) {
+    alignas(16) char img[layout::width];
 #ifdef __SSE2__
     if (wide) {
         const blocks b = wideimage(text, len);
         store(img, b);
-        return commentat(b);
+        if (plainline(b)) {
+            takeall(img, text, len, rec);
+            return true;
+        }
+        return cutrecord(img, rec);
     }
 #else
     (void)wide;
 #endif
     image(img, 64, text, len);
-    return commentat(scan(img));
+    return cutrecord(img, rec);
 }
 
 } // namespace
@@ -326,8 +352,7 @@ bool nextrecord(source &s, record &rec, const plan &ahead) {
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
-        alignas(16) char img[layout::width];
-        if (takefields(img, rec, imagecomment(img, text, len, widefor(s, text))))
+        if (cutline(rec, text, len, widefor(s, text)))
             break;
     }
     if (warms(ahead))
