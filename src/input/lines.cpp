@@ -52,7 +52,11 @@ bool refill(source &s) {
 }
 
 // A line that runs past the end of the buffer: keep its first bytes in
-// s.line while reading on to its end.
+// s.line while reading on to its end. Out of line, so that the search for
+// a line within the buffer saves no registers for it.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::noinline]]
+#endif
 int slowline(source &s, const unsigned char *&text, std::size_t &len) {
     std::size_t total = 0; // bytes of the line so far
     unsigned char last = 0;
