@@ -60,7 +60,7 @@ inline blocks load(const char *img) {
 
 inline void store(char *img, const blocks &b) {
     for (int j = 0; j < 4; ++j)
-        _mm_store_si128(reinterpret_cast<__m128i *>(img + 16 * j), b.v[j]);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(img + 16 * j), b.v[j]);
 }
 
 inline columnbits scan(const blocks &b) {
@@ -75,9 +75,9 @@ inline columnbits scan(const blocks &b) {
 
 inline columnbits scan(const char *img) { return scan(load(img)); }
 
-// Masks for the image of a line of n bytes: from keepmask + 64 - n, 64
-// bytes that are all ones over the line and zero past it; from padmask +
-// 64 - n, those that are zero over the line and blank past it.
+// Masks for the image of a line of n bytes: from keep + 64 - n, 64 bytes
+// that are all ones over the line and zero past it; from pad + 64 - n,
+// those that are zero over the line and blank past it.
 struct padmasks {
     alignas(16) unsigned char keep[128];
     alignas(16) unsigned char pad[128];
@@ -188,21 +188,23 @@ inline int commentat(const columnbits &m) {
 // overwrites: two stores for the two fields.
 static_assert(offsetof(record, code) == 0 && offsetof(record, name1) == 3);
 
-// Every field of an image without a comment.
-inline void takeall(const char *img, record &rec) {
-    std::memcpy(reinterpret_cast<unsigned char *>(&rec), img + layout::code.start, 4);
-    std::memcpy(rec.name1, img + layout::name1.start, 8);
-    std::memcpy(rec.name2, img + layout::name2.start, 8);
-    rec.value1 = readnum(img + layout::value1.start);
-    std::memcpy(rec.name3, img + layout::name3.start, 8);
-    rec.value2 = readnum(img + layout::value2.start);
+// Every field of a line without a comment: columns 1 to 47 (all but the
+// second value) at front, columns 50 to 61 at back, each counted from the
+// start of the line (the image, or the line itself where it holds them).
+inline void takeall(const char *front, const char *back, record &rec) {
+    std::memcpy(reinterpret_cast<unsigned char *>(&rec), front + layout::code.start, 4);
+    std::memcpy(rec.name1, front + layout::name1.start, 8);
+    std::memcpy(rec.name2, front + layout::name2.start, 8);
+    std::memcpy(rec.name3, front + layout::name3.start, 8);
+    rec.value1 = readnum(front + layout::value1.start);
+    rec.value2 = readnum(back + layout::value2.start);
 }
 
 // The fields of an image with comment column c (see commentat); false for
 // a comment or blank line, rec then untouched.
 inline bool takefields(const char *img, record &rec, int c) {
     if (c == nocomment) {
-        takeall(img, rec);
+        takeall(img, img, rec);
         return true;
     }
     if (c == 0)
@@ -244,25 +246,17 @@ inline bool plainline(const blocks &b) {
     return (stars << 16 | firstblank) < 0xffff; // no "*", and not all blank
 }
 
-#endif
-
 // Every field of a line without a comment, its image in img. The fields
 // that the line itself holds whole are taken from it, not from the image:
 // so neither the names nor the conversion of the values wait for the image
 // to be made and stored, nor for a load of bytes that two block stores
 // wrote (columns 15-22, the second name).
-inline void takeall(const char *img, const unsigned char *text, std::size_t len, record &rec) {
+inline void takeplain(const char *img, const unsigned char *text, std::size_t len, record &rec) {
     constexpr std::size_t frontend = layout::name3.end(), backend = layout::value2.end();
     const char *line = reinterpret_cast<const char *>(text);
-    const char *front = len >= frontend ? line : img; // all but the second value
-    const char *back = len >= backend ? line : img;
-    std::memcpy(reinterpret_cast<unsigned char *>(&rec), front + layout::code.start, 4);
-    std::memcpy(rec.name1, front + layout::name1.start, 8);
-    std::memcpy(rec.name2, front + layout::name2.start, 8);
-    std::memcpy(rec.name3, front + layout::name3.start, 8);
-    rec.value1 = readnum(front + layout::value1.start);
-    rec.value2 = readnum(back + layout::value2.start);
+    takeall(len >= frontend ? line : img, len >= backend ? line : img, rec);
 }
+#endif
 
 // Cuts the line at text (see nextline) into rec by way of its 64-character
 // image (see image64); false for a comment or blank line, rec then
@@ -274,7 +268,7 @@ inline bool cutline(record &rec, const unsigned char *text, std::size_t len, boo
         const blocks b = wideimage(text, len);
         store(img, b);
         if (plainline(b)) {
-            takeall(img, text, len, rec);
+            takeplain(img, text, len, rec);
             return true;
         }
         return cutrecord(img, rec);
