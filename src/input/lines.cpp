@@ -16,7 +16,7 @@ namespace mps {
 
 namespace {
 
-constexpr unsigned char cr = 13;
+constexpr unsigned char cr = detail::carriagereturn;
 constexpr unsigned char ctrlz = 26;
 constexpr std::size_t keep = source::keep;
 
