@@ -597,6 +597,54 @@ TEST(DataRecord, EndOfFileKeepsThePreviousRecord) {
     }
 }
 
+// A record line cut short at every length, followed by a line of other
+// characters: the reader takes the fields of a line from the line itself
+// where the line holds them whole, from its image otherwise, and either
+// way they are what the cut of the blank-padded line gives, with nothing
+// of the line end or of the next line in them.
+TEST(DataRecord, ShortLinesAtEveryLength) {
+    const std::string full =
+        pad(rec(" UP", "NAMEONE1", "NAMETWO2", "123456.78901", "NAME3333", "-2.345678901"), 70);
+    const std::string next(80, '9');
+    fields after;
+    ASSERT_TRUE(cut(next, after));
+    for (const char *eol : {"\n", "\r\n"}) {
+        for (std::size_t n = 1; n <= full.size(); ++n) {
+            const std::string ln = full.substr(0, n);
+            SCOPED_TRACE(std::to_string(n) + " characters" + (eol[0] == '\r' ? ", CRLF" : ""));
+            std::vector<fields> want;
+            if (fields f; cut(ln, f))
+                want.push_back(f);
+            want.push_back(after);
+            EXPECT_EQ(readall("NAME\n" + ln + eol + next + eol), want);
+        }
+    }
+}
+
+// The reader passes most lines by a shortcut (no "*" anywhere, not blank
+// in the first 16 columns): a "*" in any column, or blanks in the first
+// 16, leave it to the full comment search, with the records of the cut.
+TEST(DataRecord, CommentColumnsThroughTheReader) {
+    const std::string full =
+        pad(rec(" UP", "NAMEONE1", "NAMETWO2", "123456.78901", "NAME3333", "-2.345678901"), 64);
+    const std::string next(80, '9');
+    fields after;
+    ASSERT_TRUE(cut(next, after));
+    std::vector<std::string> lines;
+    for (std::size_t col = 1; col <= 64; ++col)
+        lines.push_back(put(full, col));
+    for (std::size_t blanks = 1; blanks <= 20; ++blanks)
+        lines.push_back(std::string(blanks, ' ') + full.substr(blanks));
+    for (const std::string &ln : lines) {
+        SCOPED_TRACE(ln);
+        std::vector<fields> want;
+        if (fields f; cut(ln, f))
+            want.push_back(f);
+        want.push_back(after);
+        EXPECT_EQ(readall("NAME\n" + ln + "\n" + next + "\n"), want);
+    }
+}
+
 // A record line placed across the read buffer's boundary is cut the same as
 // anywhere else, also when its CRLF falls across it.
 TEST(DataRecord, RecordAcrossTheBufferBoundary) {

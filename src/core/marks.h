@@ -12,4 +12,8 @@ inline bool marked(const uint32_t *mark, int32_t i) { return (mark[i >> 5] >> (i
 inline void setmark(uint32_t *mark, int32_t i) { mark[i >> 5] |= uint32_t{1} << (i & 31); }
 inline void clearmark(uint32_t *mark, int32_t i) { mark[i >> 5] &= ~(uint32_t{1} << (i & 31)); }
 
+// Clears the flag of i together with the 31 others of its word: for a
+// caller whose set flags all belong to entries it is clearing anyway.
+inline void clearword(uint32_t *mark, int32_t i) { mark[static_cast<uint32_t>(i) >> 5] = 0; }
+
 } // namespace mps

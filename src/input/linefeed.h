@@ -2,6 +2,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -19,14 +20,11 @@ inline const unsigned char *findlf(const unsigned char *p, const unsigned char *
         const __m128i lf = _mm_set1_epi8('\n');
         auto at = [&](int k) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+            return uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))};
         };
-        unsigned lo = at(0) | at(1) << 16;
-        if (lo != 0)
-            return p + std::countr_zero(lo);
-        unsigned hi = at(2) | at(3) << 16;
-        if (hi != 0)
-            return p + 32 + std::countr_zero(hi);
+        const uint64_t lfs = at(0) | at(1) << 16 | at(2) << 32 | at(3) << 48;
+        if (lfs != 0)
+            return p + std::countr_zero(lfs);
         p += 64;
     }
 #endif

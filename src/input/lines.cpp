@@ -16,7 +16,7 @@ namespace mps {
 
 namespace {
 
-constexpr unsigned char cr = 13;
+constexpr unsigned char cr = detail::carriagereturn;
 constexpr unsigned char ctrlz = 26;
 constexpr std::size_t keep = source::keep;
 
@@ -52,7 +52,11 @@ bool refill(source &s) {
 }
 
 // A line that runs past the end of the buffer: keep its first bytes in
-// s.line while reading on to its end.
+// s.line while reading on to its end. Out of line, so that the search for
+// a line within the buffer saves no registers for it.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::noinline]]
+#endif
 int slowline(source &s, const unsigned char *&text, std::size_t &len) {
     std::size_t total = 0; // bytes of the line so far
     unsigned char last = 0;
@@ -139,20 +143,13 @@ void srcclose(source &s) {
     s.fd = -1;
 }
 
-int nextline(source &s, const unsigned char *&text, std::size_t &len) {
+int detail::searchline(source &s, const unsigned char *&text, std::size_t &len) {
     if (s.done)
         return 0;
     const unsigned char *p = s.buf + s.pos;
-    const unsigned char *nl;
-    if (s.starts[0]) { // the end of this line is known
-        nl = s.starts[0] - 1;
-        s.starts[0] = s.starts[1];
-        s.starts[1] = nullptr;
-    } else {
-        nl = findlf(p, s.buf + s.end);
-        if (!nl)
-            return slowline(s, text, len);
-    }
+    const unsigned char *nl = findlf(p, s.buf + s.end);
+    if (!nl)
+        return slowline(s, text, len);
     std::size_t seg = static_cast<std::size_t>(nl - p);
     s.pos += seg + 1;
     if (seg > 0 && p[seg - 1] == cr)

@@ -56,11 +56,40 @@ bool srcsound(source &s);
 // Ends the inflating, giving its storage back, and closes the file.
 void srcclose(source &s);
 
+namespace detail {
+
+inline constexpr unsigned char carriagereturn = 13;
+
+// nextline for a line whose end is not known yet: searched for, and read
+// on past the end of the buffer where it runs beyond it.
+int searchline(source &s, const unsigned char *&text, std::size_t &len);
+
+} // namespace detail
+
 // Gives the next line: its first bytes (at most 80 of them) and its full
 // length, with the line feed, a carriage return before it, and everything
 // from a Ctrl-Z on removed. 1 for a line, 0 at the end of the file, -1 on a
 // read error.
-int nextline(source &s, const unsigned char *&text, std::size_t &len);
+//
+// Most lines have their end known already from the line starts kept by
+// the look-ahead: they are taken here without a search. A start is only
+// ever kept while the read position stands in filled data, so none is left
+// once the last line was given.
+inline int nextline(source &s, const unsigned char *&text, std::size_t &len) {
+    const unsigned char *next = s.starts[0];
+    if (!next)
+        return detail::searchline(s, text, len);
+    const unsigned char *p = s.buf + s.pos;
+    s.starts[0] = s.starts[1];
+    s.starts[1] = nullptr;
+    s.pos = static_cast<std::size_t>(next - s.buf);
+    std::size_t seg = static_cast<std::size_t>(next - 1 - p); // without the line feed
+    if (seg > 0 && next[-2] == detail::carriagereturn)
+        seg -= 1;
+    text = p;
+    len = seg;
+    return 1;
+}
 
 namespace detail {
 

@@ -9,6 +9,15 @@
 // line merely warms the wrong place. Which names are warmed is the plan
 // that the section being read hands over; a wrong plan can only cost time,
 // never change a result.
+//
+// A name's bucket is worked out once, at its first step, and kept with the
+// plan for the next record's steps, together with where its line stood. A
+// later step takes it when its line stands at the same place, and works it
+// out again otherwise. The kept buckets serve the hints alone, never a
+// look-up: one kept for a line since moved or overwritten in the buffer (a
+// refill, a comment line in between) warms the wrong place. It is still a
+// bucket of the plan's table, whose bucket count is fixed once it is
+// indexed: each section makes its plan afresh, with nothing kept.
 #pragma once
 
 #include <cstddef>
@@ -36,12 +45,20 @@ struct plan {
     int nfind = 0;
     int at[3] = {};
     unsigned flagat = 0;
+    // Kept by the look-ahead from one record to the next: the lines it
+    // took as lines k + 3 and k + 2, and the buckets of their names at[k].
+    mutable const char *line3 = nullptr;
+    mutable const char *line2 = nullptr;
+    mutable int32_t bucket3[3] = {};
+    mutable int32_t bucket2[3] = {};
 };
 
 // p without a table whose capacity is small enough for it to stay in the
-// cache (below largetable): what is left is worth warming.
+// cache (below largetable), or that holds no names: what is left is worth
+// warming. The tables are indexed between sections, before the section
+// that looks names up in them makes its plan.
 inline plan worthwarming(plan p) {
-    if (p.find && (p.find->cap < largetable || p.fields == 0))
+    if (p.find && (p.find->cap < largetable || p.find->n == 0 || p.fields == 0))
         p.find = nullptr;
     constexpr int start[3] = {layout::name1.start, layout::name2.start, layout::name3.start};
     p.nfind = 0;
@@ -75,30 +92,49 @@ inline void askflag(const uint32_t *marks, int32_t i) {
         hint(marks + (i >> 5));
 }
 
+// The bucket of the name at[k] of the line at text, kept as had when the
+// line stood there a record before, else worked out.
+inline int32_t bucketat(const plan &p, const char *text, int k, const char *keptline, const int32_t *kept) {
+    return text == keptline ? kept[k] : bucketof(*p.find, text + p.at[k]);
+}
+
 // The looked-up names of line k + d (d = 1, 2, 3) at text, in a chained
-// table or a sealed one.
+// table or a sealed one; each keeps the buckets its next step takes.
 template <int d> inline void chainedahead(const plan &p, const char *text) {
     for (int k = 0; k < p.nfind; ++k) {
-        const char *name = text + p.at[k];
         if constexpr (d == 1) {
-            const int32_t i = asksecond(*p.find, name);
+            const int32_t i = asksecond(*p.find, bucketat(p, text, k, p.line2, p.bucket2), text + p.at[k]);
             if (p.flagat >> k & 1u)
                 askflag(p.marks, i);
         } else if constexpr (d == 2) {
-            askfirst(*p.find, name);
+            const int32_t b = bucketat(p, text, k, p.line3, p.bucket3);
+            askfirst(*p.find, b);
+            p.bucket2[k] = b;
         } else {
-            askhead(*p.find, name);
+            const int32_t b = bucketof(*p.find, text + p.at[k]);
+            askhead(*p.find, b);
+            p.bucket3[k] = b;
         }
     }
+    if constexpr (d == 2)
+        p.line2 = text;
+    if constexpr (d == 3)
+        p.line3 = text;
 }
 
 template <int d> inline void sealedahead(const plan &p, const char *text) {
+    const nametab t = *p.find; // not reread after each bucket kept
     for (int k = 0; k < p.nfind; ++k) {
-        if constexpr (d == 2)
-            askentries(*p.find, text + p.at[k]);
-        else
-            askbounds(*p.find, text + p.at[k]);
+        if constexpr (d == 2) {
+            askentries(t, bucketat(p, text, k, p.line3, p.bucket3));
+        } else {
+            const int32_t b = bucketof(t, text + p.at[k]);
+            askbounds(t, b);
+            p.bucket3[k] = b;
+        }
     }
+    if constexpr (d == 3)
+        p.line3 = text;
 }
 
 } // namespace detail
@@ -117,17 +153,25 @@ lookahead(source &s, const plan &p) {
     const char *l1 = reinterpret_cast<const char *>(s.buf + s.pos);
     const char *l2 = warmable(s, s.starts[0]);
     const char *l3 = l2 ? warmable(s, s.starts[1]) : nullptr;
+    // Each step reads the buckets kept by the step after it before that
+    // one keeps its own; a line that does not stand in the buffer keeps none.
     if (p.find && p.find->sealed) {
         if (l2)
             sealedahead<2>(p, l2);
         if (l3)
             sealedahead<3>(p, l3);
+        else
+            p.line3 = nullptr;
     } else if (p.find) {
         chainedahead<1>(p, l1);
         if (l2)
             chainedahead<2>(p, l2);
+        else
+            p.line2 = nullptr;
         if (l3)
             chainedahead<3>(p, l3);
+        else
+            p.line3 = nullptr;
     }
 }
 

@@ -181,15 +181,25 @@ inline int32_t findsealed(const nametab &t, int32_t b, uint64_t k) {
 
 } // namespace detail
 
-// Entry number of name, or 0 when the table has no such name; for a
-// caller that knows the table's form, so that its loop need not ask.
-template <bool sealed> inline int32_t lookupin(const nametab &t, const char *name) {
+// A name packed into its two words (see above).
+struct packed {
+    uint32_t w1, w2;
+    uint64_t key() const { return detail::key(w1, w2); } // equal exactly for equal names
+};
+
+inline packed pack(const char *name) { return {detail::word(name), detail::word(name + 4)}; }
+
+// Entry number of the packed name w, or 0 when the table has no such name;
+// for a caller that knows the table's form, so that its loop need not ask.
+template <bool sealed> inline int32_t lookupin(const nametab &t, packed w) {
     if (t.n == 0)
         return 0;
-    uint32_t w1, w2;
-    const int32_t b = packhash(name, t.n, w1, w2);
-    const uint64_t k = detail::key(w1, w2);
-    return sealed ? detail::findsealed(t, b, k) : detail::findchained(t, b, k);
+    const int32_t b = detail::bucket(w.w1, w.w2, t.n);
+    return sealed ? detail::findsealed(t, b, w.key()) : detail::findchained(t, b, w.key());
+}
+
+template <bool sealed> inline int32_t lookupin(const nametab &t, const char *name) {
+    return lookupin<sealed>(t, pack(name));
 }
 
 // Entry number of name, or 0 when the table has no such name.

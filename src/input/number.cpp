@@ -224,8 +224,8 @@ struct powers {
             field[q - lo] = 1023 + log2 + 2;
         }
     }
-    constexpr uint64_t mantissa(int q) const { return mant[q - lo]; }
-    constexpr int32_t scale(int q) const { return field[q - lo]; }
+    constexpr uint64_t mantissa(int q) const { return mant[static_cast<unsigned>(q - lo)]; }
+    constexpr int32_t scale(int q) const { return field[static_cast<unsigned>(q - lo)]; }
 };
 constexpr powers pow10;
 static_assert(pow10.mantissa(0) == uint64_t{1} << 63 && pow10.scale(0) == 1025);
@@ -290,22 +290,26 @@ inline double upper(uint32_t w) {
 }
 
 // m * 10^q with the sign, correctly rounded; m < 10^12, -33 <= q <= 33.
-// The field is there for the rare case that the product cannot decide.
-inline double convert(uint64_t m, int q, bool neg, const char *field) {
+// The sign is a mask with bit 31 set for a minus sign, or 0 (other bits
+// may be set). The field is there for the rare case that the product cannot
+// decide.
+inline double convert(uint64_t m, int q, uint32_t sign, const char *field) {
+    const bool neg = (sign >> 31) != 0;
     const int n = leadingzeros(m | 1u);
     const uint64_t h = mulhi(m << n, pow10.mantissa(q));
     const uint64_t near = h >> (h >> 63);         // R when h >= 2^63, else h
     if (((near - 511) & 0x3ff) <= 2) [[unlikely]] // maybe a half-way point in reach
         return q >= -22 && q <= 22 ? exact(m, q, neg) : byrule(field);
-    return todouble(h >> 1) *
-           upper(static_cast<uint32_t>(neg) << 31 | static_cast<uint32_t>(pow10.scale(q) - n) << 20);
+    return todouble(h >> 1) * upper((sign & 0x80000000u) | static_cast<uint32_t>(pow10.scale(q) - n) << 20);
 }
 
 // The 12 characters of a field, classified: one bit per column for each
 // class, and with SSE2 the bytes, the bytes less '0' and a mask of the
-// digit bytes, kept for the conversion.
+// digit bytes, kept for the conversion. The plus sign, which the plain
+// numbers of most files do without, and the exponent letters are found
+// only for the fields that are not plain numbers with a minus sign or none.
 struct classes {
-    unsigned nonblank, digit, point, sign, minus;
+    unsigned nonblank, digit, point, minus;
 #ifdef __SSE2__
     __m128i v, d, isd;
 #else
@@ -325,7 +329,9 @@ struct uptotable {
 };
 constexpr uptotable upto;
 
-inline __m128i before(int k) { return _mm_load_si128(reinterpret_cast<const __m128i *>(upto.m[k])); }
+inline __m128i before(int k) {
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(upto.m[static_cast<unsigned>(k)]));
+}
 
 // The bytes after the 12th are zeros: no class but blank takes them.
 inline unsigned bitsof(__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(x)); }
@@ -372,12 +378,10 @@ inline classes classify(const unsigned char *f) {
                              _mm_cvtsi32_si128(static_cast<int>(hi4)));
     c.d = _mm_sub_epi8(c.v, _mm_set1_epi8('0'));
     c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
-    const __m128i minus = _mm_cmpeq_epi8(c.v, _mm_set1_epi8('-'));
     c.nonblank = ~bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8(' '))) & 0xfffu;
     c.digit = bitsof(c.isd);
     c.point = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('.')));
-    c.minus = bitsof(minus);
-    c.sign = bitsof(_mm_or_si128(minus, _mm_cmpeq_epi8(c.v, _mm_set1_epi8('+'))));
+    c.minus = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('-')));
 #else
     c.low = c.high = 0;
     for (int k = 0; k < 8; ++k)
@@ -388,9 +392,17 @@ inline classes classify(const unsigned char *f) {
     c.digit = columns(c, digitbit);
     c.point = columns(c, pointbit);
     c.minus = columns(c, minusbit);
-    c.sign = c.minus | columns(c, plusbit);
 #endif
     return c;
+}
+
+// The plus signs, one bit per column.
+inline unsigned pluses(const classes &c) {
+#ifdef __SSE2__
+    return bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('+')));
+#else
+    return columns(c, plusbit);
+#endif
 }
 
 // The exponent letters E, D and Q, either case, one bit per column.
@@ -422,27 +434,34 @@ inline uint32_t digits4(uint32_t v) {
 }
 #endif
 
-// The 12 characters as one 12-digit number: the digits of the columns
-// before column end count, every other column counts as a 0, and the
-// digits after column point move one column to the left, into its place.
-inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int point) {
+// The 12 characters as one 12-digit number: the digits count (when cut,
+// those of the columns before column end only), every other column counts
+// as a 0, and the digits after column point move one column to the left,
+// into its place.
+template <bool cut> inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int point) {
 #ifdef __SSE2__
     (void)f;
     __m128i d = _mm_and_si128(c.d, c.isd);
-    if (end < 12)
+    if (cut)
         d = _mm_and_si128(d, before(end));
     const __m128i b = before(point);
     d = _mm_or_si128(_mm_and_si128(b, d), _mm_srli_si128(_mm_andnot_si128(b, d), 1));
     // Pairs of digits in 16-bit lanes, then fours in 32-bit lanes, then
-    // the first eight and the last four side by side.
-    const __m128i two = _mm_add_epi16(
-        _mm_mullo_epi16(_mm_and_si128(d, _mm_set1_epi16(0xff)), _mm_set1_epi16(10)), _mm_srli_epi16(d, 8));
+    // the first eight and the last four side by side. A lane of two digits
+    // a (the first column) and b is a + 256 b; times 10 * 256 + 1 it is
+    // a + 256 (10 a + b) modulo 2^16, the pair's value in the upper byte.
+    const __m128i two = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(10 * 256 + 1)), 8);
     const __m128i four = _mm_madd_epi16(two, _mm_set1_epi32(1 << 16 | 100));
     const __m128i parts =
         _mm_madd_epi16(_mm_packs_epi32(four, four), _mm_set_epi16(0, 0, 0, 0, 0, 1, 1, 10000));
+#ifdef __x86_64__
+    const uint64_t both = static_cast<uint64_t>(_mm_cvtsi128_si64(parts));
+    return (both & 0xffffffffu) * 10000 + (both >> 32);
+#else
     const uint32_t eight = static_cast<uint32_t>(_mm_cvtsi128_si32(parts));
     const uint32_t last4 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(parts, 4)));
     return uint64_t{eight} * 10000 + last4;
+#endif
 #else
     unsigned char d[13];
     for (int k = 0; k < 12; ++k)
@@ -460,50 +479,84 @@ inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int 
 #endif
 }
 
-// The digits of columns hi - 1 and hi (hi >= 1) as a number, a column that
-// is not a digit counting as 0.
-inline int lasttwo(const unsigned char *f, const classes &c, int hi) {
-    auto at = [&](int k) { return (f[k] - '0') & -static_cast<int>(c.digit >> k & 1u); };
-    return 10 * at(hi - 1) + at(hi);
+// A digit's value, 0 for any other character.
+inline int digitor0(unsigned char ch) {
+    const unsigned d = ch - unsigned{'0'};
+    return static_cast<int>(d & (0u - static_cast<unsigned>(d <= 9)));
 }
 
 // 1 when the mask x is 0, else 0.
 inline unsigned none(unsigned x) { return (x - 1) >> 31; }
 
-// A field with an exponent letter: an optional sign, digits with at most
-// one point (at least one digit), the letter, an optional sign and one or
-// two digits, blanks only around it all. The whole rule for anything else.
-// Out of line, so that the plain path keeps to a few registers.
+// 0 for blanks around an optional sign (one of those in sign) and digits
+// with at most one point, at least one digit. Each term is 0 for these:
+// blanks inside; anything but digits, a point and a sign in the first
+// column; a second point; no digit.
+inline unsigned plainbad(const classes &c, unsigned sign, unsigned first, unsigned end) {
+    const unsigned nb = c.nonblank;
+    return (end & nb) | (nb ^ (c.digit | c.point | (sign & first))) | (c.point & (c.point - 1)) |
+           none(c.digit);
+}
+
+// The value of such a field.
+inline double plain(const unsigned char *f, const classes &c, unsigned end, const char *field) {
+    const int p = std::countr_zero(c.point | end);
+    return convert(digits12<false>(f, c, 12, p), p - 12, 0u - c.minus, field);
+}
+
+// A field that is not a plain number with a minus sign or none: a plain
+// number with a plus sign, or one with an exponent letter (an optional
+// sign, digits with at most one point and at least one digit, the letter,
+// an optional sign and one or two digits, blanks only around it all). The
+// whole rule for anything else. Out of line, so that the plain path keeps
+// to a few registers; with SSE2 it hands on its classes in registers.
+#ifdef __SSE2__
+[[gnu::noinline]] double withexponent(const char *field, __m128i v, __m128i d, __m128i isd, unsigned nb0,
+                                      unsigned digit, unsigned point, unsigned minus) {
+    const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
+    classes c;
+    c.v = v;
+    c.d = d;
+    c.isd = isd;
+    c.nonblank = nb0;
+    c.digit = digit;
+    c.point = point;
+    c.minus = minus;
+#else
 [[gnu::noinline]] double withexponent(const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     const classes c = classify(f);
-    const unsigned letter = letters(f, c);
-    if (letter == 0)
-        return byrule(field);
+#endif
     const unsigned nb = c.nonblank;
     const unsigned first = nb & (0u - nb); // the number's first column
     const unsigned end = nb + first;       // the column after the number's last
-    const int ep = std::countr_zero(letter);
-    const unsigned epbit = 1u << ep;
-    const unsigned expo = nb & (0u - epbit); // the letter and what follows it
-    const unsigned esign = c.sign & epbit << 1;
+    const unsigned sign = c.minus | pluses(c);
+    const unsigned letter = letters(f, c);
+    if (letter == 0) // a plain number with a plus sign, or another shape
+        return plainbad(c, sign, first, end) != 0 ? byrule(field) : plain(f, c, end, field);
     const unsigned last = end >> 1;
-    // Each term is 0 for the shapes above: blanks inside, other characters,
-    // a sign out of place, a second point, a point or a letter after the
-    // letter, no digit at the end, three digits at the end, no digit
-    // before the letter.
-    const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign | letter)) |
-                         (c.sign & ~(first | esign)) | (c.point & (c.point - 1)) | (c.point & expo) |
-                         (letter & ~epbit) | (last & ~c.digit) | (c.digit & expo & last >> 2) |
-                         none(c.digit & (epbit - 1));
-    const int p = std::countr_zero(c.point | epbit);        // the point, or the letter
-    const int hi = std::countr_zero((last & ~1u) | 0x800u); // 1 to 11, the last column
-    const int e = lasttwo(f, c, hi);
-    const int eneg = (c.minus & esign) != 0;
-    const int q = ((e ^ -eneg) + eneg) + p - 12;
-    if (bad != 0 || q < powers::lo || q > powers::hi)
+    const int ep = std::countr_zero(letter);
+    const unsigned epbit = 1u << ep, mant = epbit - 1; // the letter; the mantissa's columns
+    const unsigned esign = sign & epbit << 1;          // a sign after the letter
+    // What the columns must hold: digits, a point in the mantissa, a sign
+    // in its first column and after the letter, the letter.
+    const unsigned expected = c.digit | (c.point & mant) | (sign & first) | esign | epbit;
+    // Each term is 0 for the shapes above: blanks inside; other characters;
+    // no digit in the mantissa; a second point; no digit at the end, three
+    // digits in the exponent.
+    const unsigned bad = (end & nb) | (nb ^ expected) | none(c.digit & mant) | (c.point & (c.point - 1)) |
+                         (last & ~c.digit) | (c.digit & ~mant & last >> 2);
+    if (bad != 0)
         return byrule(field);
-    return convert(digits12(f, c, ep, p), q, (c.minus & first) != 0, field);
+    // The last two columns, the first of them maybe the letter or the sign.
+    const int hi = std::bit_width(nb | 1u) - 1; // 2 to 11, the last column
+    const int e = 10 * digitor0(f[hi - 1]) + (f[hi] - '0');
+    const int eneg = (c.minus & esign) != 0;
+    const int p = std::countr_zero(c.point | epbit); // the point, or the letter
+    const int q = ((e ^ -eneg) + eneg) + p - 12;
+    if (q < powers::lo || q > powers::hi)
+        return byrule(field);
+    return convert(digits12<true>(f, c, ep, p), q, 0u - (c.minus & first), field);
 }
 
 } // namespace
@@ -512,8 +565,9 @@ double readnumbyrule(const char *field) { return byrule(field); }
 
 // The number rule. The common shapes are recognised from the classes of the
 // 12 characters at once and converted without a branch on any character:
-// blank fields, plain numbers here, numbers with an exponent letter in
-// withexponent(); everything else goes to the whole rule.
+// blank fields and plain numbers with a minus sign or none here, those with
+// a plus sign and numbers with an exponent letter in withexponent();
+// everything else goes to the whole rule.
 //
 // The conversion reads the mantissa's digits as one 12-digit number M, the
 // columns outside the mantissa counting as zeros and the digits after the
@@ -526,17 +580,15 @@ double readnum(const char *field) {
     const unsigned nb = c.nonblank;
     if (nb == 0) // blank fields come in runs: the field of a record that has no value
         return 0.0;
-    // Blanks around an optional sign and digits with at most one point, at
-    // least one digit. Each term is 0 for these: blanks inside, other
-    // characters, a sign after the first column, a second point, no digit.
     const unsigned first = nb & (0u - nb);
-    const unsigned end = nb + first; // the column after the number's last
-    const unsigned bad = (end & nb) | (nb & ~(c.digit | c.point | c.sign)) | (c.sign & ~first) |
-                         (c.point & (c.point - 1)) | none(c.digit);
-    if (bad != 0)
+    const unsigned end = nb + first;           // the column after the number's last
+    if (plainbad(c, c.minus, first, end) != 0) // also a plain number with a plus sign
+#ifdef __SSE2__
+        return withexponent(field, c.v, c.d, c.isd, nb, c.digit, c.point, c.minus);
+#else
         return withexponent(field);
-    const int p = std::countr_zero(c.point | end);
-    return convert(digits12(f, c, 12, p), p - 12, c.minus != 0, field);
+#endif
+    return plain(f, c, end, field);
 }
 
 } // namespace mps

@@ -1,5 +1,6 @@
 // record.cpp - data lines cut into records.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -44,25 +45,79 @@ struct columnbits {
 inline uint64_t movemask(__m128i v, int j) {
     return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << (16 * j);
 }
-#endif
 
-inline columnbits scan(const char *img) {
+// A 64-character image as four 16-byte blocks.
+struct blocks {
+    __m128i v[4];
+};
+
+inline blocks load(const char *img) {
+    blocks b;
+    for (int j = 0; j < 4; ++j)
+        b.v[j] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(img + 16 * j));
+    return b;
+}
+
+inline void store(char *img, const blocks &b) {
+    for (int j = 0; j < 4; ++j)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(img + 16 * j), b.v[j]);
+}
+
+inline columnbits scan(const blocks &b) {
     uint64_t star = 0, blank = 0;
-#ifdef __SSE2__
     const __m128i st = _mm_set1_epi8('*'), bl = _mm_set1_epi8(' ');
     for (int j = 0; j < 4; ++j) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(img + 16 * j));
-        star |= movemask(_mm_cmpeq_epi8(v, st), j);
-        blank |= movemask(_mm_cmpeq_epi8(v, bl), j);
+        star |= movemask(_mm_cmpeq_epi8(b.v[j], st), j);
+        blank |= movemask(_mm_cmpeq_epi8(b.v[j], bl), j);
     }
+    return {star, ~blank};
+}
+
+inline columnbits scan(const char *img) { return scan(load(img)); }
+
+// Masks for the image of a line of n bytes: from keep + 64 - n, 64 bytes
+// that are all ones over the line and zero past it; from pad + 64 - n,
+// those that are zero over the line and blank past it.
+struct padmasks {
+    alignas(16) unsigned char keep[128];
+    alignas(16) unsigned char pad[128];
+};
+
+constexpr padmasks makepadmasks() {
+    padmasks m{};
+    for (int k = 0; k < 128; ++k) {
+        m.keep[k] = k < 64 ? 0xff : 0;
+        m.pad[k] = k < 64 ? 0 : ' ';
+    }
+    return m;
+}
+
+constexpr padmasks padding = makepadmasks();
+
+// The image of a line at text, of which 64 bytes can be read whatever the
+// line's length: the bytes past the line are replaced by blanks.
+inline blocks wideimage(const unsigned char *text, std::size_t len) {
+    const std::size_t from = 64 - (len < 64 ? len : 64);
+    const unsigned char *keeps = padding.keep + from, *pads = padding.pad + from;
+    blocks b;
+    for (int j = 0; j < 4; ++j) {
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i *>(keeps + 16 * j));
+        const __m128i pad = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pads + 16 * j));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
+        b.v[j] = _mm_or_si128(_mm_and_si128(keep, v), pad);
+    }
+    return b;
+}
 #else
+inline columnbits scan(const char *img) {
+    uint64_t star = 0, blank = 0;
     for (int k = 0; k < 64; ++k) {
         star |= static_cast<uint64_t>(img[k] == '*') << k;
         blank |= static_cast<uint64_t>(img[k] == ' ') << k;
     }
-#endif
     return {star, ~blank};
 }
+#endif
 
 // Copies a line into an image of width characters, padded with blanks.
 void image(char *img, std::size_t width, const unsigned char *text, std::size_t len) {
@@ -72,23 +127,11 @@ void image(char *img, std::size_t width, const unsigned char *text, std::size_t 
 }
 
 // The 64-character image of a line: its first bytes, padded with blanks.
-// With wide set, 64 bytes can be read at text whatever the line's length;
-// the bytes past the line are replaced by blanks.
+// With wide set, 64 bytes can be read at text whatever the line's length.
 inline void image64(char *img, const unsigned char *text, std::size_t len, bool wide) {
 #ifdef __SSE2__
     if (wide) {
-        const std::size_t n = len < 64 ? len : 64;
-        const __m128i bl = _mm_set1_epi8(' ');
-        const __m128i nv = _mm_set1_epi8(static_cast<char>(n));
-        for (int j = 0; j < 4; ++j) {
-            const __m128i idx =
-                _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                             _mm_set1_epi8(static_cast<char>(16 * j)));
-            __m128i keep = _mm_cmpgt_epi8(nv, idx);
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
-            v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, bl));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(img + 16 * j), v);
-        }
+        store(img, wideimage(text, len));
         return;
     }
 #else
@@ -126,21 +169,44 @@ inline double takevalue(const char *img, layout::field f, int c) {
     return c > f.end() ? readnum(img + f.start) : 0.0;
 }
 
+// The comment column of a line without a comment.
+constexpr int nocomment = 65;
+
 // The column (from 1) at which a comment starts in an image with bits m,
 // 65 for none, or 0 when the line is a comment or blank line.
 inline int commentat(const columnbits &m) {
     uint64_t st = m.star & searched;
-    int c = st ? std::countr_zero(st) + 1 : 65;
+    int c = st ? std::countr_zero(st) + 1 : nocomment;
     if (c <= layout::code.end())
         return 0; // a comment line
-    uint64_t before = c == 65 ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1;
+    uint64_t before = c == nocomment ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1;
     return (m.nonblank & before) == 0 ? 0 : c; // blank before the comment, or entirely
 }
 
-} // namespace
+// The code and the first name stand in the record side by side, so the
+// code's bytes are written with the column after it, which the name then
+// overwrites: two stores for the two fields.
+static_assert(offsetof(record, code) == 0 && offsetof(record, name1) == 3);
 
-bool cutrecord(const char *img, record &rec) {
-    const int c = commentat(scan(img));
+// Every field of a line without a comment: columns 1 to 47 (all but the
+// second value) at front, columns 50 to 61 at back, each counted from the
+// start of the line (the image, or the line itself where it holds them).
+inline void takeall(const char *front, const char *back, record &rec) {
+    std::memcpy(reinterpret_cast<unsigned char *>(&rec), front + layout::code.start, 4);
+    std::memcpy(rec.name1, front + layout::name1.start, 8);
+    std::memcpy(rec.name2, front + layout::name2.start, 8);
+    std::memcpy(rec.name3, front + layout::name3.start, 8);
+    rec.value1 = readnum(front + layout::value1.start);
+    rec.value2 = readnum(back + layout::value2.start);
+}
+
+// The fields of an image with comment column c (see commentat); false for
+// a comment or blank line, rec then untouched.
+inline bool takefields(const char *img, record &rec, int c) {
+    if (c == nocomment) {
+        takeall(img, img, rec);
+        return true;
+    }
     if (c == 0)
         return false;
     // A field is taken only when it ends before column c.
@@ -152,6 +218,69 @@ bool cutrecord(const char *img, record &rec) {
     rec.value2 = takevalue(img, layout::value2, c);
     return true;
 }
+
+} // namespace
+
+// Out of line: the record reader takes most lines itself (see cutline).
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::noinline]]
+#endif
+bool cutrecord(const char *img, record &rec) {
+    return takefields(img, rec, commentat(scan(img)));
+}
+
+namespace {
+
+#ifdef __SSE2__
+// Whether an image in blocks is a record without a comment, as most lines
+// are: no "*" at all, and something in the first 16 columns. The other
+// lines have the bits of every column looked at.
+inline bool plainline(const blocks &b) {
+    const __m128i st = _mm_set1_epi8('*');
+    __m128i anystar = _mm_cmpeq_epi8(b.v[0], st);
+    for (int j = 1; j < 4; ++j)
+        anystar = _mm_or_si128(anystar, _mm_cmpeq_epi8(b.v[j], st));
+    const unsigned stars = static_cast<unsigned>(_mm_movemask_epi8(anystar));
+    const unsigned firstblank =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b.v[0], _mm_set1_epi8(' '))));
+    return (stars << 16 | firstblank) < 0xffff; // no "*", and not all blank
+}
+
+// Every field of a line without a comment, its image in img. The fields
+// that the line itself holds whole are taken from it, not from the image:
+// so neither the names nor the conversion of the values wait for the image
+// to be made and stored, nor for a load of bytes that two block stores
+// wrote (columns 15-22, the second name).
+inline void takeplain(const char *img, const unsigned char *text, std::size_t len, record &rec) {
+    constexpr std::size_t frontend = layout::name3.end(), backend = layout::value2.end();
+    const char *line = reinterpret_cast<const char *>(text);
+    takeall(len >= frontend ? line : img, len >= backend ? line : img, rec);
+}
+#endif
+
+// Cuts the line at text (see nextline) into rec by way of its 64-character
+// image (see image64); false for a comment or blank line, rec then
+// untouched.
+inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool wide) {
+    alignas(16) char img[layout::width];
+#ifdef __SSE2__
+    if (wide) {
+        const blocks b = wideimage(text, len);
+        store(img, b);
+        if (plainline(b)) {
+            takeplain(img, text, len, rec);
+            return true;
+        }
+        return cutrecord(img, rec);
+    }
+#else
+    (void)wide;
+#endif
+    image(img, 64, text, len);
+    return cutrecord(img, rec);
+}
+
+} // namespace
 
 namespace {
 
@@ -183,6 +312,13 @@ bool countcut(const char *img, record &rec, bool &gaps) {
 
 namespace {
 
+// Whether 64 bytes can be read at the line at text: so they can at a line
+// kept in s.line (80 bytes), or at one that stands at least 64 bytes before
+// the end of the data.
+inline bool widefor(const source &s, const unsigned char *text) {
+    return text + layout::width <= s.buf + s.end || text == s.line;
+}
+
 // The lines up to the next one that cut takes for a record, each as its
 // 64-character image; false at the end of the file or on a read error.
 template <class Cut> inline bool nextcut(source &s, Cut cut) {
@@ -191,11 +327,8 @@ template <class Cut> inline bool nextcut(source &s, Cut cut) {
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
-        // 64 bytes can be read at a line kept in s.line (80 bytes) or at
-        // one that stands at least 64 bytes before the end of the data.
-        const bool wide = text == s.line || text + layout::width <= s.buf + s.end;
         alignas(16) char img[layout::width];
-        image64(img, text, len, wide);
+        image64(img, text, len, widefor(s, text));
         if (cut(img))
             return true;
     }
@@ -208,8 +341,14 @@ bool nextrecord(source &s, record &rec, bool &gaps) {
 }
 
 bool nextrecord(source &s, record &rec, const plan &ahead) {
-    if (!nextcut(s, [&](const char *img) { return cutrecord(img, rec); }))
-        return false;
+    for (;;) {
+        const unsigned char *text;
+        std::size_t len;
+        if (nextline(s, text, len) != 1)
+            return false;
+        if (cutline(rec, text, len, widefor(s, text)))
+            break;
+    }
     if (warms(ahead))
         lookahead(s, ahead);
     return true;

@@ -5,6 +5,11 @@
 // coming lines through these steps, one record apart, in this order for
 // the same name; each step finds in the cache what the step before asked
 // for. They change nothing in the table.
+//
+// Each step takes the name's bucket b (1 to t.n, t.n > 0), which the
+// reader works out once for the first step and keeps for the later ones
+// (lookahead.h); a bucket that belongs to another name merely warms the
+// wrong place.
 #pragma once
 
 #include <cstdint>
@@ -14,35 +19,30 @@
 
 namespace mps {
 
-// A chained table. askhead asks for the bucket head of name. askfirst reads
+// The bucket of name in t (t.n > 0).
+inline int32_t bucketof(const nametab &t, const char *name) {
+    const packed w = pack(name);
+    return detail::bucket(w.w1, w.w2, t.n);
+}
+
+// A chained table. askhead asks for the head of bucket b. askfirst reads
 // that head and asks for the first entry of the chain, its packed words and
 // its link. asksecond reads that entry and asks for the second entry of the
 // chain, which lookup compares together with the first; it gives the likely
-// answer: the first entry when it holds the name, otherwise the second (0
-// for none). The caller may then warm the entry's own data.
-inline void askhead(const nametab &t, const char *name) {
-    if (t.n == 0)
-        return;
-    uint32_t w1, w2;
-    hint(t.head + packhash(name, t.n, w1, w2));
-}
+// answer for name: the first entry when it holds the name, otherwise the
+// second (0 for none). The caller may then warm the entry's own data.
+inline void askhead(const nametab &t, int32_t b) { hint(t.head + b); }
 
-inline void askfirst(const nametab &t, const char *name) {
-    if (t.n == 0)
-        return;
-    uint32_t w1, w2;
-    int32_t i = t.head[packhash(name, t.n, w1, w2)];
+inline void askfirst(const nametab &t, int32_t b) {
+    int32_t i = t.head[b];
     if (i != 0) {
         hint(t.names + 2 * static_cast<int64_t>(i) - 2);
         hint(t.next + i);
     }
 }
 
-inline int32_t asksecond(const nametab &t, const char *name) {
-    if (t.n == 0)
-        return 0;
-    uint32_t w1, w2;
-    int32_t i = t.head[packhash(name, t.n, w1, w2)];
+inline int32_t asksecond(const nametab &t, int32_t b, const char *name) {
+    int32_t i = t.head[b];
     if (i == 0)
         return 0;
     // The look-up compares the first two entries of the chain at once, so
@@ -52,22 +52,18 @@ inline int32_t asksecond(const nametab &t, const char *name) {
         hint(t.names + 2 * static_cast<int64_t>(j) - 2);
         hint(t.next + j);
     }
-    return detail::entry(t.names, i) == detail::key(w1, w2) ? i : j;
+    return detail::entry(t.names, i) == pack(name).key() ? i : j;
 }
 
-// A sealed table (t.n > 0). askbounds asks for the bounds of the bucket of
-// name (head[b - 1] and head[b], one cache line but one time in sixteen).
-// askentries reads where the bucket starts and asks for the packed words and
-// entry numbers of its first entries, which hold the name in 97.7 look-ups
-// of 100: all that the look-up reads.
-inline void askbounds(const nametab &t, const char *name) {
-    uint32_t w1, w2;
-    hint(t.head + packhash(name, t.n, w1, w2) - 1);
-}
+// A sealed table. askbounds asks for the bounds of bucket b (head[b - 1]
+// and head[b], one cache line but one time in sixteen). askentries reads
+// where the bucket starts and asks for the packed words and entry numbers
+// of its first entries, which hold the name in 97.7 look-ups of 100: all
+// that the look-up reads.
+inline void askbounds(const nametab &t, int32_t b) { hint(t.head + b - 1); }
 
-inline void askentries(const nametab &t, const char *name) {
-    uint32_t w1, w2;
-    const int32_t lo = t.head[packhash(name, t.n, w1, w2) - 1];
+inline void askentries(const nametab &t, int32_t b) {
+    const int32_t lo = t.head[b - 1];
     hint(t.names + 2 * static_cast<int64_t>(lo));
     hint(t.next + lo + 1);
 }

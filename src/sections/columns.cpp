@@ -4,7 +4,8 @@
 // Column j owns positions colstart(j) .. colstart(j+1) - 1 of rowind and
 // values, in the order its entries were read. mark(r) is 1 exactly for the
 // rows with an entry in the current column; starting a column clears only
-// the flags of the column just finished.
+// the flags of the column just finished. Since no other flag is set, it
+// clears each of their words whole, without reading it.
 #include <cmath>
 
 #include "core/marks.h"
@@ -15,8 +16,34 @@ namespace mps {
 
 namespace {
 
+// What every entry of the section reads and writes, taken out of ctx once
+// so that the entries read it from locals of their own rather than
+// through ctx; next goes back to ctx when the section ends.
+struct fill {
+    nametab rows;    // the row table, complete and indexed
+    int32_t *rowind; // the matrix
+    double *values;
+    uint32_t *mark;     // the duplicate flags, one bit per row
+    double *cost;       // the current column's cost, null before the first column
+    int64_t next;       // next free position in rowind and values
+    int64_t maxnz;      // the last position there is room for
+    uint64_t objective; // the objective row's name, packed (names.h)
+};
+
+fill fillfor(const ctx &c) {
+    const int32_t ncols = *c.a.ncols;
+    return {.rows = c.rows,
+            .rowind = c.a.rowind,
+            .values = c.a.values,
+            .mark = c.mark,
+            .cost = ncols > 0 ? c.a.cost + (ncols - 1) : nullptr,
+            .next = c.nextpos,
+            .maxnz = c.maxnz,
+            .objective = pack(c.objname).key()};
+}
+
 // Starts column ncols + 1 named name; false after "To many columns".
-bool startcolumn(ctx &c, const char *name) {
+bool startcolumn(ctx &c, fill &f, const char *name) {
     int32_t &ncols = *c.a.ncols;
     if (ncols >= c.maxcols) {
         ncols = c.maxcols == INT32_MAX ? INT32_MAX : c.maxcols + 1; // counted up
@@ -25,46 +52,46 @@ bool startcolumn(ctx &c, const char *name) {
     }
     ++ncols;
     putname(c.cols, ncols, name);
-    c.colstart[ncols] = static_cast<int32_t>(c.nextpos);
+    c.colstart[ncols] = static_cast<int32_t>(f.next);
     if (ncols > 1) {
-        const int32_t *ri = c.a.rowind;
-        for (int64_t k = c.colstart[ncols - 1]; k < c.nextpos; ++k)
-            clearmark(c.mark, ri[k - 1]);
+        for (int64_t k = c.colstart[ncols - 1]; k < f.next; ++k)
+            clearword(f.mark, f.rowind[k - 1]);
     }
+    f.cost = c.a.cost + (ncols - 1);
     return true;
 }
 
-// One (row name, value) pair of the current column; false after
-// "To many nonzeros". The row table's form is a parameter, so that the
-// look-up of every entry need not ask for it.
-template <bool sealed> bool matrixentry(ctx &c, const char *row, double v) {
-    int32_t ncols = *c.a.ncols;
-    if (ncols == 0 || blankname(row) || std::fabs(v) <= zerotol)
-        return true; // no column yet, no row, or zero
-    if (samename(row, c.objname)) {
-        double &cost = c.a.cost[ncols - 1];
-        if (std::fabs(cost) <= zerotol)
-            cost = v; // the first non-zero coefficient stands
+constexpr uint64_t blank = 0x2020202020202020u; // eight blanks, packed
+
+// One (row name, value) pair of the current column; false when it needs
+// a position past maxnz ("To many nonzeros"). The row table's form is a
+// parameter, so that the look-up of every entry need not ask for it.
+template <bool sealed> bool matrixentry(fill &f, const char *row, double v) {
+    const packed w = pack(row);
+    if (w.key() == blank || std::fabs(v) <= zerotol)
+        return true; // no row, or zero
+    if (w.key() == f.objective) {
+        if (std::fabs(*f.cost) <= zerotol)
+            *f.cost = v; // the first non-zero coefficient stands
         return true;
     }
-    int32_t i = lookupin<sealed>(c.rows, row);
+    const int32_t i = lookupin<sealed>(f.rows, w);
     if (i == 0)
         return true;
-    if (c.nextpos > c.maxnz) {
-        fail(c, msgs::manynz);
+    if (f.next > f.maxnz)
         return false;
-    }
-    if (marked(c.mark, i))
+    if (marked(f.mark, i))
         return true; // the row's first value in this column stands
-    c.a.rowind[c.nextpos - 1] = i;
-    c.a.values[c.nextpos - 1] = v;
-    ++c.nextpos;
-    setmark(c.mark, i);
+    f.rowind[f.next - 1] = i;
+    f.values[f.next - 1] = v;
+    ++f.next;
+    setmark(f.mark, i);
     return true;
 }
 
-// The section's records; at its end the last column's start.
-template <bool sealed> bool matrix(ctx &c) {
+// The section's records; at its end the last column's start. Entries
+// before the first column are dropped.
+template <bool sealed> bool matrix(ctx &c, fill &f) {
     char curcol[8];
     std::memset(curcol, ' ', 8);
     for (int got; (got = nextdata(c)) != 0;) {
@@ -73,15 +100,19 @@ template <bool sealed> bool matrix(ctx &c) {
         const record &r = c.rec;
         // field 2: column name
         if (!samename(r.name1, curcol)) {
-            if (!startcolumn(c, r.name1))
+            if (!startcolumn(c, f, r.name1))
                 return false;
             std::memcpy(curcol, r.name1, 8);
         }
+        if (!f.cost)
+            continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        if (!matrixentry<sealed>(c, r.name2, r.value1) || !matrixentry<sealed>(c, r.name3, r.value2))
+        if (!matrixentry<sealed>(f, r.name2, r.value1) || !matrixentry<sealed>(f, r.name3, r.value2)) {
+            fail(c, msgs::manynz);
             return false;
+        }
     }
-    c.colstart[*c.a.ncols + 1] = static_cast<int32_t>(c.nextpos);
+    c.colstart[*c.a.ncols + 1] = static_cast<int32_t>(f.next);
     return true;
 }
 
@@ -94,7 +125,10 @@ bool columns(ctx &c) {
         {.find = &c.rows, .fields = inname2 | inname3, .flagged = inname2 | inname3, .marks = c.mark});
     // The column table is complete when the section ends; the step on the
     // way to RHS indexes it.
-    return c.rows.sealed ? matrix<true>(c) : matrix<false>(c);
+    fill f = fillfor(c);
+    const bool done = c.rows.sealed ? matrix<true>(c, f) : matrix<false>(c, f);
+    c.nextpos = f.next;
+    return done;
 }
 
 } // namespace mps
