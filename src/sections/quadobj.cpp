@@ -5,6 +5,8 @@
 // (row column j2, value) with j2 >= j1. qcolcount(c) holds the first
 // position of column c while the file is read; mark(j2) flags the rows
 // already given in the current column.
+#include <cstring>
+
 #include "core/marks.h"
 #include "input/names.h"
 #include "sections.h"
@@ -49,11 +51,12 @@ void qcolumn(ctx &c, qcursor &q, int32_t j1) {
 }
 
 // One entry (column j1, row column named name, value v); false when the
-// call stops for lack of room.
-bool qentry(ctx &c, qcursor &q, int32_t j1, const char *name, double v) {
+// call stops for lack of room. The column table's form is a parameter, so
+// that the look-up of every entry need not ask for it.
+template <bool sealed> bool qentry(ctx &c, qcursor &q, int32_t j1, const char *name, double v) {
     const args &a = c.a;
     const record &r = c.rec;
-    const int32_t j2 = lookup(c.cols, name);
+    const int32_t j2 = lookupin<sealed>(c.cols, name);
     if (j1 == 0 || j2 == 0) {
         warn(c, msgs::qname, r.name1, name);
         return true;
@@ -99,30 +102,49 @@ void qend(ctx &c, qcursor &q) {
 
 } // namespace
 
-bool quadobj(ctx &c) {
-    // Room is kept for the F columns' diagonal entries, written last.
-    qcursor q = {static_cast<int64_t>(c.maxnz) - c.nfcol, static_cast<int64_t>(*c.a.nnz) + 1, 0};
-    c.ahead = worthwarming({.find = &c.cols,
-                            .fields = inname1 | inname2 | inname3,
-                            .flagged = inname2 | inname3,
-                            .marks = c.mark});
+namespace {
+
+// The section's records. A column's records come one after another, so
+// the column of field 2 is looked up only when its name changes.
+template <bool sealed> bool qrecords(ctx &c, qcursor &q) {
+    char cur[8];
+    std::memset(cur, ' ', 8);
+    int32_t j1 = lookupin<sealed>(c.cols, cur);
     for (int got; (got = nextdata(c)) != 0;) {
         if (got < 0)
             return false;
         const record &r = c.rec;
         // field 2: the column
-        const int32_t j1 = lookup(c.cols, r.name1);
+        if (!samename(r.name1, cur)) {
+            std::memcpy(cur, r.name1, 8);
+            j1 = lookupin<sealed>(c.cols, cur);
+        }
         // fields 3-4, then 5-6: row column and value; a blank field 3 ends
         // the record, field 5 too
         if (blankname(r.name2))
             continue;
-        if (!qentry(c, q, j1, r.name2, r.value1))
+        if (!qentry<sealed>(c, q, j1, r.name2, r.value1))
             return false;
         if (blankname(r.name3))
             continue;
-        if (!qentry(c, q, j1, r.name3, r.value2))
+        if (!qentry<sealed>(c, q, j1, r.name3, r.value2))
             return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool quadobj(ctx &c) {
+    // Room is kept for the F columns' diagonal entries, written last.
+    qcursor q = {static_cast<int64_t>(c.maxnz) - c.nfcol, static_cast<int64_t>(*c.a.nnz) + 1, 0};
+    // The column names of fields 3 and 5 are warmed with their flags; that
+    // of field 2 is looked up once per column only, and warming it on
+    // every line cost more than it saved.
+    c.ahead = worthwarming(
+        {.find = &c.cols, .fields = inname2 | inname3, .flagged = inname2 | inname3, .marks = c.mark});
+    if (!(c.cols.sealed ? qrecords<true>(c, q) : qrecords<false>(c, q)))
+        return false;
     qend(c, q);
     return true;
 }
