@@ -61,6 +61,31 @@ void writeall(int fd, const void *p, std::size_t n) {
     }
 }
 
+} // namespace
+
+std::size_t readall(int fd, void *to, std::size_t n) {
+    char *b = static_cast<char *>(to);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, b + got, n - got);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    return got;
+}
+
+int reap(pid_t pid) {
+    int ws = 0;
+    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+    }
+    return ws;
+}
+
+namespace {
+
 constexpr std::size_t block = 1 << 20;
 
 template <class Fill>
@@ -139,19 +164,9 @@ outcome inchild(mpstest::call c, const std::string &path, unsigned seconds,
     }
     close(p[1]);
     outcome r;
-    std::size_t got = 0;
-    while (got < sizeof r) {
-        ssize_t n = read(p[0], reinterpret_cast<char *>(&r) + got, sizeof r - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = readall(p[0], &r, sizeof r);
     close(p[0]);
-    int ws = 0;
-    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-    }
+    const int ws = reap(pid);
     if (got == sizeof r && WIFEXITED(ws) && WEXITSTATUS(ws) == 0)
         return r;
     o.timedout = WIFSIGNALED(ws) && WTERMSIG(ws) == SIGALRM;

@@ -3,9 +3,12 @@
 // the sample problems the tests share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include <sys/types.h>
 
 #include "support.h"
 
@@ -40,6 +43,13 @@ struct outcome {
 // seconds; maxrows etc. come from c.
 outcome inchild(mpstest::call c, const std::string &path, unsigned seconds,
                 const std::function<void()> &before = {});
+
+// Reads n bytes from fd into to, or as many as come before the end or an
+// error; gives the number read.
+std::size_t readall(int fd, void *to, std::size_t n);
+
+// Waits for the child pid to end; gives its wait status.
+int reap(pid_t pid);
 
 // A field of /proc/self/status in kB (VmRSS, VmSize, VmHWM, ...), or -1.
 long statuskb(const char *field);

@@ -5,12 +5,10 @@
 // never given back, grows them call after call.
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "stress.h"
@@ -108,19 +106,9 @@ TEST(Memory, TwentyCallsHoldWhatTheFirstHeld) {
     }
     close(p[1]);
     report r;
-    std::size_t got = 0;
-    while (got < sizeof r) {
-        const ssize_t n = read(p[0], reinterpret_cast<char *>(&r) + got, sizeof r - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = readall(p[0], &r, sizeof r);
     close(p[0]);
-    int ws = 0;
-    while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-    }
+    reap(pid);
     ASSERT_EQ(got, sizeof r) << "the child did not report (crashed or timed out)";
     ASSERT_EQ(r.calls, ncalls) << "a call did not read the whole file";
     EXPECT_TRUE(r.same) << "a later call gave other outputs than the first";
