@@ -597,26 +597,36 @@ TEST(DataRecord, EndOfFileKeepsThePreviousRecord) {
     }
 }
 
-// A record line cut short at every length, followed by a line of other
-// characters: the reader takes the fields of a line from the line itself
-// where the line holds them whole, from its image otherwise, and either
-// way they are what the cut of the blank-padded line gives, with nothing
-// of the line end or of the next line in them.
-TEST(DataRecord, ShortLinesAtEveryLength) {
-    const std::string full =
-        pad(rec(" UP", "NAMEONE1", "NAMETWO2", "123456.78901", "NAME3333", "-2.345678901"), 70);
+// A record line with every field filled, padded to width, for the tests
+// below.
+std::string fullrecord(std::size_t width) {
+    return pad(rec(" UP", "NAMEONE1", "NAMETWO2", "123456.78901", "NAME3333", "-2.345678901"), width);
+}
+
+// The line ln, ended by eol and followed by a line of other characters,
+// read through the reader after NAME: its record is what the cut of the
+// blank-padded line gives (none for a comment or blank line), and the
+// next line's record follows with nothing of ln in it.
+void expectreadalone(const std::string &ln, const char *eol) {
     const std::string next(80, '9');
+    std::vector<fields> want;
+    if (fields f; cut(ln, f))
+        want.push_back(f);
     fields after;
     ASSERT_TRUE(cut(next, after));
+    want.push_back(after);
+    EXPECT_EQ(readall("NAME\n" + ln + eol + next + eol), want);
+}
+
+// A record line cut short at every length: the reader takes the fields of
+// a line from the line itself where the line holds them whole, from its
+// image otherwise, and either way they are what the cut gives.
+TEST(DataRecord, ShortLinesAtEveryLength) {
+    const std::string full = fullrecord(70);
     for (const char *eol : {"\n", "\r\n"}) {
         for (std::size_t n = 1; n <= full.size(); ++n) {
-            const std::string ln = full.substr(0, n);
             SCOPED_TRACE(std::to_string(n) + " characters" + (eol[0] == '\r' ? ", CRLF" : ""));
-            std::vector<fields> want;
-            if (fields f; cut(ln, f))
-                want.push_back(f);
-            want.push_back(after);
-            EXPECT_EQ(readall("NAME\n" + ln + eol + next + eol), want);
+            expectreadalone(full.substr(0, n), eol);
         }
     }
 }
@@ -625,11 +635,7 @@ TEST(DataRecord, ShortLinesAtEveryLength) {
 // in the first 16 columns): a "*" in any column, or blanks in the first
 // 16, leave it to the full comment search, with the records of the cut.
 TEST(DataRecord, CommentColumnsThroughTheReader) {
-    const std::string full =
-        pad(rec(" UP", "NAMEONE1", "NAMETWO2", "123456.78901", "NAME3333", "-2.345678901"), 64);
-    const std::string next(80, '9');
-    fields after;
-    ASSERT_TRUE(cut(next, after));
+    const std::string full = fullrecord(64);
     std::vector<std::string> lines;
     for (std::size_t col = 1; col <= 64; ++col)
         lines.push_back(put(full, col));
@@ -637,11 +643,7 @@ TEST(DataRecord, CommentColumnsThroughTheReader) {
         lines.push_back(std::string(blanks, ' ') + full.substr(blanks));
     for (const std::string &ln : lines) {
         SCOPED_TRACE(ln);
-        std::vector<fields> want;
-        if (fields f; cut(ln, f))
-            want.push_back(f);
-        want.push_back(after);
-        EXPECT_EQ(readall("NAME\n" + ln + "\n" + next + "\n"), want);
+        expectreadalone(ln, "\n");
     }
 }
 
