@@ -172,15 +172,17 @@ inline double takevalue(const char *img, layout::field f, int c) {
 // The comment column of a line without a comment.
 constexpr int nocomment = 65;
 
+// The columns before column c (from 1; nocomment for all), one bit each.
+inline uint64_t columnsbefore(int c) { return c == nocomment ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1; }
+
 // The column (from 1) at which a comment starts in an image with bits m,
-// 65 for none, or 0 when the line is a comment or blank line.
+// nocomment for none, or 0 when the line is a comment or blank line.
 inline int commentat(const columnbits &m) {
     uint64_t st = m.star & searched;
     int c = st ? std::countr_zero(st) + 1 : nocomment;
     if (c <= layout::code.end())
-        return 0; // a comment line
-    uint64_t before = c == nocomment ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1;
-    return (m.nonblank & before) == 0 ? 0 : c; // blank before the comment, or entirely
+        return 0;                                        // a comment line
+    return (m.nonblank & columnsbefore(c)) == 0 ? 0 : c; // blank before the comment, or entirely
 }
 
 // The code and the first name stand in the record side by side, so the
@@ -296,7 +298,7 @@ bool countcut(const char *img, record &rec, bool &gaps) {
     const int c = commentat(m);
     if (c == 0)
         return false;
-    const uint64_t before = c == 65 ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1;
+    const uint64_t before = columnsbefore(c);
     const uint64_t nz = nonzerodigits(img) & before;
     std::memcpy(rec.code, img + layout::code.start, 3);
     takename(rec.name1, img, layout::name1, c);
