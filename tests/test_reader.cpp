@@ -647,6 +647,104 @@ TEST(DataRecord, CommentColumnsThroughTheReader) {
     }
 }
 
+// ------------------------------------------------------- counted records
+
+// The sizing pass reads records through a reader of its own, which takes
+// most lines in one look at the 64 bytes where they start, the end of the
+// line included. What it gives must be the full reader's records with each
+// value reduced to 1 or 0, and whether text stands between the fields.
+struct counted {
+    fields f;
+    bool gaps;
+    bool operator==(const counted &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const counted &c) { return os << c.f << (c.gaps ? " gaps" : ""); }
+
+// The records of the lines of text, after NAME, through the counting
+// reader. Two comment lines come first, past the line starts that reading
+// NAME keeps, and a long blank one last, so that the reader sees 64 bytes
+// from the start of each line of text and takes it in one look.
+std::vector<counted> countall(const std::string &text) {
+    tempfile f("NAME\n*\n*\n" + text + std::string(100, ' ') + "\n");
+    records rs(f.path());
+    rs.name();
+    EXPECT_EQ(rs.status, 0);
+    std::vector<counted> out;
+    mps::record r;
+    bool gaps = false;
+    while (mps::nextrecord(rs.c->src, r, gaps))
+        out.push_back({fieldsof(r), gaps});
+    return out;
+}
+
+// The count of a record as the full reader gives it: values as 1 where
+// they are not zero, no text between the fields unless said.
+counted countof(fields f, bool gaps = false) {
+    f.value1 = f.value1 != 0.0;
+    f.value2 = f.value2 != 0.0;
+    return {f, gaps};
+}
+
+// ln counted, followed by a line of 9s (text between every field), and
+// then followed by a comment line first: what the full cut of each gives.
+// (A "*" of the next line among the 64 bytes from the start of ln is no
+// comment of ln.)
+void expectcounted(const std::string &ln, const char *eol) {
+    const std::string nines(80, '9');
+    std::vector<counted> want;
+    if (fields f; cut(ln, f))
+        want.push_back(countof(f));
+    fields f;
+    ASSERT_TRUE(cut(nines, f));
+    want.push_back(countof(f, true));
+    EXPECT_EQ(countall(ln + eol + nines + eol), want);
+    EXPECT_EQ(countall(ln + eol + "* a comment line" + eol + nines + eol), want);
+}
+
+TEST(CountedRecord, ShortLinesCommentsAndBlanks) {
+    const std::string full = fullrecord(70);
+    for (const char *eol : {"\n", "\r\n"}) {
+        for (std::size_t n = 0; n <= full.size(); ++n) {
+            SCOPED_TRACE(std::to_string(n) + " characters" + (eol[0] == '\r' ? ", CRLF" : ""));
+            expectcounted(full.substr(0, n), eol);
+        }
+    }
+    // 61 characters: the line feed stands in the 64 bytes where the line
+    // starts (a "*" in column 64 puts it past them)
+    const std::string full61 = fullrecord(61);
+    for (std::size_t col = 1; col <= 64; ++col) {
+        SCOPED_TRACE("a * in column " + std::to_string(col));
+        expectcounted(put(full61, col), "\n");
+    }
+    for (std::size_t blanks = 1; blanks <= 61; ++blanks) {
+        SCOPED_TRACE(std::to_string(blanks) + " leading blanks");
+        expectcounted(std::string(blanks, ' ') + full61.substr(blanks), "\n");
+    }
+}
+
+// Text in a column between the fields (4, 13-14, 23-24, 37-39, 48-49) is
+// noted, unless a comment started before it; text in a field is not. (The
+// value fields keep their numbers.)
+TEST(CountedRecord, TextBetweenTheFields) {
+    const std::string full = fullrecord(61);
+    const std::size_t between[] = {4, 13, 14, 23, 24, 37, 38, 39, 48, 49};
+    for (std::size_t col = 1; col <= 64; ++col) {
+        if ((col >= 25 && col <= 36) || (col >= 50 && col <= 61) || col == 30)
+            continue;
+        const bool gap = std::find(std::begin(between), std::end(between), col) != std::end(between);
+        SCOPED_TRACE("x in column " + std::to_string(col));
+        // alone, and after a comment from column 30 (the second value and
+        // name go, and text from there on is no gap)
+        for (const std::string &ln : {put(full, col, 'x'), put(put(full, 30), col, 'x')}) {
+            fields f;
+            ASSERT_TRUE(cut(ln, f));
+            EXPECT_EQ(countall(ln + "\n"),
+                      (std::vector<counted>{countof(f, gap && (ln[29] != '*' || col < 30))}));
+        }
+    }
+}
+
 // A record line placed across the read buffer's boundary is cut the same as
 // anywhere else, also when its CRLF falls across it.
 TEST(DataRecord, RecordAcrossTheBufferBoundary) {

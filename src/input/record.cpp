@@ -169,6 +169,13 @@ inline double takevalue(const char *img, layout::field f, int c) {
     return c > f.end() ? readnum(img + f.start) : 0.0;
 }
 
+// The same for counting, from the columns that hold a digit 1 to 9: 1.0
+// where the field has one, so that a value the rule reads as 0.0 always
+// gives 0.0.
+inline double countvalue(uint64_t digits, layout::field f, int c) {
+    return c > f.end() && (digits & bits(f)) != 0 ? 1.0 : 0.0;
+}
+
 // The comment column of a line without a comment.
 constexpr int nocomment = 65;
 
@@ -292,23 +299,86 @@ constexpr uint64_t between = ~(bits(layout::code) | bits(layout::name1) | bits(l
                              ((uint64_t{1} << layout::value2.end()) - 1);
 
 // For counting: the names, and 1.0 for a value whose field holds a digit 1
-// to 9 before the comment, else 0.0; gaps for text between the fields.
-bool countcut(const char *img, record &rec, bool &gaps) {
-    const columnbits m = scan(img);
+// to 9, else 0.0, each field taken as the full cut takes it (whole before
+// the comment, or not at all); gaps for text between the fields before the
+// comment. m and digits are the image's column bits; the names are taken
+// from names, the image or the line itself where it holds columns 1 to 47.
+inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec, bool &gaps) {
     const int c = commentat(m);
     if (c == 0)
         return false;
-    const uint64_t before = columnsbefore(c);
-    const uint64_t nz = nonzerodigits(img) & before;
-    std::memcpy(rec.code, img + layout::code.start, 3);
-    takename(rec.name1, img, layout::name1, c);
-    takename(rec.name2, img, layout::name2, c);
-    rec.value1 = (nz & bits(layout::value1)) ? 1.0 : 0.0;
-    takename(rec.name3, img, layout::name3, c);
-    rec.value2 = (nz & bits(layout::value2)) ? 1.0 : 0.0;
-    gaps = (m.nonblank & before & between) != 0;
+    std::memcpy(rec.code, names + layout::code.start, 3);
+    takename(rec.name1, names, layout::name1, c);
+    takename(rec.name2, names, layout::name2, c);
+    rec.value1 = countvalue(digits, layout::value1, c);
+    takename(rec.name3, names, layout::name3, c);
+    rec.value2 = countvalue(digits, layout::value2, c);
+    gaps = (m.nonblank & columnsbefore(c) & between) != 0;
     return true;
 }
+
+#ifdef __SSE2__
+// The columns of an image in blocks that hold a digit 1 to 9; the first
+// block, which holds no value field, is left out.
+inline uint64_t valuedigits(const blocks &b) {
+    static_assert(layout::value1.start >= 16, "no value in the first block");
+    const __m128i one = _mm_set1_epi8('1'), eight = _mm_set1_epi8(8);
+    uint64_t d = 0;
+    for (int j = 1; j < 4; ++j) {
+        const __m128i v = _mm_sub_epi8(b.v[j], one);
+        d |= movemask(_mm_cmpeq_epi8(_mm_min_epu8(v, eight), v), j);
+    }
+    return d;
+}
+
+// A line of the count that ends within the 64 bytes at the read position,
+// where no line start is kept: its end, its blanks and its digits are
+// found in the same 64 bytes, read as they stand, and the columns past the
+// line's end are masked off the bits. A line of at least 47 characters
+// without a "*" among the 64 bytes that is not blank is then a record of
+// every field, its names taken from the line itself, as in takeplain; the
+// others are cut by the bits of their image. False, nothing taken, for
+// any other line.
+inline bool countshort(source &s, record &rec, bool &gaps, bool &taken) {
+    if (s.starts[0] || s.end - s.pos < layout::width)
+        return false;
+    const unsigned char *p = s.buf + s.pos;
+    const blocks raw = load(reinterpret_cast<const char *>(p));
+    const __m128i lf = _mm_set1_epi8('\n'), st = _mm_set1_epi8('*'), bl = _mm_set1_epi8(' ');
+    uint64_t lfs = 0, blank = 0;
+    __m128i anystar = _mm_setzero_si128();
+    for (int j = 0; j < 4; ++j) {
+        lfs |= movemask(_mm_cmpeq_epi8(raw.v[j], lf), j);
+        blank |= movemask(_mm_cmpeq_epi8(raw.v[j], bl), j);
+        anystar = _mm_or_si128(anystar, _mm_cmpeq_epi8(raw.v[j], st));
+    }
+    if (lfs == 0)
+        return false;
+    const std::size_t at = static_cast<std::size_t>(std::countr_zero(lfs));
+    s.pos += at + 1;
+    const std::size_t len = at > 0 && p[at - 1] == detail::carriagereturn ? at - 1 : at;
+    const uint64_t inside = (uint64_t{1} << len) - 1; // len < 64
+    const uint64_t nonblank = ~blank & inside, digits = valuedigits(raw) & inside;
+    if (_mm_movemask_epi8(anystar) != 0 || nonblank == 0 ||
+        len < static_cast<std::size_t>(layout::name3.end())) {
+        alignas(16) char img[layout::width];
+        const blocks b = wideimage(p, len);
+        store(img, b);
+        taken = countcut(img, scan(b), digits, rec, gaps);
+        return true;
+    }
+    const char *line = reinterpret_cast<const char *>(p);
+    std::memcpy(rec.code, line + layout::code.start, 3);
+    std::memcpy(rec.name1, line + layout::name1.start, 8);
+    std::memcpy(rec.name2, line + layout::name2.start, 8);
+    std::memcpy(rec.name3, line + layout::name3.start, 8);
+    rec.value1 = (digits & bits(layout::value1)) ? 1.0 : 0.0;
+    rec.value2 = (digits & bits(layout::value2)) ? 1.0 : 0.0;
+    gaps = (nonblank & between) != 0;
+    taken = true;
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -321,25 +391,27 @@ inline bool widefor(const source &s, const unsigned char *text) {
     return text + layout::width <= s.buf + s.end || text == s.line;
 }
 
-// The lines up to the next one that cut takes for a record, each as its
-// 64-character image; false at the end of the file or on a read error.
-template <class Cut> inline bool nextcut(source &s, Cut cut) {
+} // namespace
+
+bool nextrecord(source &s, record &rec, bool &gaps) {
     for (;;) {
+#ifdef __SSE2__
+        bool taken = false;
+        if (countshort(s, rec, gaps, taken)) {
+            if (taken)
+                return true;
+            continue;
+        }
+#endif
         const unsigned char *text;
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
         alignas(16) char img[layout::width];
         image64(img, text, len, widefor(s, text));
-        if (cut(img))
+        if (countcut(img, scan(img), nonzerodigits(img), rec, gaps))
             return true;
     }
-}
-
-} // namespace
-
-bool nextrecord(source &s, record &rec, bool &gaps) {
-    return nextcut(s, [&](const char *img) { return countcut(img, rec, gaps); });
 }
 
 bool nextrecord(source &s, record &rec, const plan &ahead) {

@@ -27,8 +27,9 @@ bool cutrecord(const char *img, record &rec);
 bool nextrecord(source &s, record &rec, const plan &ahead);
 
 // The same for counting: no warming, and no number converted: a value is
-// 1.0 where its field holds a digit 1 to 9 (before a comment), 0.0
-// otherwise, so that a value the rule reads as 0.0 always gives 0.0.
+// 1.0 where its field, taken as above (whole before a comment), holds a
+// digit 1 to 9, 0.0 otherwise, so that a value the rule reads as 0.0
+// always gives 0.0.
 // gaps tells whether the line has anything in the columns that the fixed
 // layout leaves blank between its fields (4, 13-14, 23-24, 37-39, 48-49),
 // as free-format lines with long names do.
