@@ -45,6 +45,10 @@
 
 #include "mpsinp.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace mpsio {
 
 // Capacities passed to the routine.
@@ -123,6 +127,23 @@ inline const char *badpath(const std::string &path) {
     return nullptr;
 }
 
+// Gives v n value-initialised elements. The pages of a large fresh array
+// are faulted in by one call where the system offers it (Linux 5.14 on),
+// rather than by one fault each as resize() first writes them: the same
+// pages, at a fraction of the cost. The range is cut to whole 64 KiB, a
+// multiple of any page size; where the call is refused, nothing changes.
+template <class T> void fresh(std::vector<T> &v, std::size_t n) {
+    v.reserve(n);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t unit = 64 * 1024;
+    const auto from = (reinterpret_cast<std::uintptr_t>(v.data()) + unit - 1) & ~(unit - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(v.data() + n) & ~(unit - 1);
+    if (to > from)
+        (void)madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+    v.resize(n);
+}
+
 // The path as a text argument: 99 characters, blank-padded.
 struct pathtext {
     char chars[MPSINP_TEXTLEN];
@@ -182,14 +203,14 @@ inline problem read(const std::string &path, const capacities &cap,
         const std::size_t mr = detail::size(cap.maxrows), mc = detail::size(cap.maxcols),
                           mz = detail::size(cap.maxnz);
         // One spare element each keeps data() valid for a capacity of 0.
-        p.rowind.resize(mz + 1);
-        p.values.resize(mz + 1);
-        p.rhs.resize(mr + 1);
-        p.lower.resize(mc + mr + 1);
-        p.upper.resize(mc + mr + 1);
-        p.colcount.resize(mc + 1);
-        p.qcolcount.resize(mc + 1);
-        p.cost.resize(mc + 1);
+        detail::fresh(p.rowind, mz + 1);
+        detail::fresh(p.values, mz + 1);
+        detail::fresh(p.rhs, mr + 1);
+        detail::fresh(p.lower, mc + mr + 1);
+        detail::fresh(p.upper, mc + mr + 1);
+        detail::fresh(p.colcount, mc + 1);
+        detail::fresh(p.qcolcount, mc + 1);
+        detail::fresh(p.cost, mc + 1);
     } catch (const std::bad_alloc &) {
         return detail::refuse(-2, "Arrays for the capacities could not be allocated");
     }
