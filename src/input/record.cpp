@@ -273,6 +273,17 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool wide) {
     alignas(16) char img[layout::width];
 #ifdef __SSE2__
+    // A line that holds every field, read as it stands: the bytes past its
+    // end among the 64 (its line feed, the next line's first) can only add
+    // a "*", which sends the line the long way, so a plain test passed on
+    // them is passed by the line's image, and no image is made.
+    if (wide && len >= static_cast<std::size_t>(layout::value2.end())) {
+        if (plainline(load(reinterpret_cast<const char *>(text)))) {
+            const char *line = reinterpret_cast<const char *>(text);
+            takeall(line, line, rec);
+            return true;
+        }
+    }
     if (wide) {
         const blocks b = wideimage(text, len);
         store(img, b);
