@@ -11,9 +11,6 @@
 
 namespace mps {
 
-// The first line feed in p .. end - 1, or null. Lines of a fixed-column
-// file are short, so the first 64 bytes are looked at in one step before
-// the library's search takes over.
 // The line feeds of the 64 bytes at p, byte k as bit k.
 inline uint64_t linefeeds64(const unsigned char *p) {
 #ifdef __SSE2__
@@ -31,6 +28,9 @@ inline uint64_t linefeeds64(const unsigned char *p) {
 #endif
 }
 
+// The first line feed in p .. end - 1, or null. Lines of a fixed-column
+// file are short, so the first 64 bytes are looked at in one step before
+// the library's search takes over.
 inline const unsigned char *findlf(const unsigned char *p, const unsigned char *end) {
 #ifdef __SSE2__
     if (end - p >= 64) {

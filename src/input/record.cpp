@@ -348,11 +348,11 @@ inline uint64_t valuedigits(const blocks &b) {
 // line's end are masked off the bits. A line of at least 47 characters
 // without a "*" among the 64 bytes that is not blank is then a record of
 // every field, its names taken from the line itself, as in takeplain; the
-// others are cut by the bits of their image. False, nothing taken, for
-// any other line.
-inline bool countshort(source &s, record &rec, bool &gaps, bool &taken) {
+// others are cut by the bits of their image. 1 for a record, 0 for a
+// comment or blank line; -1, nothing read, for any other line.
+inline int countshort(source &s, record &rec, bool &gaps) {
     if (s.starts[0] || s.end - s.pos < layout::width)
-        return false;
+        return -1;
     const unsigned char *p = s.buf + s.pos;
     const blocks raw = load(reinterpret_cast<const char *>(p));
     const __m128i lf = _mm_set1_epi8('\n'), st = _mm_set1_epi8('*'), bl = _mm_set1_epi8(' ');
@@ -364,7 +364,7 @@ inline bool countshort(source &s, record &rec, bool &gaps, bool &taken) {
         anystar = _mm_or_si128(anystar, _mm_cmpeq_epi8(raw.v[j], st));
     }
     if (lfs == 0)
-        return false;
+        return -1;
     const std::size_t at = static_cast<std::size_t>(std::countr_zero(lfs));
     s.pos += at + 1;
     const std::size_t len = at > 0 && p[at - 1] == detail::carriagereturn ? at - 1 : at;
@@ -375,19 +375,17 @@ inline bool countshort(source &s, record &rec, bool &gaps, bool &taken) {
         alignas(16) char img[layout::width];
         const blocks b = wideimage(p, len);
         store(img, b);
-        taken = countcut(img, scan(b), digits, rec, gaps);
-        return true;
+        return countcut(img, scan(b), digits, rec, gaps) ? 1 : 0;
     }
     const char *line = reinterpret_cast<const char *>(p);
     std::memcpy(rec.code, line + layout::code.start, 3);
     std::memcpy(rec.name1, line + layout::name1.start, 8);
     std::memcpy(rec.name2, line + layout::name2.start, 8);
     std::memcpy(rec.name3, line + layout::name3.start, 8);
-    rec.value1 = (digits & bits(layout::value1)) ? 1.0 : 0.0;
-    rec.value2 = (digits & bits(layout::value2)) ? 1.0 : 0.0;
+    rec.value1 = countvalue(digits, layout::value1, nocomment);
+    rec.value2 = countvalue(digits, layout::value2, nocomment);
     gaps = (nonblank & between) != 0;
-    taken = true;
-    return true;
+    return 1;
 }
 #endif
 
@@ -407,9 +405,8 @@ inline bool widefor(const source &s, const unsigned char *text) {
 bool nextrecord(source &s, record &rec, bool &gaps) {
     for (;;) {
 #ifdef __SSE2__
-        bool taken = false;
-        if (countshort(s, rec, gaps, taken)) {
-            if (taken)
+        if (const int got = countshort(s, rec, gaps); got >= 0) {
+            if (got == 1)
                 return true;
             continue;
         }
