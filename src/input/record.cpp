@@ -176,6 +176,15 @@ inline double countvalue(uint64_t digits, layout::field f, int c) {
     return c > f.end() && (digits & bits(f)) != 0 ? 1.0 : 0.0;
 }
 
+// The code and the names of a line with comment column c (see
+// commentat): a field is taken only when it ends before column c.
+inline void takenames(const char *img, record &rec, int c) {
+    std::memcpy(rec.code, img + layout::code.start, 3);
+    takename(rec.name1, img, layout::name1, c);
+    takename(rec.name2, img, layout::name2, c);
+    takename(rec.name3, img, layout::name3, c);
+}
+
 // The comment column of a line without a comment.
 constexpr int nocomment = 65;
 
@@ -218,12 +227,8 @@ inline bool takefields(const char *img, record &rec, int c) {
     }
     if (c == 0)
         return false;
-    // A field is taken only when it ends before column c.
-    std::memcpy(rec.code, img + layout::code.start, 3);
-    takename(rec.name1, img, layout::name1, c);
-    takename(rec.name2, img, layout::name2, c);
+    takenames(img, rec, c);
     rec.value1 = takevalue(img, layout::value1, c);
-    takename(rec.name3, img, layout::name3, c);
     rec.value2 = takevalue(img, layout::value2, c);
     return true;
 }
@@ -318,11 +323,8 @@ inline bool countcut(const char *names, const columnbits &m, uint64_t digits, re
     const int c = commentat(m);
     if (c == 0)
         return false;
-    std::memcpy(rec.code, names + layout::code.start, 3);
-    takename(rec.name1, names, layout::name1, c);
-    takename(rec.name2, names, layout::name2, c);
+    takenames(names, rec, c);
     rec.value1 = countvalue(digits, layout::value1, c);
-    takename(rec.name3, names, layout::name3, c);
     rec.value2 = countvalue(digits, layout::value2, c);
     gaps = (m.nonblank & columnsbefore(c) & between) != 0;
     return true;
