@@ -76,9 +76,14 @@ TEST(Heavy, GigabyteOfRandomBytes) {
         tempdir d;
         if (!d.hasroom(gib))
             GTEST_SKIP() << "less than 1.5 GiB free in " << d.path();
-        std::string p = d.path() + "/random.mps";
+        std::string p = d.path() + "/random.mps", w = d.path() + "/warm.mps";
         writerandom(p, k.prefix, gib, 0x9e3779b97f4a7c15ull, "");
-        outcome o = inchild(call(5, 5, 20), p, limit);
+        // The growth counts from after a call on 8 MiB of the same kind:
+        // what a first call touches once and keeps whatever the file's size
+        // (a sanitizer's fake stack, a region per frame size, filled frame
+        // by frame over thousands of calls) is no growth with the file.
+        writerandom(w, k.prefix, 8 << 20, 0x2545f4914f6cdd1dull, "");
+        outcome o = inchild(call(5, 5, 20), p, limit, [&] { call(5, 5, 20).run(w); });
         ASSERT_TRUE(o.ran) << (o.timedout ? "no return within the time limit" : "the call crashed");
         EXPECT_EQ(o.status, -1);
         EXPECT_EQ(o.msg().substr(0, std::string(k.want).size()), k.want);
