@@ -618,18 +618,22 @@ void expectreadalone(const std::string &ln, const char *eol) {
     EXPECT_EQ(readall("NAME\n" + ln + eol + next + eol), want);
 }
 
-// A record line cut short at every length: the reader takes the fields of
-// a line from the line itself where the line holds them whole, from its
-// image otherwise, and either way they are what the cut gives.
-TEST(DataRecord, ShortLinesAtEveryLength) {
+// expect(line, eol) for a full record line of 70 characters cut short at
+// every length from 0, ended by LF and by CRLF.
+template <class Expect> void ateverylength(Expect expect) {
     const std::string full = fullrecord(70);
     for (const char *eol : {"\n", "\r\n"}) {
-        for (std::size_t n = 1; n <= full.size(); ++n) {
+        for (std::size_t n = 0; n <= full.size(); ++n) {
             SCOPED_TRACE(std::to_string(n) + " characters" + (eol[0] == '\r' ? ", CRLF" : ""));
-            expectreadalone(full.substr(0, n), eol);
+            expect(full.substr(0, n), eol);
         }
     }
 }
+
+// A record line cut short at every length: the reader takes the fields of
+// a line from the line itself where the line holds them whole, from its
+// image otherwise, and either way they are what the cut gives.
+TEST(DataRecord, ShortLinesAtEveryLength) { ateverylength(expectreadalone); }
 
 // The reader passes most lines by a shortcut (no "*" anywhere, not blank
 // in the first 16 columns): a "*" in any column, or blanks in the first
@@ -703,13 +707,7 @@ void expectcounted(const std::string &ln, const char *eol) {
 }
 
 TEST(CountedRecord, ShortLinesCommentsAndBlanks) {
-    const std::string full = fullrecord(70);
-    for (const char *eol : {"\n", "\r\n"}) {
-        for (std::size_t n = 0; n <= full.size(); ++n) {
-            SCOPED_TRACE(std::to_string(n) + " characters" + (eol[0] == '\r' ? ", CRLF" : ""));
-            expectcounted(full.substr(0, n), eol);
-        }
-    }
+    ateverylength(expectcounted);
     // 61 characters: the line feed stands in the 64 bytes where the line
     // starts (a "*" in column 64 puts it past them)
     const std::string full61 = fullrecord(61);

@@ -75,6 +75,19 @@ inline columnbits scan(const blocks &b) {
 
 inline columnbits scan(const char *img) { return scan(load(img)); }
 
+// The columns of an image in blocks that hold a digit 1 to 9; the first
+// block, which holds no value field, is left out.
+inline uint64_t valuedigits(const blocks &b) {
+    static_assert(layout::value1.start >= 16, "no value in the first block");
+    const __m128i one = _mm_set1_epi8('1'), eight = _mm_set1_epi8(8);
+    uint64_t d = 0;
+    for (int j = 1; j < 4; ++j) {
+        const __m128i v = _mm_sub_epi8(b.v[j], one);
+        d |= movemask(_mm_cmpeq_epi8(_mm_min_epu8(v, eight), v), j);
+    }
+    return d;
+}
+
 // Masks for the image of a line of n bytes: from keep + 64 - n, 64 bytes
 // that are all ones over the line and zero past it; from pad + 64 - n,
 // those that are zero over the line and blank past it.
@@ -140,20 +153,17 @@ inline void image64(char *img, const unsigned char *text, std::size_t len, bool 
     image(img, 64, text, len);
 }
 
-// The columns of the image that hold a digit 1 to 9, one bit per column.
+// The columns of the image that hold a digit 1 to 9, one bit per column
+// (without the first 16 where the blocks are used: no value stands there).
 inline uint64_t nonzerodigits(const char *img) {
-    uint64_t d = 0;
 #ifdef __SSE2__
-    const __m128i one = _mm_set1_epi8('1'), eight = _mm_set1_epi8(8);
-    for (int j = 0; j < 4; ++j) {
-        __m128i v = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(img + 16 * j)), one);
-        d |= movemask(_mm_cmpeq_epi8(_mm_min_epu8(v, eight), v), j);
-    }
+    return valuedigits(load(img));
 #else
+    uint64_t d = 0;
     for (int k = 0; k < 64; ++k)
         d |= static_cast<uint64_t>(img[k] >= '1' && img[k] <= '9') << k;
-#endif
     return d;
+#endif
 }
 
 // A field is taken from a line only when it ends before the column at
@@ -278,18 +288,17 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool wide) {
     alignas(16) char img[layout::width];
 #ifdef __SSE2__
-    // A line that holds every field, read as it stands: the bytes past its
-    // end among the 64 (its line feed, the next line's first) can only add
-    // a "*", which sends the line the long way, so a plain test passed on
-    // them is passed by the line's image, and no image is made.
-    if (wide && len >= static_cast<std::size_t>(layout::value2.end())) {
-        if (plainline(load(reinterpret_cast<const char *>(text)))) {
-            const char *line = reinterpret_cast<const char *>(text);
+    if (wide) {
+        // A line that holds every field, read as it stands: the bytes past
+        // its end among the 64 (its line feed, the next line's first) can
+        // only add a "*", which sends the line the long way, so a plain
+        // test passed on them is passed by the line's image, and no image
+        // is made.
+        const char *line = reinterpret_cast<const char *>(text);
+        if (len >= static_cast<std::size_t>(layout::value2.end()) && plainline(load(line))) {
             takeall(line, line, rec);
             return true;
         }
-    }
-    if (wide) {
         const blocks b = wideimage(text, len);
         store(img, b);
         if (plainline(b)) {
@@ -331,19 +340,6 @@ inline bool countcut(const char *names, const columnbits &m, uint64_t digits, re
 }
 
 #ifdef __SSE2__
-// The columns of an image in blocks that hold a digit 1 to 9; the first
-// block, which holds no value field, is left out.
-inline uint64_t valuedigits(const blocks &b) {
-    static_assert(layout::value1.start >= 16, "no value in the first block");
-    const __m128i one = _mm_set1_epi8('1'), eight = _mm_set1_epi8(8);
-    uint64_t d = 0;
-    for (int j = 1; j < 4; ++j) {
-        const __m128i v = _mm_sub_epi8(b.v[j], one);
-        d |= movemask(_mm_cmpeq_epi8(_mm_min_epu8(v, eight), v), j);
-    }
-    return d;
-}
-
 // A line of the count that ends within the 64 bytes at the read position,
 // where no line start is kept: its end, its blanks and its digits are
 // found in the same 64 bytes, read as they stand, and the columns past the
@@ -379,11 +375,7 @@ inline int countshort(source &s, record &rec, bool &gaps) {
         store(img, b);
         return countcut(img, scan(b), digits, rec, gaps) ? 1 : 0;
     }
-    const char *line = reinterpret_cast<const char *>(p);
-    std::memcpy(rec.code, line + layout::code.start, 3);
-    std::memcpy(rec.name1, line + layout::name1.start, 8);
-    std::memcpy(rec.name2, line + layout::name2.start, 8);
-    std::memcpy(rec.name3, line + layout::name3.start, 8);
+    takenames(reinterpret_cast<const char *>(p), rec, nocomment);
     rec.value1 = countvalue(digits, layout::value1, nocomment);
     rec.value2 = countvalue(digits, layout::value2, nocomment);
     gaps = (nonblank & between) != 0;
