@@ -142,3 +142,34 @@ TEST(Sizing, FreeFormatFilesAreNoticed) {
         EXPECT_EQ(z.freeform, t.want);
     }
 }
+
+TEST(Sizing, NameLinesLongerThanTheKeptBytes) {
+    // A line that runs past the end of the read buffer keeps its first 80
+    // bytes only: so does a long last line without a line feed, and a NAME
+    // line longer than the first read. FREE counts within those bytes,
+    // wherever the line stands.
+    const std::string rest = join({"ROWS", " N  COST", "COLUMNS", "RHS", "ENDATA"});
+    const std::string tail(70, 'x'); // "NAME ", these and " FREE": 80 bytes
+    const std::string longtail(2 << 20, 'x');
+    struct tcase {
+        const char *name;
+        std::string contents;
+        int32_t status, freeform;
+    } cases[] = {
+        {"FREE within the first 80 bytes", "NAME " + tail + " FREE\n" + rest, 0, 1},
+        {"FREE past them, in the buffer", "NAME " + tail + "xxxxxxxxxx FREE\n" + rest, 0, 0},
+        {"FREE past them, the line past the buffer", "NAME " + longtail + " FREE\n" + rest, 0, 0},
+        {"the last line, without a line feed", "NAME " + longtail + " FREE", -1, isent},
+    };
+    for (const tcase &t : cases) {
+        SCOPED_TRACE(t.name);
+        const tempfile f(t.contents);
+        const sizing z = sizeof_(f.path());
+        EXPECT_EQ(z.status, t.status) << z.message;
+        EXPECT_EQ(z.freeform, t.freeform);
+        call c(10, 10, 10);
+        c.run(f.path(), nullptr, ' ');
+        EXPECT_EQ(c.status, t.status);
+        EXPECT_EQ(z.message, c.message);
+    }
+}

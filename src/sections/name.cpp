@@ -9,7 +9,13 @@ namespace mps {
 namespace {
 
 // Whether the last word of the line is FREE, as free-format files say.
+// Only the line's first bytes are looked at, as many as a line that runs
+// past the end of the buffer keeps (nextline): a longer line may hold no
+// more than those, and the answer must not depend on where the line stands
+// in the buffer.
 bool saysfree(const unsigned char *text, std::size_t len) {
+    if (len > source::keep)
+        len = source::keep;
     while (len > 0 && (text[len - 1] == ' ' || text[len - 1] == '\t'))
         --len;
     return len >= 9 && std::memcmp(text + len - 4, "FREE", 4) == 0 &&

@@ -30,6 +30,7 @@
 
 #include "core/state.h"
 #include "entry/run.h"
+#include "entry/sizing.h"
 
 #ifdef MPSINP_HAVE_ZLIB
 #include <zlib.h>
@@ -132,6 +133,7 @@ template <class T> class exact {
     exact(const exact &) = delete;
     exact &operator=(const exact &) = delete;
     T *data() { return base_ + pad; }
+    const T *data() const { return base_ + pad; }
     // Element k, counted from 1.
     T at(int64_t k) const { return base_[pad + static_cast<std::size_t>(k - 1)]; }
     std::size_t size() const { return n_; }
@@ -294,6 +296,107 @@ bool anyof(const char *msg, const char *const *list, std::size_t n) {
     return false;
 }
 
+// The argument arrays of one call, each with exactly the elements that the
+// argument table lists, prefilled with sentinels, and the counts.
+struct reading {
+    exact<int32_t> rowind, colcount, qcolcount;
+    exact<double> values, rhs, lower, upper, cost;
+    exact<char> fname, message;
+    int32_t nrows = isent, ncols = isent, nnz = isent, nqcols = isent, nqnz = isent, status = isent;
+    int32_t maxrows, maxcols, maxnz;
+
+    static std::size_t elems(int64_t v) { return static_cast<std::size_t>(v < 0 ? 0 : v); }
+    reading(const std::string &path, int32_t r, int32_t c, int32_t z)
+        : rowind(elems(z), isent), colcount(elems(c), isent), qcolcount(elems(int64_t{c} + 1), isent),
+          values(elems(z), dsent), rhs(elems(r), dsent), lower(elems(int64_t{c} + r), dsent),
+          upper(elems(int64_t{c} + r), dsent), cost(elems(c), dsent), fname(MPSINP_TEXTLEN, ' '),
+          message(MPSINP_TEXTLEN, '#'), maxrows(r), maxcols(c), maxnz(z) {
+        std::memcpy(fname.data(), path.data(), path.size());
+    }
+
+    void run(const double &infinity, tracker &tr) {
+        mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
+        mps::args a = {&ft,          &nrows,          &ncols,           &nnz,       &nqcols,
+                       &nqnz,        rowind.data(),   values.data(),    rhs.data(), lower.data(),
+                       upper.data(), colcount.data(), qcolcount.data(), &infinity,  &maxrows,
+                       &maxcols,     &maxnz,          cost.data(),      &status,    &mt};
+        mps::alloc mem = {tracker::reserve, tracker::release, &tr};
+        mps::run(a, &mem);
+    }
+
+    bool guardsintact() const {
+        return rowind.guardsintact() && values.guardsintact() && rhs.guardsintact() && lower.guardsintact() &&
+               upper.guardsintact() && colcount.guardsintact() && qcolcount.guardsintact() &&
+               cost.guardsintact() && fname.guardsintact() && message.guardsintact();
+    }
+};
+
+// Failures for lack of room, which the capacities of the sizing pass never
+// give; and failures for what the file is, which the sizing pass gives
+// alike, with the same message.
+const char *const noroom[] = {"To many rows.", "To many columns", "To many nonzeros", "To many colnzs.",
+                              "To many nonzeros in Qnzs."};
+const char *const nofile[] = {"File not found:", "FATAL : NAME  RECORD NOT FOUND", "Wrong MPS file",
+                              "FATAL : ROWS NOT FOUND", "No objective function !"};
+
+// The sizing pass over the file that the call k read with capacities of
+// the input's. A file the call read whole, it sizes to the call's rows and
+// columns exactly and to room for every entry; a file the call found to be
+// no MPS file fails here with the call's message; and where the call ran
+// out of room, the call again with the capacities given here does not.
+void checksizing(const std::string &path, const reading &k, const double &infinity) {
+    exact<char> fname(MPSINP_TEXTLEN, ' '), message(MPSINP_TEXTLEN, '#');
+    std::memcpy(fname.data(), path.data(), path.size());
+    mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
+    int32_t r = isent, c = isent, z = isent, freeform = isent, status = isent;
+    tracker tr;
+    mps::alloc mem = {tracker::reserve, tracker::release, &tr};
+    const int fd0 = lowestfree();
+    mps::size({&ft, &r, &c, &z, &freeform, &status, &mt}, &mem);
+    EXPECT(fname.guardsintact() && message.guardsintact());
+    EXPECT(tr.nlive == 0, tr.nlive);
+    EXPECT(lowestfree() == fd0, lowestfree(), fd0);
+    const char *msg = message.data();
+    EXPECT(status == 0 || status == -1, status);
+    if (status == 0) {
+        EXPECT(blankfrom(msg, 0));
+        EXPECT(r >= 0 && c >= 0 && z >= 1 && (freeform == 0 || freeform == 1), r, c);
+    } else {
+        EXPECT(r == isent && c == isent && z == isent && freeform == isent);
+        EXPECT(anyof(msg, nofile, std::size(nofile)));
+        EXPECT(k.status == -1, k.status);
+    }
+    if (k.status == 0) {
+        EXPECT(status == 0, status);
+        EXPECT(r == k.nrows && c == k.ncols, r, c);
+        EXPECT(z > int64_t{k.nnz} + k.nqnz, z, int64_t{k.nnz} + k.nqnz);
+    }
+    const char *kmsg = k.message.data();
+    for (const char *t : nofile) {
+        if (k.status != -1 || !startswith(kmsg, t))
+            continue;
+        // The call's message, but for the tail of a warning that the call
+        // wrote before the failure was placed over it.
+        EXPECT(status == -1, status);
+        EXPECT(startswith(msg, t) &&
+               (std::memcmp(msg, kmsg, MPSINP_TEXTLEN) == 0 || blankfrom(msg, std::strlen(t))));
+    }
+    if (status != 0 || k.status != -1 || !anyof(kmsg, noroom, std::size(noroom)))
+        return;
+    reading again(path, r, c, z);
+    tracker tr2;
+    again.run(infinity, tr2);
+    EXPECT(again.guardsintact());
+    EXPECT(tr2.nlive == 0, tr2.nlive);
+    EXPECT(again.status == 0 ||
+               (again.status == -1 && !anyof(again.message.data(), noroom, std::size(noroom))),
+           again.status);
+    if (again.status == 0) {
+        EXPECT(again.nrows == r && again.ncols == c, again.nrows, again.ncols);
+        EXPECT(z > int64_t{again.nnz} + again.nqnz, z, int64_t{again.nnz} + again.nqnz);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
@@ -315,33 +418,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
                 : gz              ? (data[4] - 0xe0) % 15
                                   : 0;
     const bool negative = maxrows < 0 || maxcols < 0 || maxnz < 0;
-    auto elems = [](int64_t v) { return static_cast<std::size_t>(v < 0 ? 0 : v); };
-    const int64_t r = maxrows, c = maxcols, z = maxnz;
 
-    exact<int32_t> rowind(elems(z), isent), colcount(elems(c), isent), qcolcount(elems(c + 1), isent);
-    exact<double> values(elems(z), dsent), rhs(elems(r), dsent), lower(elems(c + r), dsent),
-        upper(elems(c + r), dsent), cost(elems(c), dsent);
-    exact<char> fname(MPSINP_TEXTLEN, ' '), message(MPSINP_TEXTLEN, '#');
-    std::memcpy(fname.data(), file.path.data(), file.path.size());
-    int32_t nrows = isent, ncols = isent, nnz = isent, nqcols = isent, nqnz = isent, status = isent;
-    mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
-
+    reading k(file.path, maxrows, maxcols, maxnz);
     const int fd0 = lowestfree();
-    mps::args a = {&ft,          &nrows,          &ncols,           &nnz,       &nqcols,
-                   &nqnz,        rowind.data(),   values.data(),    rhs.data(), lower.data(),
-                   upper.data(), colcount.data(), qcolcount.data(), &infinity,  &maxrows,
-                   &maxcols,     &maxnz,          cost.data(),      &status,    &mt};
-    mps::alloc mem = {tracker::reserve, tracker::release, &tr};
-    mps::run(a, &mem);
+    k.run(infinity, tr);
+    auto &rowind = k.rowind, &colcount = k.colcount, &qcolcount = k.qcolcount;
+    auto &values = k.values, &rhs = k.rhs, &lower = k.lower, &upper = k.upper, &cost = k.cost;
+    const int32_t nrows = k.nrows, ncols = k.ncols, nnz = k.nnz, nqcols = k.nqcols, nqnz = k.nqnz,
+                  status = k.status;
 
     // Nothing outside the listed elements, every table back, the file closed.
-    EXPECT(rowind.guardsintact() && values.guardsintact() && rhs.guardsintact() && lower.guardsintact() &&
-           upper.guardsintact() && colcount.guardsintact() && qcolcount.guardsintact() &&
-           cost.guardsintact() && fname.guardsintact() && message.guardsintact());
+    EXPECT(k.guardsintact());
     EXPECT(tr.nlive == 0, tr.nlive);
     EXPECT(lowestfree() == fd0, lowestfree(), fd0);
     EXPECT(status == 0 || status == -1 || status == -2, status);
-    const char *msg = message.data();
+    const char *msg = k.message.data();
+    // Where no reservation failed, the sizing pass agrees with the call.
+    if (!negative && !(tr.failat > 0 && tr.reserved >= tr.failat))
+        checksizing(file.path, k, infinity);
 
     if (negative) {
         EXPECT(status == -1 && tr.reserved == 0, status, tr.reserved);
