@@ -2,7 +2,7 @@
 """Writes the seed inputs of the fuzzing corpus into tests/fuzz/corpus/.
 
 Each seed is the five header bytes of target.cpp (maxrows, maxcols, maxnz,
-infinity, reservation to fail) followed by an MPS file: the example files,
+infinity and padding, reservation to fail) followed by an MPS file: the example files,
 the small fixtures of tests/data, a few small real problems, and files made
 to reach each message of the routine and each kind of line. Seeds are named
 seed-*. Beside them, unit-* are inputs that fuzzing found to reach code or
@@ -35,8 +35,8 @@ def capcode(n):
     return 0xFD if n <= 32767 else 0xFE
 
 
-def header(rows, cols, nz, inf=0, fail=0):
-    return bytes([capcode(rows), capcode(cols), capcode(nz), inf, 0xF5 + fail if fail else 0])
+def header(rows, cols, nz, inf=0, fail=0, pad=0):
+    return bytes([capcode(rows), capcode(cols), capcode(nz), inf | pad << 3, 0xF5 + fail if fail else 0])
 
 
 def rec(code, n1="", n2="", v1="", n3="", v2=""):
@@ -158,6 +158,15 @@ def seeds():
     s["gzip-raw-two-members"] = ok + raw + gzip.compress(b"* a comment\n", mtime=0)
     s["gzip-raw-truncated"] = ok + raw[: len(raw) // 2]
     s["gzip-raw-trailing"] = ok + raw + b"junk"
+    # Read again behind comment lines that put the first lines across the
+    # end of the first read (pad 1 to 15) or of the first full buffer.
+    for p in (1, 2, 3, 5, 8, 13, 16, 21, 31):
+        s["pad-%d-small" % p] = header(8, 8, 24, pad=p) + mps(*SMALL)
+        s["pad-%d-qp" % p] = header(8, 8, 24, pad=p) + mps(*QP_HEAD, rec("", "A", "A", "2.0", "B", "1.0"),
+                                                          rec("", "B", "B", "4.0"), "ENDATA")
+    s["pad-4-numbers"] = header(8, 8, 24, pad=4) + s["numbers"][5:]
+    s["pad-9-comments-crlf"] = header(8, 8, 24, pad=9) + mps(*SMALL, eol="\r\n")
+    s["pad-17-gzip"] = ok[:3] + bytes([8 * 17]) + bytes([0xE0]) + mps(*SMALL)
     return s
 
 

@@ -2,7 +2,10 @@
 //
 // Input layout: five header bytes, then the bytes of the file.
 //   byte 0, 1, 2  maxrows, maxcols, maxnz (see capacity() below)
-//   byte 3        infinity, one of eight values (see infinities)
+//   byte 3        bits 0-2: infinity, one of eight values (see infinities);
+//                 bits 3-7: 0, or where the file is read a second time with
+//                 comment lines in front (see padfor), which must give
+//                 the same results, from the call and from the sizing pass
 //   byte 4        0xf6 to 0xff: the (byte - 0xf5)-th reservation fails
 //                 (the ten tables), 0xf2 to 0xf5: the (byte - 0xe7)-th
 //                 (the read buffer, then the inflate storage of a gzip
@@ -10,6 +13,8 @@
 //                 and the (byte - 0xe0)-th reservation fails (0 and 15:
 //                 none); any other value: no reservation fails
 // The file goes into an in-memory file that the routine opens by path.
+// Where no reservation fails, the sizing pass reads it too and must agree
+// with the call (checksizing).
 //
 // Every argument array is reserved with exactly the elements that the
 // argument table in mpsinp.h lists, so that AddressSanitizer reports any
@@ -339,37 +344,55 @@ const char *const noroom[] = {"To many rows.", "To many columns", "To many nonze
 const char *const nofile[] = {"File not found:", "FATAL : NAME  RECORD NOT FOUND", "Wrong MPS file",
                               "FATAL : ROWS NOT FOUND", "No objective function !"};
 
-// The sizing pass over the file that the call k read with capacities of
-// the input's. A file the call read whole, it sizes to the call's rows and
+// One sizing pass over the file at path, with the promises that hold for
+// any file: nothing written past the texts, every block back, the file
+// closed, the capacities written exactly on success.
+struct sizing {
+    int32_t maxrows = isent, maxcols = isent, maxnz = isent, freeform = isent, status = isent;
+    std::string message;
+
+    explicit sizing(const std::string &path) {
+        exact<char> fname(MPSINP_TEXTLEN, ' '), msg(MPSINP_TEXTLEN, '#');
+        std::memcpy(fname.data(), path.data(), path.size());
+        mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {msg.data(), MPSINP_TEXTLEN};
+        tracker tr;
+        mps::alloc mem = {tracker::reserve, tracker::release, &tr};
+        const int fd0 = lowestfree();
+        mps::size({&ft, &maxrows, &maxcols, &maxnz, &freeform, &status, &mt}, &mem);
+        EXPECT(fname.guardsintact() && msg.guardsintact());
+        EXPECT(tr.nlive == 0, tr.nlive);
+        EXPECT(lowestfree() == fd0, lowestfree(), fd0);
+        EXPECT(status == 0 || status == -1, status);
+        if (status == 0) {
+            EXPECT(blankfrom(msg.data(), 0));
+            EXPECT(maxrows >= 0 && maxcols >= 0 && maxnz >= 1 && (freeform == 0 || freeform == 1), maxrows,
+                   maxcols);
+        } else {
+            EXPECT(maxrows == isent && maxcols == isent && maxnz == isent && freeform == isent);
+            EXPECT(anyof(msg.data(), nofile, std::size(nofile)));
+        }
+        message.assign(msg.data(), MPSINP_TEXTLEN);
+    }
+
+    bool operator==(const sizing &o) const {
+        return maxrows == o.maxrows && maxcols == o.maxcols && maxnz == o.maxnz && freeform == o.freeform &&
+               status == o.status && message == o.message;
+    }
+};
+
+// The sizing pass z over the file that the call k read with the input's
+// capacities. A file the call read whole, it sizes to the call's rows and
 // columns exactly and to room for every entry; a file the call found to be
 // no MPS file fails here with the call's message; and where the call ran
 // out of room, the call again with the capacities given here does not.
-void checksizing(const std::string &path, const reading &k, const double &infinity) {
-    exact<char> fname(MPSINP_TEXTLEN, ' '), message(MPSINP_TEXTLEN, '#');
-    std::memcpy(fname.data(), path.data(), path.size());
-    mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
-    int32_t r = isent, c = isent, z = isent, freeform = isent, status = isent;
-    tracker tr;
-    mps::alloc mem = {tracker::reserve, tracker::release, &tr};
-    const int fd0 = lowestfree();
-    mps::size({&ft, &r, &c, &z, &freeform, &status, &mt}, &mem);
-    EXPECT(fname.guardsintact() && message.guardsintact());
-    EXPECT(tr.nlive == 0, tr.nlive);
-    EXPECT(lowestfree() == fd0, lowestfree(), fd0);
-    const char *msg = message.data();
-    EXPECT(status == 0 || status == -1, status);
-    if (status == 0) {
-        EXPECT(blankfrom(msg, 0));
-        EXPECT(r >= 0 && c >= 0 && z >= 1 && (freeform == 0 || freeform == 1), r, c);
-    } else {
-        EXPECT(r == isent && c == isent && z == isent && freeform == isent);
-        EXPECT(anyof(msg, nofile, std::size(nofile)));
+void checksizing(const std::string &path, const reading &k, const sizing &z, const double &infinity) {
+    const char *msg = z.message.data();
+    if (z.status != 0)
         EXPECT(k.status == -1, k.status);
-    }
     if (k.status == 0) {
-        EXPECT(status == 0, status);
-        EXPECT(r == k.nrows && c == k.ncols, r, c);
-        EXPECT(z > int64_t{k.nnz} + k.nqnz, z, int64_t{k.nnz} + k.nqnz);
+        EXPECT(z.status == 0, z.status);
+        EXPECT(z.maxrows == k.nrows && z.maxcols == k.ncols, z.maxrows, z.maxcols);
+        EXPECT(z.maxnz > int64_t{k.nnz} + k.nqnz, z.maxnz, int64_t{k.nnz} + k.nqnz);
     }
     const char *kmsg = k.message.data();
     for (const char *t : nofile) {
@@ -377,24 +400,61 @@ void checksizing(const std::string &path, const reading &k, const double &infini
             continue;
         // The call's message, but for the tail of a warning that the call
         // wrote before the failure was placed over it.
-        EXPECT(status == -1, status);
+        EXPECT(z.status == -1, z.status);
         EXPECT(startswith(msg, t) &&
                (std::memcmp(msg, kmsg, MPSINP_TEXTLEN) == 0 || blankfrom(msg, std::strlen(t))));
     }
-    if (status != 0 || k.status != -1 || !anyof(kmsg, noroom, std::size(noroom)))
+    if (z.status != 0 || k.status != -1 || !anyof(kmsg, noroom, std::size(noroom)))
         return;
-    reading again(path, r, c, z);
-    tracker tr2;
-    again.run(infinity, tr2);
+    reading again(path, z.maxrows, z.maxcols, z.maxnz);
+    tracker tr;
+    again.run(infinity, tr);
     EXPECT(again.guardsintact());
-    EXPECT(tr2.nlive == 0, tr2.nlive);
+    EXPECT(tr.nlive == 0, tr.nlive);
     EXPECT(again.status == 0 ||
                (again.status == -1 && !anyof(again.message.data(), noroom, std::size(noroom))),
            again.status);
     if (again.status == 0) {
-        EXPECT(again.nrows == r && again.ncols == c, again.nrows, again.ncols);
-        EXPECT(z > int64_t{again.nnz} + again.nqnz, z, int64_t{again.nnz} + again.nqnz);
+        EXPECT(again.nrows == z.maxrows && again.ncols == z.maxcols, again.nrows, again.ncols);
+        EXPECT(z.maxnz > int64_t{again.nnz} + again.nqnz, z.maxnz, int64_t{again.nnz} + again.nqnz);
     }
+}
+
+// Comment lines of n bytes in all (n >= 2), of varied lengths.
+std::string comments(std::size_t n) {
+    std::string s;
+    s.reserve(n);
+    for (std::size_t k = 0; s.size() < n; ++k) {
+        std::size_t len = 2 + k * 37 % 79; // with the line feed
+        const std::size_t left = n - s.size();
+        if (left < len + 2)
+            len = left; // the last line takes the rest
+        s += '*';
+        s.append(len - 2, static_cast<char>('a' + k % 26));
+        s += '\n';
+    }
+    return s;
+}
+
+// Bytes of comment lines in front of the file for the position code p (1 to
+// 31): the file's first bytes then stand across the end of the first read
+// (p up to 15) or of the first full buffer after it, a few lines in.
+std::size_t padfor(int p) {
+    constexpr std::size_t first = mps::source::firstread, full = first + mps::source::bufsize;
+    return p <= 15 ? first - 29 * static_cast<std::size_t>(p) : full - 29 * static_cast<std::size_t>(p - 15);
+}
+
+// Whether the call l and the call k wrote the same: status, message, counts
+// and every element of every array (the sentinels where nothing was written).
+bool samereading(const reading &k, const reading &l) {
+    auto same = [](const auto &a, const auto &b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof *a.data()) == 0;
+    };
+    return k.status == l.status && k.nrows == l.nrows && k.ncols == l.ncols && k.nnz == l.nnz &&
+           k.nqcols == l.nqcols && k.nqnz == l.nqnz && same(k.message, l.message) &&
+           same(k.rowind, l.rowind) && same(k.values, l.values) && same(k.rhs, l.rhs) &&
+           same(k.lower, l.lower) && same(k.upper, l.upper) && same(k.colcount, l.colcount) &&
+           same(k.qcolcount, l.qcolcount) && same(k.cost, l.cost);
 }
 
 } // namespace
@@ -434,8 +494,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     EXPECT(status == 0 || status == -1 || status == -2, status);
     const char *msg = k.message.data();
     // Where no reservation failed, the sizing pass agrees with the call.
-    if (!negative && !(tr.failat > 0 && tr.reserved >= tr.failat))
-        checksizing(file.path, k, infinity);
+    const bool fired = tr.failat > 0 && tr.reserved >= tr.failat;
+    if (!negative && !fired) {
+        const sizing z(file.path);
+        checksizing(file.path, k, z, infinity);
+        // Comment lines in front change nothing, wherever the lines then
+        // stand in the buffer; a file of compressed bytes is left alone.
+        const bool raw = size >= header + 2 && data[header] == 0x1f && data[header + 1] == 0x8b;
+        if (const int p = data[3] >> 3; p != 0 && !raw) {
+            std::string padded = comments(padfor(p));
+            padded.append(reinterpret_cast<const char *>(data + header), size - header);
+            const auto *bytes = reinterpret_cast<const uint8_t *>(padded.data());
+            if (gz)
+                file.setgzip(bytes, padded.size());
+            else
+                file.set(bytes, padded.size());
+            reading l(file.path, maxrows, maxcols, maxnz);
+            tracker tl;
+            l.run(infinity, tl);
+            EXPECT(l.guardsintact());
+            EXPECT(tl.nlive == 0, tl.nlive);
+            EXPECT(samereading(k, l), k.status, l.status);
+            EXPECT(sizing(file.path) == z);
+        }
+    }
 
     if (negative) {
         EXPECT(status == -1 && tr.reserved == 0, status, tr.reserved);
