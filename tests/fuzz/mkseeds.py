@@ -158,8 +158,9 @@ def seeds():
     s["gzip-raw-two-members"] = ok + raw + gzip.compress(b"* a comment\n", mtime=0)
     s["gzip-raw-truncated"] = ok + raw[: len(raw) // 2]
     s["gzip-raw-trailing"] = ok + raw + b"junk"
-    # Read again behind comment lines that put the first lines across the
-    # end of the first read (pad 1 to 15) or of the first full buffer.
+    # Read again with comment lines put in before line 8 * ((pad - 1) % 15),
+    # so that the end of the first read (pad 1 to 15) or of the first full
+    # buffer falls just behind them.
     for p in (1, 2, 3, 5, 8, 13, 16, 21, 31):
         s["pad-%d-small" % p] = header(8, 8, 24, pad=p) + mps(*SMALL)
         s["pad-%d-qp" % p] = header(8, 8, 24, pad=p) + mps(*QP_HEAD, rec("", "A", "A", "2.0", "B", "1.0"),

@@ -4,8 +4,8 @@
 //   byte 0, 1, 2  maxrows, maxcols, maxnz (see capacity() below)
 //   byte 3        bits 0-2: infinity, one of eight values (see infinities);
 //                 bits 3-7: 0, or where the file is read a second time with
-//                 comment lines in front (see padfor), which must give
-//                 the same results, from the call and from the sizing pass
+//                 comment lines put in (see padded), which must give the
+//                 same results, from the call and from the sizing pass
 //   byte 4        0xf6 to 0xff: the (byte - 0xf5)-th reservation fails
 //                 (the ten tables), 0xf2 to 0xf5: the (byte - 0xe7)-th
 //                 (the read buffer, then the inflate storage of a gzip
@@ -436,12 +436,24 @@ std::string comments(std::size_t n) {
     return s;
 }
 
-// Bytes of comment lines in front of the file for the position code p (1 to
-// 31): the file's first bytes then stand across the end of the first read
-// (p up to 15) or of the first full buffer after it, a few lines in.
-std::size_t padfor(int p) {
+// The file with comment lines put in for the position code p (1 to 31):
+// before its line 8 * ((p - 1) % 15) (counted from 0; in front where it
+// has fewer lines), so many that the end of the first read (p up to 15) or
+// of the first full buffer after it then falls a little way behind them.
+std::string padded(const std::string &file, int p) {
     constexpr std::size_t first = mps::source::firstread, full = first + mps::source::bufsize;
-    return p <= 15 ? first - 29 * static_cast<std::size_t>(p) : full - 29 * static_cast<std::size_t>(p - 15);
+    std::size_t at = 0;
+    for (int k = 8 * ((p - 1) % 15); k > 0; --k) {
+        const std::size_t lf = file.find('\n', at);
+        if (lf == std::string::npos) {
+            at = 0;
+            break;
+        }
+        at = lf + 1;
+    }
+    const std::size_t end = (p <= 15 ? first : full) - 29 * static_cast<std::size_t>(1 + (p - 1) % 4);
+    const std::size_t n = end > at + 2 ? end - at : 2;
+    return file.substr(0, at) + comments(n) + file.substr(at);
 }
 
 // Whether the call l and the call k wrote the same: status, message, counts
@@ -498,17 +510,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (!negative && !fired) {
         const sizing z(file.path);
         checksizing(file.path, k, z, infinity);
-        // Comment lines in front change nothing, wherever the lines then
+        // Comment lines put in change nothing, wherever the lines then
         // stand in the buffer; a file of compressed bytes is left alone.
         const bool raw = size >= header + 2 && data[header] == 0x1f && data[header + 1] == 0x8b;
         if (const int p = data[3] >> 3; p != 0 && !raw) {
-            std::string padded = comments(padfor(p));
-            padded.append(reinterpret_cast<const char *>(data + header), size - header);
-            const auto *bytes = reinterpret_cast<const uint8_t *>(padded.data());
+            const std::string more =
+                padded(std::string(reinterpret_cast<const char *>(data + header), size - header), p);
+            const auto *bytes = reinterpret_cast<const uint8_t *>(more.data());
             if (gz)
-                file.setgzip(bytes, padded.size());
+                file.setgzip(bytes, more.size());
             else
-                file.set(bytes, padded.size());
+                file.set(bytes, more.size());
             reading l(file.path, maxrows, maxcols, maxnz);
             tracker tl;
             l.run(infinity, tl);
