@@ -420,12 +420,13 @@ void checksizing(const std::string &path, const reading &k, const sizing &z, con
     }
 }
 
-// Comment lines of n bytes in all (n >= 2), of varied lengths.
+// Comment lines of n bytes in all (n >= 2), of varied lengths, most of them
+// long: the lines are only read past, and few lines keep the inputs fast.
 std::string comments(std::size_t n) {
     std::string s;
     s.reserve(n);
     for (std::size_t k = 0; s.size() < n; ++k) {
-        std::size_t len = 2 + k * 37 % 79; // with the line feed
+        std::size_t len = 2 + k * 389 % 1201; // with the line feed
         const std::size_t left = n - s.size();
         if (left < len + 2)
             len = left; // the last line takes the rest
