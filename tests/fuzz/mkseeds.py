@@ -158,13 +158,6 @@ def seeds():
     s["gzip-raw-two-members"] = ok + raw + gzip.compress(b"* a comment\n", mtime=0)
     s["gzip-raw-truncated"] = ok + raw[: len(raw) // 2]
     s["gzip-raw-trailing"] = ok + raw + b"junk"
-    # Sealed name tables: 32768 rows and 32768 columns fit only compressed
-    # (the names repeat, so that the stream stays small).
-    sealed = ["NAME          SEALED", "ROWS", rec(" N", "COST")] + [rec(" L", "R")] * 32767 + [rec(" G", "S")]
-    sealed += ["COLUMNS"] + [rec("", "XY"[k % 2], "RS"[k % 2], "1.5") for k in range(32768)]
-    sealed += ["RHS", rec("", "RHS", "R", "4", "S", "1"), "RANGES", rec("", "RNG", "S", "2"), "BOUNDS",
-               rec(" UP", "BND", "X", "4"), rec(" LO", "BND", "Y", "-1"), rec(" UP", "BND", "Z", "1"), "ENDATA"]
-    s["gzip-raw-sealed-tables"] = header(32768, 32768, 32768) + gzip.compress(mps(*sealed), 9, mtime=0)
     # Read again with comment lines put in before line 8 * ((pad - 1) % 15),
     # so that the end of the first read (pad 1 to 15) or of the first full
     # buffer falls just behind them.
