@@ -2,13 +2,14 @@
 """Writes the seed inputs of the fuzzing corpus into tests/fuzz/corpus/.
 
 Each seed is the five header bytes of target.cpp (maxrows, maxcols, maxnz,
-infinity and padding, reservation to fail) followed by an MPS file: the example files,
-the small fixtures of tests/data, a few small real problems, and files made
-to reach each message of the routine and each kind of line. Seeds are named
-seed-*. Beside them, unit-* are inputs that fuzzing found to reach code or
-states that the seeds don't (a merge of earlier long runs, each cut to 600
-bytes), and crash-* are inputs that once broke a promise; both are kept and
-never rewritten. Run again after adding a seed: only seed-* files change.
+infinity and padding, reservation to fail) followed by an MPS file: the
+example files, the small fixtures of tests/data, a few small real problems,
+and files made to reach each message of the routine and each kind of line.
+Seeds are named seed-*. Beside them, unit-* are inputs that fuzzing found to
+reach code or states that the seeds don't (a merge of earlier long runs,
+each cut to 600 bytes), and crash-* are inputs that once broke a promise;
+both are kept and never rewritten. Run again after adding a seed: only
+seed-* files change.
 
     python3 tests/fuzz/mkseeds.py [netlib-dir]
 
@@ -167,7 +168,7 @@ def seeds():
                                                           rec("", "B", "B", "4.0"), "ENDATA")
     s["pad-4-numbers"] = header(8, 8, 24, pad=4) + s["numbers"][5:]
     s["pad-9-comments-crlf"] = header(8, 8, 24, pad=9) + mps(*SMALL, eol="\r\n")
-    s["pad-17-gzip"] = ok[:3] + bytes([8 * 17]) + bytes([0xE0]) + mps(*SMALL)
+    s["pad-17-gzip"] = header(8, 8, 24, pad=17)[:4] + bytes([0xE0]) + mps(*SMALL)
     return s
 
 

@@ -478,6 +478,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         return 0;
     static infile file;
     const bool gz = data[4] >= 0xe0 && data[4] <= 0xef;
+    // The file's own bytes begin as a gzip stream does.
+    const bool raw = size >= header + 2 && data[header] == 0x1f && data[header + 1] == 0x8b;
     if (gz)
         file.setgzip(data + header, size - header);
     else
@@ -513,7 +515,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         checksizing(file.path, k, z, infinity);
         // Comment lines put in change nothing, wherever the lines then
         // stand in the buffer; a file of compressed bytes is left alone.
-        const bool raw = size >= header + 2 && data[header] == 0x1f && data[header + 1] == 0x8b;
         if (const int p = data[3] >> 3; p != 0 && !raw) {
             const std::string more =
                 padded(std::string(reinterpret_cast<const char *>(data + header), size - header), p);
@@ -563,7 +564,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
             // A gzip stream is checked to its end after ENDATA too: a fault
             // there gives "Wrong MPS file" once the arrays are complete.
 #ifdef MPSINP_HAVE_ZLIB
-        const bool gzip = gz || (size >= header + 2 && data[header] == 0x1f && data[header + 1] == 0x8b);
+        const bool gzip = gz || raw;
 #else
         const bool gzip = false;
 #endif
