@@ -201,9 +201,7 @@ std::string call::msg() const {
 records::records(const std::string &path) : c(new mps::ctx()) {
     std::memset(message, ' ', sizeof message);
     mt = {message, 99};
-    c->a = {};
-    c->a.status = &status;
-    c->a.message = &mt;
+    c->status = &status;
     c->msg = message;
     std::memset(&c->rec, 0, sizeof c->rec);
     static constexpr mps::alloc heap = {[](void *, std::size_t n) { return std::malloc(n); },

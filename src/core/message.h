@@ -19,7 +19,7 @@ inline void place(ctx &c, const char *text) { std::memcpy(c.msg, text, std::strl
 // Places text and sets status to -1: the common way a section fails.
 inline void fail(ctx &c, const char *text) {
     place(c, text);
-    *c.a.status = -1;
+    *c.status = -1;
 }
 
 // Builds a written line: items one after another from position 1.

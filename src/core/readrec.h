@@ -14,7 +14,7 @@ namespace mps {
 inline void nomorelines(ctx &c, const char *text) {
     if (c.src.nomem) {
         line().text(msgs::memory).write(c);
-        *c.a.status = -2;
+        *c.status = -2;
     } else {
         fail(c, text);
     }

@@ -48,21 +48,41 @@ struct args {
 };
 
 // The section headers that end the section being read, set by the state
-// machine from its table: their first three characters.
+// machine from its table: their first three characters. met is the one
+// that ended it, an index into codes.
 struct ending {
-    static constexpr int most = 4;
+    static constexpr int most = 8;
     char codes[most][3];
     int n;
+    int met;
+};
+
+// What a counting pass over the file finds (sizing.cpp turns it into
+// capacities): rows and columns as the routine would number them, F rows,
+// the entries that records may hold, and what tells a free-format file.
+struct tally {
+    int64_t rows = 0, cols = 0, fcols = 0, nz = 0, qnz = 0;
+    int64_t records = 0, gapped = 0; // data records, and those with text between the fields
+    bool namefree = false;           // the NAME record ends in FREE
 };
 
 struct ctx {
+    // What every pass has: the file's name and the outcome.
+    const mpsinp_text *fname;
+    int32_t *status;
+    char *msg; // the 99 characters of message
+    // A reading pass fills the caller's arrays; a counting pass (the sizing
+    // routine) reads the same grammar into n alone, with no tables and no
+    // argument block (every pointer of a null).
+    bool counting;
+    tally n;
+
     args a;           // the caller's arguments
     const alloc *mem; // reservation of the scratch tables
     int32_t maxrows;  // capacities, read once at the start
     int32_t maxcols;
     int32_t maxnz;
     double inf; // the caller's infinity
-    char *msg;  // the 99 characters of message
 
     // The ten scratch tables, indexed from 1 (element 0 unused).
     uint32_t *rowname; // packed row names

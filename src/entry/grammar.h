@@ -1,82 +1,108 @@
 // grammar.h - the section order of a file, as one table.
 //
-// For each state that reads records: the headers that end it and the
-// state each one leads to. A header met anywhere else is a data record of
-// the section being read. NAME is read first (lines up to the NAME
-// record), the ROWS header must be the first record after it, the F-row
-// expansion and the completion pass read nothing. The routine (machine.cpp)
-// and the sizing pass (sizing.cpp) both walk this table.
+// Every state reads records: NAME (the lines up to the NAME record, then
+// the record after it), then one state per section. For each, the table
+// names its handler for reading and for counting, the headers that end it,
+// the state each one leads to and the steps taken on the way. A header met
+// anywhere else is a data record of the section being read. The routine
+// and the sizing pass both walk this table, through one driver
+// (machine.cpp), so the two passes cannot take a file's sections apart
+// differently.
+//
+// Adding a section: a state below, a row of the table naming its handlers
+// (declared in sections.h, written in a file of their own), and the edges
+// that lead to it.
 #pragma once
 
 #include <cstring>
 
 #include "core/state.h"
+#include "sections/sections.h"
 
 namespace mps {
 
-enum state { sname, srows, scolumns, srhs, sranges, sbounds, sfrows, squad, scomplete, sdone };
+// The reading states, in the order of a file; sdone ends the walk.
+enum state { sname, srows, scolumns, srhs, sranges, sbounds, squad, sdone };
+constexpr int nstates = sdone;
 
-// What the routine does on an edge, besides changing state: a name table
-// is complete and laid out for searching; then, after COLUMNS, the linear
-// sections' starting values are set (machine.cpp).
-enum step { nostep, rowsdone, columnsdone };
+// What the routine does on an edge, besides changing state (machine.cpp);
+// a counting pass takes none of them.
+enum step {
+    nostep,
+    startcosts,  // every cost 0 before the rows are read
+    indexrows,   // the row table is complete and laid out for searching
+    indexcols,   // the same for the column table
+    startlinear, // the right-hand sides, ranges and column bounds start
+    expandlp,    // F rows into columns, no quadratic section follows
+    expandqp,    // the same, a quadratic section follows
+    finish,      // the completion pass
+};
 
 struct edge {
-    char code[4];       // the header's first three characters
-    state to;           // the state it leads to
-    step then = nostep; // what is done on the way
+    char code[4];                    // the header's first three characters
+    state to;                        // the state it leads to
+    step then[2] = {nostep, nostep}; // what is done on the way, in order
 };
+
+// A section's handler reads its records until one of the ending headers
+// comes (nextdata), which it leaves in c.rec with c.ends.met naming it;
+// false when it stopped the call.
+using handler = bool (*)(ctx &);
 
 struct rule {
     state from;
+    handler read;  // reads into the caller's arrays
+    handler count; // counts for the sizing pass
     int n;
     edge ends[ending::most];
 };
 
 constexpr rule grammar[] = {
-    {srows, 1, {{"COL", scolumns, rowsdone}}},
-    {scolumns, 1, {{"RHS", srhs, columnsdone}}},
-    {srhs, 4, {{"RAN", sranges}, {"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
-    {sranges, 3, {{"BOU", sbounds}, {"END", sfrows}, {"QUA", sfrows}}},
-    {sbounds, 2, {{"END", sfrows}, {"QUA", sfrows}}},
-    {squad, 1, {{"END", scomplete}}},
+    {sname, namesection, namesection, 1, {{"ROW", srows, {startcosts}}}},
+    {srows, rows, countrows, 1, {{"COL", scolumns, {indexrows}}}},
+    {scolumns, columns, countcolumns, 1, {{"RHS", srhs, {indexcols, startlinear}}}},
+    {srhs,
+     rhs,
+     passover,
+     4,
+     {{"RAN", sranges}, {"BOU", sbounds}, {"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
+    {sranges,
+     ranges,
+     passover,
+     3,
+     {{"BOU", sbounds}, {"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
+    {sbounds, bounds, passover, 2, {{"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
+    {squad, quadobj, countquad, 1, {{"END", sdone, {finish}}}},
 };
 
-// endsection (sections.h) takes a record whose code starts with a blank
-// for a data record at once.
-constexpr bool headersstartincolumn1() {
-    for (const rule &r : grammar)
+// Every reading state has exactly one rule, at its own index, with a
+// handler for each pass and at least one way out; every header starts in
+// column 1 (endsection takes a code that starts with a blank for a data
+// record at once).
+constexpr bool wellformed() {
+    if (sizeof grammar / sizeof grammar[0] != nstates)
+        return false;
+    for (int s = 0; s < nstates; ++s) {
+        const rule &r = grammar[s];
+        if (r.from != s || !r.read || !r.count || r.n < 1 || r.n > ending::most)
+            return false;
         for (int k = 0; k < r.n; ++k)
-            if (r.ends[k].code[0] == ' ')
+            if (r.ends[k].code[0] == ' ' || r.ends[k].code[3] != '\0')
                 return false;
+    }
     return true;
 }
-static_assert(headersstartincolumn1());
+static_assert(wellformed(), "one rule per reading state, in state order");
 
-inline const rule &ruleof(state s) {
-    for (const rule &r : grammar)
-        if (r.from == s)
-            return r;
-    return grammar[0]; // every reading state has a rule
-}
-
-// Hands the ending headers of the reading state s to the section about to
-// read, with nothing to warm until it says what.
+// Hands the ending headers of state s to the section about to read, with
+// nothing to warm until it says what.
 inline void enter(ctx &c, state s) {
-    const rule &r = ruleof(s);
+    const rule &r = grammar[s];
     c.ends.n = r.n;
+    c.ends.met = -1;
     for (int k = 0; k < r.n; ++k)
         std::memcpy(c.ends.codes[k], r.ends[k].code, 3);
     c.ahead = {};
-}
-
-// The edge from s that the header in c.rec names.
-inline const edge &edgeof(const ctx &c, state s) {
-    const rule &r = ruleof(s);
-    for (int k = 0; k < r.n; ++k)
-        if (std::memcmp(c.rec.code, r.ends[k].code, 3) == 0)
-            return r.ends[k];
-    return r.ends[0]; // not reached: the section ended on one of them
 }
 
 } // namespace mps

@@ -1,13 +1,12 @@
-// machine.cpp - the section state machine.
+// machine.cpp - the one driver of the grammar, for both passes.
 //
-// The grammar of a file is the table of grammar.h. A section's handler
-// reads records until one of its ending headers comes (nextdata in
-// sections.h); that record stays in c.rec and its code alone picks the
-// next state.
+// The grammar of a file is the table of grammar.h. The driver enters a
+// state, runs its handler for the pass (reading or counting), and follows
+// the edge of the header that ended the section, taking its steps when it
+// reads. There is no other walker of the table.
 #include "machine.h"
 #include "complete.h"
 #include "grammar.h"
-#include "sections/sections.h"
 #include "tables.h"
 
 namespace mps {
@@ -29,38 +28,30 @@ void startvalues(ctx &c) {
 
 namespace {
 
-// ROWS has ended: the row table is complete, and from here on it is only
-// searched. A large one is sealed through the range table, which is free
-// until COLUMNS ends.
-void rowsread(ctx &c) { indextable(c, c.rows, *c.a.nrows, c.range + 1); }
-
-// COLUMNS has ended: the column table is complete; then the starting
-// values. A large table is sealed through the caller's upper bounds, whose
-// first ncols elements nothing has written yet and startvalues writes next.
-void columnsread(ctx &c) {
-    indextable(c, c.cols, *c.a.ncols, c.a.upper);
-    startvalues(c);
+// Every cost 0, before the first row is read: COLUMNS writes only the
+// costs it is given.
+void clearcosts(ctx &c) {
+    for (int32_t j = 0; j < c.maxcols; ++j)
+        c.a.cost[j] = 0.0;
 }
 
-// The step of an edge of the grammar.
-void take(ctx &c, step st) {
+// A step of an edge; false when it stopped the call. A table is indexed
+// once it is complete and from then on only searched: the row table through
+// the range table, which is free until COLUMNS ends; the column table
+// through the caller's upper bounds, whose first ncols elements nothing has
+// written yet and startvalues writes next.
+bool takestep(ctx &c, step st) {
     switch (st) {
-    case rowsdone: rowsread(c); break;
-    case columnsdone: columnsread(c); break;
-    case nostep: break;
+    case nostep: return true;
+    case startcosts: clearcosts(c); return true;
+    case indexrows: indextable(c, c.rows, *c.a.nrows, c.range + 1); return true;
+    case indexcols: indextable(c, c.cols, *c.a.ncols, c.a.upper); return true;
+    case startlinear: startvalues(c); return true;
+    case expandlp: return frows(c, false);
+    case expandqp: return frows(c, true);
+    case finish: complete(c); return true;
     }
-}
-
-// Runs the handler of the reading state s.
-bool handle(ctx &c, state s) {
-    switch (s) {
-    case srows: return rows(c);
-    case scolumns: return columns(c);
-    case srhs: return rhs(c);
-    case sranges: return ranges(c);
-    case sbounds: return bounds(c);
-    default: return quadobj(c);
-    }
+    return false; // not a step of the enumeration
 }
 
 } // namespace
@@ -68,32 +59,16 @@ bool handle(ctx &c, state s) {
 void machine(ctx &c) {
     state s = sname;
     while (s != sdone) {
-        switch (s) {
-        case sname:
-            namerec(c);
-            s = *c.a.status == 0 ? srows : sdone;
-            break;
-        case sfrows: {
-            const bool quad = iscode(c.rec, "QUA");
-            s = !frows(c, quad) ? sdone : quad ? squad : scomplete;
-            break;
-        }
-        case scomplete:
-            complete(c);
-            s = sdone;
-            break;
-        case sdone: break;
-        default: // a section that reads records
-            enter(c, s);
-            if (handle(c, s)) {
-                const edge &e = edgeof(c, s);
-                take(c, e.then);
-                s = e.to;
-            } else {
-                s = sdone;
-            }
-            break;
-        }
+        const rule &r = grammar[s];
+        enter(c, s);
+        if (!(c.counting ? r.count : r.read)(c))
+            return;
+        const edge &e = r.ends[c.ends.met];
+        if (!c.counting)
+            for (step st : e.then)
+                if (!takestep(c, st))
+                    return;
+        s = e.to;
     }
 }
 

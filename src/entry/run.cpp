@@ -1,4 +1,7 @@
-// run.cpp - one call: start-up, the section states, closing.
+// run.cpp - one pass over a file: start-up, the grammar, closing. The
+// routine reads with it and the sizing routine counts with it; the steps
+// below are the same for both but for the scratch tables and the caller's
+// counters, which only a reading pass has.
 #include <cstring>
 
 #include "core/message.h"
@@ -35,18 +38,18 @@ bool capacitiesok(ctx &c) {
     if (!what)
         return true;
     line().text(msgs::negative).text(what).write(c);
-    *c.a.status = -1;
+    *c.status = -1;
     return false;
 }
 
-} // namespace
-
+// Opens the file named by fname; on failure sets status -1 and puts "File
+// not found:" and the first 80 characters of fname in the message.
 bool openfile(ctx &c) {
-    const char *fname = c.a.fname->addr;
+    const char *fname = c.fname->addr;
     char path[msglen + 1];
     if (pathof(fname, path) && srcopen(c.src, path))
         return true;
-    *c.a.status = -1;
+    *c.status = -1;
     constexpr std::size_t n = sizeof msgs::notfound - 1, shown = 80;
     std::memcpy(c.msg, msgs::notfound, n);
     std::memcpy(c.msg + n, fname, shown);
@@ -54,23 +57,23 @@ bool openfile(ctx &c) {
     return false;
 }
 
-namespace {
-
-// The message, set names and status cleared; empty name tables (their
-// buckets are laid out when they are complete, see names.h); the counters
-// at their start.
+// The message, set names and status cleared; for a reading pass, empty
+// name tables (their buckets are laid out when they are complete, see
+// names.h) and the counters at their start.
 void clearstate(ctx &c) {
-    const args &a = c.a;
     std::memset(c.msg, ' ', msglen);
     std::memset(c.objname, ' ', 8);
     std::memset(c.rngname, ' ', 8);
     std::memset(c.rhsname, ' ', 8);
     std::memset(c.bndname, ' ', 8);
-    *a.status = 0;
+    *c.status = 0;
+    c.n = {};
+    if (c.counting)
+        return;
 
+    const args &a = c.a;
     c.rows = {c.rowname, c.rownext, c.rowhead, 0, c.maxrows, false};
     c.cols = {c.colname, c.colnext, c.colhead, 0, c.maxcols, false};
-
     *a.nrows = 0;
     *a.ncols = 0;
     *a.nqcols = 0;
@@ -82,21 +85,13 @@ void clearstate(ctx &c) {
 
 } // namespace
 
-void run(const args &a, const alloc *mem) {
-    ctx c;
-    c.a = a;
-    c.mem = mem;
-    c.msg = a.message->addr;
-    c.maxrows = *a.maxrows;
-    c.maxcols = *a.maxcols;
-    c.maxnz = *a.maxnz;
-    c.inf = *a.infinity;
+void pass(ctx &c) {
     c.src.fd = -1;
-    if (!capacitiesok(c) || !openfile(c))
+    if ((!c.counting && !capacitiesok(c)) || !openfile(c))
         return;
     line().text(msgs::memory).write(c);
-    if (!reservetables(c)) {
-        *a.status = -2;
+    if (!c.counting && !reservetables(c)) {
+        *c.status = -2;
         srcclose(c.src);
         return;
     }
@@ -108,19 +103,34 @@ void run(const args &a, const alloc *mem) {
         clearstate(c);
         machine(c); // the NAME record, the sections, the completion pass
         // A gzip stream must be sound to its end, after ENDATA too.
-        if (*a.status == 0 && !srcsound(c.src)) {
+        if (*c.status == 0 && !srcsound(c.src)) {
             line().text(msgs::wrongfile).write(c);
-            *a.status = -1;
+            *c.status = -1;
         }
     } else {
-        *a.status = -2;
+        *c.status = -2;
     }
 
     // Closing steps.
     srcclose(c.src);
     if (buf)
         m.release(m.user, buf);
-    releasetables(c);
+    if (!c.counting)
+        releasetables(c);
+}
+
+void run(const args &a, const alloc *mem) {
+    ctx c{};
+    c.fname = a.fname;
+    c.status = a.status;
+    c.msg = a.message->addr;
+    c.a = a;
+    c.mem = mem;
+    c.maxrows = *a.maxrows;
+    c.maxcols = *a.maxcols;
+    c.maxnz = *a.maxnz;
+    c.inf = *a.infinity;
+    pass(c);
 }
 
 } // namespace mps

@@ -9,8 +9,10 @@ namespace mps {
 // system's own reservation of the scratch tables.
 void run(const args &a, const alloc *mem);
 
-// Opens the file named by c.a.fname; on failure sets status -1 and puts
-// "File not found:" and the first 80 characters of fname in the message.
-bool openfile(ctx &c);
+// One pass over the file that c names, reading or counting as c says:
+// start-up, the grammar (machine.h), closing. c holds the file's name,
+// the outcome's addresses and, for a reading pass, the argument block and
+// capacities.
+void pass(ctx &c);
 
 } // namespace mps

@@ -131,4 +131,34 @@ bool columns(ctx &c) {
     return done;
 }
 
+namespace {
+
+// A (row, value) pair of COLUMNS that may become a matrix entry.
+bool mayenter(const ctx &c, const char *row, double v) {
+    return !blankname(row) && std::fabs(v) > zerotol && !samename(row, c.objname);
+}
+
+} // namespace
+
+// Columns exactly (a column starts where the name in field 2 changes);
+// entries as the records hold them, each pair with a row name and a value
+// that is not zero counting one, although a row the file does not name,
+// or a second value for the same row, is later passed over.
+bool countcolumns(ctx &c) {
+    char cur[8];
+    std::memset(cur, ' ', 8);
+    for (int got; (got = nextcounted(c)) != 0;) {
+        if (got < 0)
+            return false;
+        const record &r = c.rec;
+        if (!samename(r.name1, cur)) {
+            ++c.n.cols;
+            std::memcpy(cur, r.name1, 8);
+        }
+        if (c.n.cols > 0)
+            c.n.nz += mayenter(c, r.name2, r.value1) + mayenter(c, r.name3, r.value2);
+    }
+    return true;
+}
+
 } // namespace mps

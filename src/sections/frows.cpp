@@ -22,7 +22,7 @@ int32_t clamp(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_
 bool frowfull(ctx &c, const char *text, int32_t max, int32_t counted, int32_t i) {
     line().text(text).number(max).write(c);
     *c.a.ncols = clamp(static_cast<int64_t>(counted) + (*c.a.nrows - i + 1));
-    *c.a.status = -1;
+    *c.status = -1;
     return false;
 }
 
@@ -86,7 +86,7 @@ bool frows(ctx &c, bool quad) {
     if (nodiag) {
         // The F columns fit but their diagonal entries do not.
         line().text(msgs::manyfnz).number(c.maxnz).write(c);
-        *a.status = -1;
+        *c.status = -1;
         return false;
     }
 

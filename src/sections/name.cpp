@@ -1,5 +1,6 @@
 // name.cpp - the NAME record: the first line that is not a comment must
-// start with "NAME"; what follows on it is not read.
+// start with "NAME"; what follows on it is not read. The record after it
+// must be the ROWS header.
 #include <cstring>
 
 #include "sections.h"
@@ -44,6 +45,17 @@ void namerec(ctx &c, bool *free) {
         break;
     }
     nomorelines(c, msgs::noname);
+}
+
+bool namesection(ctx &c) {
+    namerec(c, &c.n.namefree);
+    if (*c.status != 0 || !readrec(c))
+        return false;
+    if (!endsection(c)) {
+        fail(c, msgs::norows);
+        return false;
+    }
+    return true;
 }
 
 } // namespace mps

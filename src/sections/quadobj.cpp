@@ -28,7 +28,7 @@ void warn(ctx &c, const char *text, const char *n1, const char *n2) {
 
 bool toomanyqnzs(ctx &c) {
     line().text(msgs::manyqnz).write(c);
-    *c.a.status = -1;
+    *c.status = -1;
     return false;
 }
 
@@ -39,7 +39,7 @@ void qcolumn(ctx &c, qcursor &q, int32_t j1) {
     const args &a = c.a;
     if (j1 < q.col) {
         line().text(msgs::qcolorder).write(c);
-        *a.status = -1;
+        *c.status = -1;
     }
     if (q.col > 0)
         for (int64_t p = a.qcolcount[q.col - 1]; p < q.next; ++p)
@@ -146,6 +146,17 @@ bool quadobj(ctx &c) {
     if (!(c.cols.sealed ? qrecords<true>(c, q) : qrecords<false>(c, q)))
         return false;
     qend(c, q);
+    return true;
+}
+
+// One entry per name in field 3, and in field 5 after it.
+bool countquad(ctx &c) {
+    for (int got; (got = nextcounted(c)) != 0;) {
+        if (got < 0)
+            return false;
+        if (!blankname(c.rec.name2))
+            c.n.qnz += 1 + !blankname(c.rec.name3);
+    }
     return true;
 }
 

@@ -27,15 +27,6 @@ bool isobjective(const char *code) {
 }
 
 bool rows(ctx &c) {
-    if (!readrec(c))
-        return false;
-    if (!iscode(c.rec, "ROW")) {
-        fail(c, msgs::norows);
-        return false;
-    }
-    for (int32_t j = 0; j < c.maxcols; ++j)
-        c.a.cost[j] = 0.0;
-
     bool haveobj = false;
     int32_t &nrows = *c.a.nrows;
     for (int got; (got = nextdata(c)) != 0;) {
@@ -63,6 +54,26 @@ bool rows(ctx &c) {
         return false;
     }
     // The table is complete; the step on the way to COLUMNS indexes it.
+    return true;
+}
+
+bool countrows(ctx &c) {
+    bool haveobj = false;
+    for (int got; (got = nextcounted(c)) != 0;) {
+        if (got < 0)
+            return false;
+        if (!haveobj && isobjective(c.rec.code)) {
+            std::memcpy(c.objname, c.rec.name1, 8);
+            haveobj = true;
+            continue;
+        }
+        ++c.n.rows;
+        c.n.fcols += rowcode(c.rec.code) == rfrow;
+    }
+    if (!haveobj) {
+        fail(c, msgs::noobjective);
+        return false;
+    }
     return true;
 }
 

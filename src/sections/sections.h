@@ -15,15 +15,24 @@ namespace mps {
 // Lines up to the NAME record; status -1 when there is none. With free
 // given, tells whether the record's last word is FREE (a free-format file).
 void namerec(ctx &c, bool *free = nullptr);
-bool rows(ctx &c);    // ROWS header and row records
-bool columns(ctx &c); // matrix and costs; closes the matrix
-bool rhs(ctx &c);     // right-hand sides
-bool ranges(ctx &c);  // ranges
-bool bounds(ctx &c);  // column bounds
+
+// The handlers of the grammar (entry/grammar.h), for a reading pass and a
+// counting pass.
+bool namesection(ctx &c);  // the NAME record, then the ROWS header (both passes)
+bool rows(ctx &c);         // row records
+bool columns(ctx &c);      // matrix and costs; closes the matrix
+bool rhs(ctx &c);          // right-hand sides
+bool ranges(ctx &c);       // ranges
+bool bounds(ctx &c);       // column bounds
+bool quadobj(ctx &c);      // quadratic entries, then the END fill
+bool countrows(ctx &c);    // rows and F rows
+bool countcolumns(ctx &c); // columns and the entries they may hold
+bool countquad(ctx &c);    // quadratic entries
+bool passover(ctx &c);     // records that hold nothing the sizing counts (below)
+
 // Turns F rows into equality rows with a column of their own; quad tells
 // that a quadratic section follows.
 bool frows(ctx &c, bool quad);
-bool quadobj(ctx &c); // quadratic entries, then the END fill
 
 int32_t rowcode(const char *code);  // the type of a ROWS record (rfree, req, ...)
 bool isobjective(const char *code); // an N row, which the first is
@@ -32,15 +41,17 @@ inline bool iscode(const record &r, const char *code) { return std::memcmp(r.cod
 inline bool samename(const char *x, const char *y) { return std::memcmp(x, y, 8) == 0; }
 inline bool blankname(const char *x) { return std::memcmp(x, "        ", 8) == 0; }
 
-// Whether the record in c.rec is a header that ends the section being read.
-// A header starts in column 1; a data record, which most records are, has
-// its code in columns 2 and 3.
-inline bool endsection(const ctx &c) {
+// Whether the record in c.rec is a header that ends the section being
+// read; c.ends.met then says which. A header starts in column 1; a data
+// record, which most records are, has its code in columns 2 and 3.
+inline bool endsection(ctx &c) {
     if (c.rec.code[0] == ' ')
         return false;
     for (int k = 0; k < c.ends.n; ++k)
-        if (std::memcmp(c.rec.code, c.ends.codes[k], 3) == 0)
+        if (std::memcmp(c.rec.code, c.ends.codes[k], 3) == 0) {
+            c.ends.met = k;
             return true;
+        }
     return false;
 }
 
@@ -51,6 +62,33 @@ inline int nextdata(ctx &c) {
     if (!readrec(c))
         return -1;
     return endsection(c) ? 0 : 1;
+}
+
+// The same for a counting pass: the record is cut without its numbers
+// converted (record.h), and each data record is counted in c.n, with
+// whether it has text between the fixed fields.
+inline int nextcounted(ctx &c) {
+    bool gaps = false;
+    if (!nextrecord(c.src, c.rec, gaps)) {
+        nomorelines(c, msgs::wrongfile);
+        return -1;
+    }
+    if (endsection(c))
+        return 0;
+    if (c.rec.code[0] == ' ') {
+        ++c.n.records;
+        c.n.gapped += gaps;
+    }
+    return 1;
+}
+
+// RHS, RANGES and BOUNDS in a counting pass: their records are only
+// counted.
+inline bool passover(ctx &c) {
+    for (int got; (got = nextcounted(c)) != 0;)
+        if (got < 0)
+            return false;
+    return true;
 }
 
 } // namespace mps
