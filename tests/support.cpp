@@ -173,11 +173,30 @@ void call::runraw(const std::string &f, const mps::alloc *mem, char fill) {
     std::string fn = f;
     message.assign(99, fill);
     mpsinp_text ft = {fn.data(), 99}, mt = {message.data(), 99};
-    mps::args a = {&ft,          &nrows,          &ncols,           &nnz,       &nqcols,
-                   &nqnz,        rowind.data(),   values.data(),    rhs.data(), lower.data(),
-                   upper.data(), colcount.data(), qcolcount.data(), &infinity,  &maxrows,
-                   &maxcols,     &maxnz,          cost.data(),      &status,    &mt};
-    mps::run(a, mem);
+    mps::run(args(&ft, &mt), mem);
+}
+
+mps::args call::args(const mpsinp_text *ft, mpsinp_text *mt) {
+    return {.fname = ft,
+            .nrows = &nrows,
+            .ncols = &ncols,
+            .nnz = &nnz,
+            .nqcols = &nqcols,
+            .nqnz = &nqnz,
+            .rowind = rowind.data(),
+            .values = values.data(),
+            .rhs = rhs.data(),
+            .lower = lower.data(),
+            .upper = upper.data(),
+            .colcount = colcount.data(),
+            .qcolcount = qcolcount.data(),
+            .infinity = &infinity,
+            .maxrows = &maxrows,
+            .maxcols = &maxcols,
+            .maxnz = &maxnz,
+            .cost = cost.data(),
+            .status = &status,
+            .message = mt};
 }
 
 bool call::guardsintact() const {

@@ -57,6 +57,8 @@ struct call {
     void run(const std::string &path, const mps::alloc *mem = nullptr, char fill = '#');
     // Runs on fname exactly as given (99 characters).
     void runraw(const std::string &fname99, const mps::alloc *mem = nullptr, char fill = '#');
+    // The argument block over these arrays, with the given texts.
+    mps::args args(const mpsinp_text *ft, mpsinp_text *mt);
     // True when no guard element was touched.
     bool guardsintact() const;
     // The message without trailing blanks.

@@ -29,8 +29,8 @@ struct line {
 
     line() { std::memset(buf, ' ', sizeof buf); }
     line &text(const char *s) { return put(s, static_cast<int>(std::strlen(s))); }
-    // A name with all 8 characters, trailing blanks included.
-    line &name(const char *s) { return put(s, 8); }
+    // A name with all its characters, trailing blanks included.
+    line &name(mps::name n) { return put(n.at, n.len); }
     line &blank() { return put(" ", 1); }
     // A decimal integer right-aligned in 8 positions; a number of more
     // than 8 digits takes the positions it needs.

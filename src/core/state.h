@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "input/lookahead.h"
+#include "input/name.h"
 #include "input/names.h"
 #include "input/record.h"
 #include "input/reserve.h"
@@ -19,6 +20,9 @@ namespace mps {
 
 constexpr double zerotol = 1.0e-16; // |v| <= zerotol counts as zero
 constexpr double inftol = 1.0e16;   // |v| >= inftol counts as infinite
+
+// v as an int32 count, INT32_MAX for a larger one.
+inline int32_t clamp(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
 
 // Row type codes held in rowtype.
 enum : int32_t { rfree = 0, req = 1, rge = 2, rle = 3, rfrow = 4 };
@@ -66,6 +70,13 @@ struct tally {
     bool namefree = false;           // the NAME record ends in FREE
 };
 
+// The set of a RHS, RANGES or BOUNDS section: the one its first data
+// record names, blank until then.
+struct setname {
+    namebuf name;
+    bool chosen;
+};
+
 struct ctx {
     // What every pass has: the file's name and the outcome.
     const mpsinp_text *fname;
@@ -103,16 +114,16 @@ struct ctx {
     record rec;      // the record last read
     plan ahead;      // what the section being read warms ahead (lookahead.h)
     ending ends;     // the headers that end the section being read
-    char objname[8]; // objective row name
-    char rhsname[8]; // chosen RHS set
-    char rngname[8]; // chosen RANGES set
-    char bndname[8]; // chosen BOUNDS set
+    namebuf objname; // objective row name
+    setname rhsset;  // chosen RHS set
+    setname rngset;  // chosen RANGES set
+    setname bndset;  // chosen BOUNDS set
 
-    int64_t nextpos; // next free position in rowind/values
-    int32_t fcol0;   // columns before the first F column
-    int32_t nfcol;   // F columns whose diagonal waits for the quadratic
-                     // section to be written after its entries
-    source src;      // the open file
+    int64_t nextpos;    // next free position in rowind/values
+    int32_t linearcols; // the columns of COLUMNS, before the F columns
+    int32_t waitingf;   // F columns whose diagonal entry waits for the
+                        // quadratic section, to be written after its entries
+    source src;         // the open file
 };
 
 } // namespace mps

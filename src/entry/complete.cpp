@@ -7,8 +7,8 @@
 
 namespace mps {
 
-void rowbnd(int32_t nrows, int32_t ncols, const double *range, double *lower, double *upper,
-            const int32_t *rowtype, double infinity) {
+void rowbounds(int32_t nrows, int32_t ncols, const double *range, double *lower, double *upper,
+               const int32_t *rowtype, double infinity) {
     double *lo = lower + ncols; // lo[i - 1] belongs to row i
     double *up = upper + ncols;
     for (int32_t i = 1; i <= nrows; ++i) {
@@ -59,7 +59,7 @@ void complete(ctx &c) {
 
     // 3. Row bounds behind the column bounds (nnz was set by the F-row
     // expansion).
-    rowbnd(nrows, ncols, c.range, a.lower, a.upper, c.rowtype, c.inf);
+    rowbounds(nrows, ncols, c.range, a.lower, a.upper, c.rowtype, c.inf);
 
     // 4. Starts into counts, in place: qcolcount(j + 1) is read before it is
     // replaced.

@@ -62,10 +62,14 @@ bool openfile(ctx &c) {
 // names.h) and the counters at their start.
 void clearstate(ctx &c) {
     std::memset(c.msg, ' ', msglen);
-    std::memset(c.objname, ' ', 8);
-    std::memset(c.rngname, ' ', 8);
-    std::memset(c.rhsname, ' ', 8);
-    std::memset(c.bndname, ' ', 8);
+    c.objname.clear();
+    c.rhsset = {};
+    c.rngset = {};
+    c.bndset = {};
+    c.rhsset.name.clear();
+    c.rngset.name.clear();
+    c.bndset.name.clear();
+    fixednames(c.rec);
     *c.status = 0;
     c.n = {};
     if (c.counting)
@@ -79,8 +83,8 @@ void clearstate(ctx &c) {
     *a.nqcols = 0;
     *a.nqnz = 0;
     c.nextpos = 1;
-    c.fcol0 = 0;
-    c.nfcol = 0;
+    c.linearcols = 0;
+    c.waitingf = 0;
 }
 
 } // namespace

@@ -18,8 +18,6 @@ namespace mps {
 
 namespace {
 
-int32_t clamp(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
-
 // Looks like free-format MPS: the NAME record says so, or a good part of
 // the records have names or numbers where fixed columns keep blanks.
 bool looksfree(const tally &n) { return n.namefree || (n.gapped >= 10 && 4 * n.gapped > n.records); }

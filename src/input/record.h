@@ -3,11 +3,16 @@
 
 #include "lines.h"
 #include "lookahead.h"
+#include "name.h"
 
 namespace mps {
 
-// One data line cut into its six fields (layout.h). Names are 8
-// characters, blank padded, not NUL terminated.
+// One data line cut into its six fields (layout.h). The fixed cutter
+// writes the names into name1, name2 and name3, 8 characters each, blank
+// padded, not NUL terminated; the sections take them through field2,
+// field3 and field5 (the fields 2, 3 and 5 of a record), which fixednames
+// points at them once and which another cutter may point at names of other
+// lengths. A record is not copied: its names point into it.
 struct record {
     char code[3];  // columns 1-3: section keyword or type code
     char name1[8]; // columns 5-12
@@ -15,7 +20,15 @@ struct record {
     double value1; // columns 25-36
     char name3[8]; // columns 40-47
     double value2; // columns 50-61
+    name field2, field3, field5;
 };
+
+// Points the names of rec at its fixed fields.
+inline void fixednames(record &rec) {
+    rec.field2 = {rec.name1, fixedname};
+    rec.field3 = {rec.name2, fixedname};
+    rec.field5 = {rec.name3, fixedname};
+}
 
 // Cuts a 64-character line image into rec; false for a comment or blank
 // line (rec then untouched).

@@ -16,21 +16,16 @@ namespace mps {
 
 bool bounds(ctx &c) {
     c.ahead = worthwarming({.find = &c.cols, .fields = inname2});
-    bool chosen = false;
     const double inf = c.inf;
-    for (int got; (got = nextdata(c)) != 0;) {
-        if (got < 0)
+    for (found next; (next = nextdata(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
         record &r = c.rec;
         // field 2: set name
-        if (!chosen) {
-            std::memcpy(c.bndname, r.name1, 8);
-            chosen = true;
-        }
-        if (!samename(r.name1, c.bndname))
+        if (!inset(c.bndset, r))
             continue;
         // field 3: column name
-        int32_t j = lookup(c.cols, r.name2);
+        int32_t j = lookup(c.cols, r.field3);
         if (j == 0)
             continue;
         if (iscode(r, " BV"))

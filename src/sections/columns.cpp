@@ -19,7 +19,7 @@ namespace {
 // What every entry of the section reads and writes, taken out of ctx once
 // so that the entries read it from locals of their own rather than
 // through ctx; next goes back to ctx when the section ends.
-struct fill {
+struct mcursor {
     nametab rows;    // the row table, complete and indexed
     int32_t *rowind; // the matrix
     double *values;
@@ -30,7 +30,7 @@ struct fill {
     uint64_t objective; // the objective row's name, packed (names.h)
 };
 
-fill fillfor(const ctx &c) {
+mcursor cursorfor(const ctx &c) {
     const int32_t ncols = *c.a.ncols;
     return {.rows = c.rows,
             .rowind = c.a.rowind,
@@ -39,11 +39,11 @@ fill fillfor(const ctx &c) {
             .cost = ncols > 0 ? c.a.cost + (ncols - 1) : nullptr,
             .next = c.nextpos,
             .maxnz = c.maxnz,
-            .objective = pack(c.objname).key()};
+            .objective = pack(c.objname.view()).key()};
 }
 
 // Starts column ncols + 1 named name; false after "To many columns".
-bool startcolumn(ctx &c, fill &f, const char *name) {
+bool startcolumn(ctx &c, mcursor &f, name col) {
     int32_t &ncols = *c.a.ncols;
     if (ncols >= c.maxcols) {
         ncols = c.maxcols == INT32_MAX ? INT32_MAX : c.maxcols + 1; // counted up
@@ -51,7 +51,7 @@ bool startcolumn(ctx &c, fill &f, const char *name) {
         return false;
     }
     ++ncols;
-    putname(c.cols, ncols, name);
+    putname(c.cols, ncols, col);
     c.colstart[ncols] = static_cast<int32_t>(f.next);
     if (ncols > 1) {
         for (int64_t k = c.colstart[ncols - 1]; k < f.next; ++k)
@@ -66,7 +66,7 @@ constexpr uint64_t blank = 0x2020202020202020u; // eight blanks, packed
 // One (row name, value) pair of the current column; false when it needs
 // a position past maxnz ("To many nonzeros"). The row table's form is a
 // parameter, so that the look-up of every entry need not ask for it.
-template <bool sealed> bool matrixentry(fill &f, const char *row, double v) {
+template <bool sealed> bool matrixentry(mcursor &f, name row, double v) {
     const packed w = pack(row);
     if (w.key() == blank || std::fabs(v) <= zerotol)
         return true; // no row, or zero
@@ -91,23 +91,23 @@ template <bool sealed> bool matrixentry(fill &f, const char *row, double v) {
 
 // The section's records; at its end the last column's start. Entries
 // before the first column are dropped.
-template <bool sealed> bool matrix(ctx &c, fill &f) {
-    char curcol[8];
-    std::memset(curcol, ' ', 8);
-    for (int got; (got = nextdata(c)) != 0;) {
-        if (got < 0)
+template <bool sealed> bool matrix(ctx &c, mcursor &f) {
+    namebuf curcol;
+    curcol.clear();
+    for (found next; (next = nextdata(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
         const record &r = c.rec;
         // field 2: column name
-        if (!samename(r.name1, curcol)) {
-            if (!startcolumn(c, f, r.name1))
+        if (!samename(r.field2, curcol.view())) {
+            if (!startcolumn(c, f, r.field2))
                 return false;
-            std::memcpy(curcol, r.name1, 8);
+            curcol.set(r.field2);
         }
         if (!f.cost)
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        if (!matrixentry<sealed>(f, r.name2, r.value1) || !matrixentry<sealed>(f, r.name3, r.value2)) {
+        if (!matrixentry<sealed>(f, r.field3, r.value1) || !matrixentry<sealed>(f, r.field5, r.value2)) {
             fail(c, msgs::manynz);
             return false;
         }
@@ -125,7 +125,7 @@ bool columns(ctx &c) {
         {.find = &c.rows, .fields = inname2 | inname3, .flagged = inname2 | inname3, .marks = c.mark});
     // The column table is complete when the section ends; the step on the
     // way to RHS indexes it.
-    fill f = fillfor(c);
+    mcursor f = cursorfor(c);
     const bool done = c.rows.sealed ? matrix<true>(c, f) : matrix<false>(c, f);
     c.nextpos = f.next;
     return done;
@@ -134,8 +134,8 @@ bool columns(ctx &c) {
 namespace {
 
 // A (row, value) pair of COLUMNS that may become a matrix entry.
-bool mayenter(const ctx &c, const char *row, double v) {
-    return !blankname(row) && std::fabs(v) > zerotol && !samename(row, c.objname);
+bool mayenter(const ctx &c, name row, double v) {
+    return !blankname(row) && std::fabs(v) > zerotol && !samename(row, c.objname.view());
 }
 
 } // namespace
@@ -145,18 +145,18 @@ bool mayenter(const ctx &c, const char *row, double v) {
 // that is not zero counting one, although a row the file does not name,
 // or a second value for the same row, is later passed over.
 bool countcolumns(ctx &c) {
-    char cur[8];
-    std::memset(cur, ' ', 8);
-    for (int got; (got = nextcounted(c)) != 0;) {
-        if (got < 0)
+    namebuf cur;
+    cur.clear();
+    for (found next; (next = nextcounted(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
         const record &r = c.rec;
-        if (!samename(r.name1, cur)) {
+        if (!samename(r.field2, cur.view())) {
             ++c.n.cols;
-            std::memcpy(cur, r.name1, 8);
+            cur.set(r.field2);
         }
         if (c.n.cols > 0)
-            c.n.nz += mayenter(c, r.name2, r.value1) + mayenter(c, r.name3, r.value2);
+            c.n.nz += mayenter(c, r.field3, r.value1) + mayenter(c, r.field5, r.value2);
     }
     return true;
 }

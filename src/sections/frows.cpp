@@ -15,8 +15,6 @@ namespace mps {
 
 namespace {
 
-int32_t clamp(int64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
-
 // A capacity failure at F row i: the columns still to come are counted up
 // in ncols, as far as an int32 goes.
 bool frowfull(ctx &c, const char *text, int32_t max, int32_t counted, int32_t i) {
@@ -69,7 +67,7 @@ bool frows(ctx &c, bool quad) {
     for (int32_t j = 1; j <= ncols + 1; ++j)
         a.qcolcount[j - 1] = first;
 
-    const int32_t c0 = ncols;
+    const int32_t linear = ncols;
     bool nodiag = false; // a diagonal entry would lie past maxnz
     for (int32_t i = 1; i <= nrows; ++i) {
         if (c.rowtype[i] != rfrow)
@@ -93,8 +91,8 @@ bool frows(ctx &c, bool quad) {
     *a.nnz = c.colstart[ncols + 1] - 1;
     for (int32_t j = 1; j <= ncols; ++j)
         clearmark(c.mark, j);
-    c.fcol0 = c0;
-    c.nfcol = quad ? k : 0;
+    c.linearcols = linear;
+    c.waitingf = quad ? k : 0;
     return true;
 }
 

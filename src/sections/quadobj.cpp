@@ -22,7 +22,7 @@ struct qcursor {
     int32_t col;  // the column being filled, 0 before the first
 };
 
-void warn(ctx &c, const char *text, const char *n1, const char *n2) {
+void warn(ctx &c, const char *text, name n1, name n2) {
     line().text(text).name(n1).blank().name(n2).write(c);
 }
 
@@ -53,22 +53,22 @@ void qcolumn(ctx &c, qcursor &q, int32_t j1) {
 // One entry (column j1, row column named name, value v); false when the
 // call stops for lack of room. The column table's form is a parameter, so
 // that the look-up of every entry need not ask for it.
-template <bool sealed> bool qentry(ctx &c, qcursor &q, int32_t j1, const char *name, double v) {
+template <bool sealed> bool qentry(ctx &c, qcursor &q, int32_t j1, name col, double v) {
     const args &a = c.a;
     const record &r = c.rec;
-    const int32_t j2 = lookupin<sealed>(c.cols, name);
+    const int32_t j2 = lookupin<sealed>(c.cols, col);
     if (j1 == 0 || j2 == 0) {
-        warn(c, msgs::qname, r.name1, name);
+        warn(c, msgs::qname, r.field2, col);
         return true;
     }
     if (j1 > j2) {
-        warn(c, msgs::qorder, r.name1, name);
+        warn(c, msgs::qorder, r.field2, col);
         return true;
     }
     if (j1 != q.col)
         qcolumn(c, q, j1);
     if (marked(c.mark, j2)) {
-        warn(c, msgs::qduplicate, r.name1, name);
+        warn(c, msgs::qduplicate, r.field2, col);
         return true;
     }
     if (q.next > q.max)
@@ -90,8 +90,8 @@ void qend(ctx &c, qcursor &q) {
     const int32_t ncols = *a.ncols;
     for (int32_t j = q.col + 1; j <= ncols + 1; ++j)
         qstart[j - 1] = static_cast<int32_t>(q.next);
-    for (int32_t t = 1; t <= c.nfcol; ++t) {
-        const int32_t col = c.fcol0 + t;
+    for (int32_t t = 1; t <= c.waitingf; ++t) {
+        const int32_t col = c.linearcols + t;
         qstart[col - 1] = static_cast<int32_t>(q.next);
         a.rowind[q.next - 1] = col;
         a.values[q.next - 1] = 1.0;
@@ -107,27 +107,27 @@ namespace {
 // The section's records. A column's records come one after another, so
 // the column of field 2 is looked up only when its name changes.
 template <bool sealed> bool qrecords(ctx &c, qcursor &q) {
-    char cur[8];
-    std::memset(cur, ' ', 8);
-    int32_t j1 = lookupin<sealed>(c.cols, cur);
-    for (int got; (got = nextdata(c)) != 0;) {
-        if (got < 0)
+    namebuf cur;
+    cur.clear();
+    int32_t j1 = lookupin<sealed>(c.cols, cur.view());
+    for (found next; (next = nextdata(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
         const record &r = c.rec;
         // field 2: the column
-        if (!samename(r.name1, cur)) {
-            std::memcpy(cur, r.name1, 8);
-            j1 = lookupin<sealed>(c.cols, cur);
+        if (!samename(r.field2, cur.view())) {
+            cur.set(r.field2);
+            j1 = lookupin<sealed>(c.cols, cur.view());
         }
         // fields 3-4, then 5-6: row column and value; a blank field 3 ends
         // the record, field 5 too
-        if (blankname(r.name2))
+        if (blankname(r.field3))
             continue;
-        if (!qentry<sealed>(c, q, j1, r.name2, r.value1))
+        if (!qentry<sealed>(c, q, j1, r.field3, r.value1))
             return false;
-        if (blankname(r.name3))
+        if (blankname(r.field5))
             continue;
-        if (!qentry<sealed>(c, q, j1, r.name3, r.value2))
+        if (!qentry<sealed>(c, q, j1, r.field5, r.value2))
             return false;
     }
     return true;
@@ -137,7 +137,7 @@ template <bool sealed> bool qrecords(ctx &c, qcursor &q) {
 
 bool quadobj(ctx &c) {
     // Room is kept for the F columns' diagonal entries, written last.
-    qcursor q = {static_cast<int64_t>(c.maxnz) - c.nfcol, static_cast<int64_t>(*c.a.nnz) + 1, 0};
+    qcursor q = {static_cast<int64_t>(c.maxnz) - c.waitingf, static_cast<int64_t>(*c.a.nnz) + 1, 0};
     // The column names of fields 3 and 5 are warmed with their flags; that
     // of field 2 is looked up once per column only, and warming it on
     // every line cost more than it saved.
@@ -151,11 +151,11 @@ bool quadobj(ctx &c) {
 
 // One entry per name in field 3, and in field 5 after it.
 bool countquad(ctx &c) {
-    for (int got; (got = nextcounted(c)) != 0;) {
-        if (got < 0)
+    for (found next; (next = nextcounted(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
-        if (!blankname(c.rec.name2))
-            c.n.qnz += 1 + !blankname(c.rec.name3);
+        if (!blankname(c.rec.field3))
+            c.n.qnz += 1 + !blankname(c.rec.field5);
     }
     return true;
 }

@@ -11,7 +11,7 @@ namespace mps {
 namespace {
 
 // One (row name, value) pair of the chosen set.
-void setrange(ctx &c, const char *row, double v) {
+void setrange(ctx &c, name row, double v) {
     if (blankname(row))
         return;
     if (int32_t i = lookup(c.rows, row))
@@ -22,21 +22,16 @@ void setrange(ctx &c, const char *row, double v) {
 
 bool ranges(ctx &c) {
     c.ahead = worthwarming({.find = &c.rows, .fields = inname2 | inname3});
-    bool chosen = false;
-    for (int got; (got = nextdata(c)) != 0;) {
-        if (got < 0)
+    for (found next; (next = nextdata(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
         const record &r = c.rec;
         // field 2: set name
-        if (!chosen) {
-            std::memcpy(c.rngname, r.name1, 8);
-            chosen = true;
-        }
-        if (!samename(r.name1, c.rngname))
+        if (!inset(c.rngset, r))
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        setrange(c, r.name2, r.value1);
-        setrange(c, r.name3, r.value2);
+        setrange(c, r.field3, r.value1);
+        setrange(c, r.field5, r.value2);
     }
     return true;
 }

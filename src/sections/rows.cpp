@@ -29,13 +29,13 @@ bool isobjective(const char *code) {
 bool rows(ctx &c) {
     bool haveobj = false;
     int32_t &nrows = *c.a.nrows;
-    for (int got; (got = nextdata(c)) != 0;) {
-        if (got < 0)
+    for (found next; (next = nextdata(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
         const record &r = c.rec;
         // field 1: type code; field 2: row name
         if (!haveobj && isobjective(r.code)) {
-            std::memcpy(c.objname, r.name1, 8);
+            c.objname.set(r.field2);
             haveobj = true;
             continue;
         }
@@ -46,7 +46,7 @@ bool rows(ctx &c) {
         }
         ++nrows;
         clearmark(c.mark, nrows);
-        putname(c.rows, nrows, r.name1);
+        putname(c.rows, nrows, r.field2);
         c.rowtype[nrows] = rowcode(r.code);
     }
     if (!haveobj) {
@@ -59,11 +59,11 @@ bool rows(ctx &c) {
 
 bool countrows(ctx &c) {
     bool haveobj = false;
-    for (int got; (got = nextcounted(c)) != 0;) {
-        if (got < 0)
+    for (found next; (next = nextcounted(c)) != sectionend;) {
+        if (next == readfailed)
             return false;
         if (!haveobj && isobjective(c.rec.code)) {
-            std::memcpy(c.objname, c.rec.name1, 8);
+            c.objname.set(c.rec.field2);
             haveobj = true;
             continue;
         }

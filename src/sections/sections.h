@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "core/lookups.h"
 #include "core/readrec.h"
 #include "core/state.h"
 
@@ -38,8 +39,20 @@ int32_t rowcode(const char *code);  // the type of a ROWS record (rfree, req, ..
 bool isobjective(const char *code); // an N row, which the first is
 
 inline bool iscode(const record &r, const char *code) { return std::memcmp(r.code, code, 3) == 0; }
-inline bool samename(const char *x, const char *y) { return std::memcmp(x, y, 8) == 0; }
-inline bool blankname(const char *x) { return std::memcmp(x, "        ", 8) == 0; }
+
+// Whether r belongs to the chosen set s of its section: the set that the
+// section's first data record names in field 2. The records of other sets
+// are passed over.
+inline bool inset(setname &s, const record &r) {
+    if (!s.chosen) {
+        s.name.set(r.field2);
+        s.chosen = true;
+    }
+    return samename(r.field2, s.name.view());
+}
+
+// What nextdata and nextcounted found.
+enum found { readfailed = -1, sectionend = 0, datarecord = 1 };
 
 // Whether the record in c.rec is a header that ends the section being
 // read; c.ends.met then says which. A header starts in column 1; a data
@@ -55,38 +68,38 @@ inline bool endsection(ctx &c) {
     return false;
 }
 
-// Reads the next record of the section: 1 for a data record, 0 for a
-// header that ends the section (left in c.rec), -1 when the file ended
-// (status -1, "Wrong MPS file").
-inline int nextdata(ctx &c) {
+// Reads the next record of the section: a data record, a header that
+// ends the section (left in c.rec), or none when the file ended (status
+// -1, "Wrong MPS file").
+inline found nextdata(ctx &c) {
     if (!readrec(c))
-        return -1;
-    return endsection(c) ? 0 : 1;
+        return readfailed;
+    return endsection(c) ? sectionend : datarecord;
 }
 
 // The same for a counting pass: the record is cut without its numbers
 // converted (record.h), and each data record is counted in c.n, with
 // whether it has text between the fixed fields.
-inline int nextcounted(ctx &c) {
+inline found nextcounted(ctx &c) {
     bool gaps = false;
     if (!nextrecord(c.src, c.rec, gaps)) {
         nomorelines(c, msgs::wrongfile);
-        return -1;
+        return readfailed;
     }
     if (endsection(c))
-        return 0;
+        return sectionend;
     if (c.rec.code[0] == ' ') {
         ++c.n.records;
         c.n.gapped += gaps;
     }
-    return 1;
+    return datarecord;
 }
 
 // RHS, RANGES and BOUNDS in a counting pass: their records are only
 // counted.
 inline bool passover(ctx &c) {
-    for (int got; (got = nextcounted(c)) != 0;)
-        if (got < 0)
+    for (found next; (next = nextcounted(c)) != sectionend;)
+        if (next == readfailed)
             return false;
     return true;
 }

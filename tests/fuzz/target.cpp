@@ -321,10 +321,26 @@ struct reading {
 
     void run(const double &infinity, tracker &tr) {
         mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
-        mps::args a = {&ft,          &nrows,          &ncols,           &nnz,       &nqcols,
-                       &nqnz,        rowind.data(),   values.data(),    rhs.data(), lower.data(),
-                       upper.data(), colcount.data(), qcolcount.data(), &infinity,  &maxrows,
-                       &maxcols,     &maxnz,          cost.data(),      &status,    &mt};
+        const mps::args a = {.fname = &ft,
+                             .nrows = &nrows,
+                             .ncols = &ncols,
+                             .nnz = &nnz,
+                             .nqcols = &nqcols,
+                             .nqnz = &nqnz,
+                             .rowind = rowind.data(),
+                             .values = values.data(),
+                             .rhs = rhs.data(),
+                             .lower = lower.data(),
+                             .upper = upper.data(),
+                             .colcount = colcount.data(),
+                             .qcolcount = qcolcount.data(),
+                             .infinity = &infinity,
+                             .maxrows = &maxrows,
+                             .maxcols = &maxcols,
+                             .maxnz = &maxnz,
+                             .cost = cost.data(),
+                             .status = &status,
+                             .message = &mt};
         mps::alloc mem = {tracker::reserve, tracker::release, &tr};
         mps::run(a, &mem);
     }

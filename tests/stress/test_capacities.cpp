@@ -168,26 +168,10 @@ TEST(Capacities, HugeEntryCapacityWritesOnlyTheEntriesRead) {
     std::string fn = mpstest::text99(t.path());
     c.message.assign(99, '#');
     mpsinp_text ft = {fn.data(), 99}, mt = {c.message.data(), 99};
-    mps::args a = {&ft,
-                   &c.nrows,
-                   &c.ncols,
-                   &c.nnz,
-                   &c.nqcols,
-                   &c.nqnz,
-                   static_cast<int32_t *>(ri),
-                   static_cast<double *>(va),
-                   c.rhs.data(),
-                   c.lower.data(),
-                   c.upper.data(),
-                   c.colcount.data(),
-                   c.qcolcount.data(),
-                   &c.infinity,
-                   &c.maxrows,
-                   &c.maxcols,
-                   &mz,
-                   c.cost.data(),
-                   &c.status,
-                   &mt};
+    mps::args a = c.args(&ft, &mt);
+    a.rowind = static_cast<int32_t *>(ri);
+    a.values = static_cast<double *>(va);
+    a.maxnz = &mz;
     mps::run(a, nullptr);
     EXPECT_EQ(c.status, 0) << c.msg();
     EXPECT_EQ(c.nnz, 3);

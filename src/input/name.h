@@ -1,0 +1,69 @@
+// name.h - a name as a record hands it to the sections: its bytes and
+// their count.
+//
+// The fixed layout gives every name its 8 columns, blank padded (layout.h);
+// a cutter of another layout may hand over names of other lengths, and the
+// sections take them alike. Two names are the same when they have the same
+// bytes; names of the fixed width compare as one 64-bit word.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "layout.h"
+
+namespace mps {
+
+constexpr int32_t fixedname = layout::name1.width; // the width of a name field
+static_assert(layout::name2.width == fixedname && layout::name3.width == fixedname);
+
+struct name {
+    const char *at; // its bytes, not NUL terminated
+    int32_t len;
+};
+
+inline uint64_t word8(const char *p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+inline bool samename(name x, name y) {
+    if (x.len == fixedname && y.len == fixedname)
+        return word8(x.at) == word8(y.at);
+    return x.len == y.len && std::memcmp(x.at, y.at, static_cast<std::size_t>(x.len)) == 0;
+}
+
+// A name of blanks only, or of no bytes: no name at all.
+inline bool blankname(name x) {
+    if (x.len == fixedname)
+        return word8(x.at) == 0x2020202020202020u;
+    for (int32_t k = 0; k < x.len; ++k)
+        if (x.at[k] != ' ')
+            return false;
+    return true;
+}
+
+// A name kept beyond the record it came from: the objective row's, a
+// chosen set's, the column being read.
+struct namebuf {
+    static constexpr int32_t most = 255;
+    int32_t len = 0;
+    char at[most];
+
+    name view() const { return {at, len}; }
+    // A name of the fixed width, all blanks: what the names of a call start as.
+    void clear() {
+        std::memset(at, ' ', fixedname);
+        len = fixedname;
+    }
+    void set(name x) {
+        len = x.len < most ? x.len : most;
+        if (len == fixedname)
+            std::memcpy(at, x.at, fixedname);
+        else
+            std::memcpy(at, x.at, static_cast<std::size_t>(len));
+    }
+};
+
+} // namespace mps
