@@ -9,6 +9,7 @@
 #endif
 
 #include "layout.h"
+#include "lookahead.h"
 #include "number.h"
 #include "record.h"
 

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "lines.h"
-#include "lookahead.h"
 
 namespace mps {
+
+struct plan; // the names to warm ahead (lookahead.h)
 
 // One data line cut into its six fields (layout.h). Names are 8
 // characters, blank padded, not NUL terminated.
