@@ -4,10 +4,11 @@
 // streaming inflate. Its storage (zlib's state and its 32 KiB window) is
 // reserved through the call's reservation; the compressed bytes come
 // through the source's raw read (a file or a block of memory) into the last
-// quarter of the read buffer, so memory stays fixed whatever the file's size. Members that follow one another
-// read as one file. A stream that is corrupt, truncated, or followed by bytes that are not another member
-// fails as a read error does, at the point where the sound data stops. Built without zlib (MPSINP_ZLIB=OFF),
-// no file is taken for gzip.
+// quarter of the read buffer, so memory stays fixed whatever the file's
+// size. Members that follow one another read as one file. A stream that is
+// corrupt, truncated, or followed by bytes that are not another member
+// fails as a read error does, at the point where the sound data stops.
+// Built without zlib (MPSINP_ZLIB=OFF), no file is taken for gzip.
 #pragma once
 
 #include <cstddef>
