@@ -5,8 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "fileio.h"
-
 #ifdef MPSINP_HAVE_ZLIB
 #include <zlib.h>
 #endif
@@ -43,19 +41,19 @@ void zrelease(voidpf opaque, voidpf p) {
 
 unsigned char *inarea(source &s) { return s.buf + source::bufsize - inbytes; }
 
-// More compressed bytes behind the ones not yet taken: false at the end of
-// the file or on a read error (s.failed).
+// More compressed bytes behind the ones not yet taken, through the raw
+// read: false at the end of the raw bytes or on a read error (s.failed).
 bool readin(source &s, gzstate &g) {
     unsigned char *in = inarea(s);
     const std::size_t left = g.zs.avail_in;
     std::memmove(in, g.zs.next_in, left);
-    const std::ptrdiff_t got = fileread(s.fd, in + left, inbytes - left);
+    const std::ptrdiff_t count = s.raw(s, in + left, inbytes - left);
     g.zs.next_in = in;
-    if (got < 0)
+    if (count < 0)
         s.failed = true;
-    if (got <= 0)
+    if (count <= 0)
         return false;
-    g.zs.avail_in = static_cast<uInt>(left + static_cast<std::size_t>(got));
+    g.zs.avail_in = static_cast<uInt>(left + static_cast<std::size_t>(count));
     return true;
 }
 
@@ -119,6 +117,7 @@ bool gzstart(source &s, std::size_t n) {
         return false;
     }
     s.gz = p;
+    s.data = gzread;
     s.cap = source::bufsize - inbytes;
     // zlib reserves its window once it has given bytes with more to come:
     // one byte first, so that the reservation is made now, before any
@@ -127,12 +126,12 @@ bool gzstart(source &s, std::size_t n) {
     return !s.nomem;
 }
 
-std::ptrdiff_t gzread(source &s) {
+std::ptrdiff_t gzread(source &s, unsigned char *buf, std::size_t n) {
     gzstate &g = *static_cast<gzstate *>(s.gz);
     std::size_t given = g.pending;
     g.pending = 0;
-    if (given < s.cap && !g.ended && !g.bad)
-        given += inflateinto(s, g, s.buf + given, s.cap - given);
+    if (given < n && !g.ended && !g.bad)
+        given += inflateinto(s, g, buf + given, n - given);
     if (given > 0)
         return static_cast<std::ptrdiff_t>(given);
     if (g.bad) {
@@ -144,9 +143,9 @@ std::ptrdiff_t gzread(source &s) {
 
 bool gzdrain(source &s) {
     for (;;) {
-        const std::ptrdiff_t got = gzread(s);
-        if (got <= 0)
-            return got == 0;
+        const std::ptrdiff_t count = gzread(s, s.buf, s.cap);
+        if (count <= 0)
+            return count == 0;
     }
 }
 
@@ -162,7 +161,7 @@ void gzend(source &s) {
 
 bool gzipbuilt() { return false; }
 bool gzstart(source &, std::size_t) { return false; }
-std::ptrdiff_t gzread(source &) { return -1; }
+std::ptrdiff_t gzread(source &, unsigned char *, std::size_t) { return -1; }
 bool gzdrain(source &) { return true; }
 void gzend(source &s) { s.gz = nullptr; }
 

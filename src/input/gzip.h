@@ -1,13 +1,14 @@
 // gzip.h - gzip-compressed input, inflated as it is read.
 //
-// A file whose first two bytes are the gzip magic is read through zlib's
+// A source whose first two bytes are the gzip magic is read through zlib's
 // streaming inflate. Its storage (zlib's state and its 32 KiB window) is
-// reserved through the call's reservation; the compressed bytes go through
-// the last quarter of the read buffer, so memory stays fixed whatever the
-// file's size. Members that follow one another read as one file. A stream
-// that is corrupt, truncated, or followed by bytes that are not another
-// member fails as a read error does, at the point where the sound data
-// stops. Built without zlib (MPSINP_ZLIB=OFF), no file is taken for gzip.
+// reserved through the call's reservation; the compressed bytes come
+// through the source's raw read (a file or a block of memory) into the last
+// quarter of the read buffer, so memory stays fixed whatever the file's
+// size. Members that follow one another read as one file. A stream that is
+// corrupt, truncated, or followed by bytes that are not another member
+// fails as a read error does, at the point where the sound data stops.
+// Built without zlib (MPSINP_ZLIB=OFF), no file is taken for gzip.
 #pragma once
 
 #include <cstddef>
@@ -25,13 +26,15 @@ inline bool gzipmagic(const unsigned char *p, std::size_t n) {
 }
 
 // Starts inflating s, whose first n raw bytes stand at the start of
-// s.buf: reserves the inflate storage and gives the first lines. False
-// when the storage can't be reserved (s.nomem).
+// s.buf: reserves the inflate storage, makes gzread the source's data read
+// and gives the first lines. False when the storage can't be reserved
+// (s.nomem).
 bool gzstart(source &s, std::size_t n);
 
-// Inflates into s.buf[0 .. s.cap): the bytes given, 0 at the clean end of
-// the stream, -1 when it is unsound (s.failed) or storage failed (s.nomem).
-std::ptrdiff_t gzread(source &s);
+// Inflates into buf[0 .. n), which is s.buf[0 .. s.cap) (a readfn): the
+// bytes given, 0 at the clean end of the stream, -1 when it is unsound
+// (s.failed) or storage failed (s.nomem).
+std::ptrdiff_t gzread(source &s, unsigned char *buf, std::size_t n);
 
 // Inflates the rest of the stream, discarding it: true when it ends clean.
 bool gzdrain(source &s);

@@ -1,10 +1,12 @@
-// lines.cpp - lines of the file through one fixed buffer.
+// lines.cpp - lines of a file or a block of memory through one fixed
+// buffer.
 //
 // A line ends at a line feed; a carriage return directly before it is
 // dropped. A Ctrl-Z ends the file: at the start of a line nothing more is
 // read, inside a line that line ends at it and is the last. A last line
 // without a line feed is still a line. Only the first 80 bytes of a line are
-// ever kept, so memory never grows with a line's length.
+// ever kept, so memory never grows with a line's length. The bytes come
+// through the source's read call (readfn), whatever their medium.
 #include <cstring>
 
 #include "fileio.h"
@@ -20,17 +22,17 @@ constexpr unsigned char cr = detail::carriagereturn;
 constexpr unsigned char ctrlz = 26;
 constexpr std::size_t keep = source::keep;
 
-// Takes the got bytes now at the start of the buffer (0 at the end of the
-// file, -1 on an error): false when there are none.
-bool take(source &s, std::ptrdiff_t got) {
-    if (got <= 0) {
+// Makes the count bytes just read to the start of the buffer its data (0
+// at the end of the source, -1 on an error): false when there are none.
+bool admit(source &s, std::ptrdiff_t count) {
+    if (count <= 0) {
         s.eof = true;
-        s.failed = got < 0;
+        s.failed = count < 0;
         return false;
     }
-    s.end = static_cast<std::size_t>(got);
+    s.end = static_cast<std::size_t>(count);
     // A Ctrl-Z ends the file: the data stops in front of it and nothing is
-    // read after this fill. What stands before it is then read as lines
+    // read after these bytes. What stands before it is then read as lines
     // like any other data, so a Ctrl-Z at the start of a line ends the
     // lines there, and one inside a line makes that line the last, without
     // a line feed (a carriage return just before the Ctrl-Z stays in it).
@@ -42,13 +44,13 @@ bool take(source &s, std::ptrdiff_t got) {
     return true;
 }
 
-// Refills the empty buffer: false at the end of the file or on an error.
+// Refills the empty buffer: false at the end of the source or on an error.
 bool refill(source &s) {
     s.pos = s.end = 0;
     s.starts[0] = s.starts[1] = nullptr;
     if (s.eof)
         return false;
-    return take(s, s.gz ? gzread(s) : fileread(s.fd, s.buf, s.cap));
+    return admit(s, s.data(s, s.buf, s.cap));
 }
 
 // A line that runs past the end of the buffer: keep its first bytes in
@@ -91,17 +93,44 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
     return 1;
 }
 
-} // namespace
+// The raw bytes of the two media.
+std::ptrdiff_t filebytes(source &s, unsigned char *buf, std::size_t n) { return fileread(s.fd, buf, n); }
 
-bool srcopen(source &s, const char *path) {
+std::ptrdiff_t memorybytes(source &s, unsigned char *buf, std::size_t n) {
+    const std::size_t count = n < s.memleft ? n : s.memleft;
+    if (count > 0) // memcpy is not given a null block
+        std::memcpy(buf, s.memnext, count);
+    s.memnext += count;
+    s.memleft -= count;
+    return static_cast<std::ptrdiff_t>(count);
+}
+
+// The state of a source opened on raw, nothing read yet.
+void opened(source &s, readfn raw) {
+    s.raw = s.data = raw;
+    s.fd = -1;
+    s.memnext = nullptr;
+    s.memleft = 0;
     s.buf = nullptr;
     s.cap = s.pos = s.end = 0;
     s.eof = s.failed = s.nomem = s.done = false;
     s.mem = nullptr;
     s.gz = nullptr;
     s.starts[0] = s.starts[1] = nullptr;
+}
+
+} // namespace
+
+bool srcopen(source &s, const char *path) {
+    opened(s, filebytes);
     s.fd = fileopen(path);
     return s.fd != -1;
+}
+
+void srcmemory(source &s, const unsigned char *p, std::size_t n) {
+    opened(s, memorybytes);
+    s.memnext = p;
+    s.memleft = n;
 }
 
 bool srcstart(source &s, unsigned char *buf, const alloc &m) {
@@ -111,21 +140,21 @@ bool srcstart(source &s, unsigned char *buf, const alloc &m) {
     // The first read is a quarter of the buffer: the compressed bytes of a
     // gzip file then fit where they go. A first byte of 0x1f alone from a
     // pipe needs the second to tell.
-    std::ptrdiff_t got = fileread(s.fd, buf, source::firstread);
-    if (got == 1 && buf[0] == 0x1f) {
-        std::ptrdiff_t more = fileread(s.fd, buf + 1, source::firstread - 1);
-        got = more < 0 ? -1 : got + more;
+    std::ptrdiff_t count = s.raw(s, buf, source::firstread);
+    if (count == 1 && buf[0] == 0x1f) {
+        std::ptrdiff_t more = s.raw(s, buf + 1, source::firstread - 1);
+        count = more < 0 ? -1 : count + more;
     }
-    if (got >= 2 && gzipbuilt() && gzipmagic(buf, static_cast<std::size_t>(got))) {
+    if (count >= 2 && gzipbuilt() && gzipmagic(buf, static_cast<std::size_t>(count))) {
         // zlib reserves its window with the first bytes it gives, and
         // nothing after them.
-        if (!gzstart(s, static_cast<std::size_t>(got)))
+        if (!gzstart(s, static_cast<std::size_t>(count)))
             return false;
-        got = gzread(s);
+        count = s.data(s, s.buf, s.cap);
         if (s.nomem)
             return false;
     }
-    take(s, got);
+    admit(s, count);
     return true;
 }
 

@@ -1,4 +1,5 @@
-// lines.h - the lines of the file, through one fixed buffer.
+// lines.h - the lines of a file or a block of memory, through one fixed
+// buffer.
 //
 // The reader asks for one line at a time (nextline). The look-ahead may
 // also ask where the next lines start (findstarts); what it finds is kept
@@ -13,24 +14,38 @@
 
 namespace mps {
 
-// The open file, read through one fixed buffer. A gzip-compressed file is
-// inflated as it is read (gzip.h): the last quarter of the buffer then
+struct source;
+
+// Where the bytes of a source come from, in the manner of a reader
+// callback: reads up to n bytes into buf and gives the count read, 0 at
+// the end, -1 on a read error. The lines are read through one such call
+// and never know the medium: a file (fileio.cpp), a block of memory, or
+// the inflate stage (gzip.cpp), which takes its compressed bytes through
+// another.
+using readfn = std::ptrdiff_t (*)(source &s, unsigned char *buf, std::size_t n);
+
+// The open source, read through one fixed buffer. A gzip-compressed source
+// is inflated as it is read (gzip.h): the last quarter of the buffer then
 // holds compressed bytes, the rest the lines.
 struct source {
     static constexpr std::size_t bufsize = 64 * 1024;
     static constexpr std::size_t firstread = bufsize / 4; // bytes of the first read
     static constexpr std::size_t keep = 80;               // bytes kept of a line that crosses the buffer end
-    std::intptr_t fd;                                     // file handle; -1 when closed
+    readfn raw;                                           // the bytes of the file or the memory block
+    readfn data;                                          // the bytes of the lines: raw, or inflated from raw
+    std::intptr_t fd;                                     // file handle; -1 when closed or reading memory
+    const unsigned char *memnext;                         // the memory block's bytes not yet read
+    std::size_t memleft;                                  // and their count
     unsigned char *buf;                                   // bufsize bytes, given by srcstart
     std::size_t cap;                                      // bytes of buf that hold lines
     std::size_t pos;  // next unread byte of buf: the start of the next line
     std::size_t end;  // one past the last valid byte of buf
-    bool eof;         // the file has no more bytes to give
+    bool eof;         // the source has no more bytes to give
     bool failed;      // a read error happened, or the compressed data is unsound
     bool nomem;       // the inflate storage could not be reserved
     bool done;        // the last line was given: no further line
     const alloc *mem; // reservation of the inflate storage
-    void *gz;         // the inflate stage (gzip.cpp), or null for a plain file
+    void *gz;         // the inflate stage (gzip.cpp), or null for plain bytes
     // Starts of the second and third lines from pos, where found in buf,
     // or null: starts[0] is one past the line feed that ends the line at
     // pos, starts[1] one past the next one. nextline relies on them.
@@ -42,18 +57,26 @@ struct source {
 // is read yet.
 bool srcopen(source &s, const char *path);
 
+// Opens the source on the n bytes at p, which are read where they stand
+// (not copied) and must stay there until srcclose. Nothing is read yet;
+// from srcstart on the bytes are read as a file holding them is, through
+// the same buffer and in the same pieces: gzip bytes are inflated, a
+// Ctrl-Z ends the data, memory stays fixed.
+void srcmemory(source &s, const unsigned char *p, std::size_t n);
+
 // Gives the open source its buffer, bufsize bytes, and reads the first
-// bytes: when they are the gzip magic, the file is inflated from here on,
+// bytes: when they are the gzip magic, the source is inflated from here on,
 // with its storage reserved through m. False when that storage can't be
 // reserved (s.nomem); the source must still be closed.
 bool srcstart(source &s, unsigned char *buf, const alloc &m);
 
-// Whether the file was sound up to where it was read; for a gzip file the
+// Whether the source was sound up to where it was read; for a gzip one the
 // rest of the stream is inflated and checked to its end. Called once the
 // last line wanted was read.
 bool srcsound(source &s);
 
-// Ends the inflating, giving its storage back, and closes the file.
+// Ends the inflating, giving its storage back, and closes the file (a
+// memory block is left as it is).
 void srcclose(source &s);
 
 namespace detail {
@@ -68,7 +91,7 @@ int searchline(source &s, const unsigned char *&text, std::size_t &len);
 
 // Gives the next line: its first bytes (at most 80 of them) and its full
 // length, with the line feed, a carriage return before it, and everything
-// from a Ctrl-Z on removed. 1 for a line, 0 at the end of the file, -1 on a
+// from a Ctrl-Z on removed. 1 for a line, 0 at the end of the data, -1 on a
 // read error.
 //
 // Most lines have their end known already from the line starts kept by

@@ -46,11 +46,12 @@ struct plan {
     int at[3] = {};
     unsigned flagat = 0;
     // Kept by the look-ahead from one record to the next: the lines it
-    // took as lines k + 3 and k + 2, and the buckets of their names at[k].
-    mutable const char *line3 = nullptr;
-    mutable const char *line2 = nullptr;
-    mutable int32_t bucket3[3] = {};
-    mutable int32_t bucket2[3] = {};
+    // took as lines k + 3 (the farthest) and k + 2 (the middle one), and
+    // the buckets of their names at[k].
+    mutable const char *farline = nullptr;
+    mutable const char *midline = nullptr;
+    mutable int32_t farbuckets[3] = {};
+    mutable int32_t midbuckets[3] = {};
 };
 
 // p without a table whose capacity is small enough for it to stay in the
@@ -103,38 +104,39 @@ inline int32_t bucketat(const plan &p, const char *text, int k, const char *kept
 template <int d> inline void chainedahead(const plan &p, const char *text) {
     for (int k = 0; k < p.nfind; ++k) {
         if constexpr (d == 1) {
-            const int32_t i = asksecond(*p.find, bucketat(p, text, k, p.line2, p.bucket2), text + p.at[k]);
+            const int32_t i =
+                asksecond(*p.find, bucketat(p, text, k, p.midline, p.midbuckets), text + p.at[k]);
             if (p.flagat >> k & 1u)
                 askflag(p.marks, i);
         } else if constexpr (d == 2) {
-            const int32_t b = bucketat(p, text, k, p.line3, p.bucket3);
+            const int32_t b = bucketat(p, text, k, p.farline, p.farbuckets);
             askfirst(*p.find, b);
-            p.bucket2[k] = b;
+            p.midbuckets[k] = b;
         } else {
             const int32_t b = bucketof(*p.find, text + p.at[k]);
             askhead(*p.find, b);
-            p.bucket3[k] = b;
+            p.farbuckets[k] = b;
         }
     }
     if constexpr (d == 2)
-        p.line2 = text;
+        p.midline = text;
     if constexpr (d == 3)
-        p.line3 = text;
+        p.farline = text;
 }
 
 template <int d> inline void sealedahead(const plan &p, const char *text) {
     const nametab t = *p.find; // not reread after each bucket kept
     for (int k = 0; k < p.nfind; ++k) {
         if constexpr (d == 2) {
-            askentries(t, bucketat(p, text, k, p.line3, p.bucket3));
+            askentries(t, bucketat(p, text, k, p.farline, p.farbuckets));
         } else {
             const int32_t b = bucketof(t, text + p.at[k]);
             askbounds(t, b);
-            p.bucket3[k] = b;
+            p.farbuckets[k] = b;
         }
     }
     if constexpr (d == 3)
-        p.line3 = text;
+        p.farline = text;
 }
 
 } // namespace detail
@@ -161,17 +163,17 @@ lookahead(source &s, const plan &p) {
         if (l3)
             sealedahead<3>(p, l3);
         else
-            p.line3 = nullptr;
+            p.farline = nullptr;
     } else if (p.find) {
         chainedahead<1>(p, l1);
         if (l2)
             chainedahead<2>(p, l2);
         else
-            p.line2 = nullptr;
+            p.midline = nullptr;
         if (l3)
             chainedahead<3>(p, l3);
         else
-            p.line3 = nullptr;
+            p.farline = nullptr;
     }
 }
 

@@ -149,9 +149,9 @@ inline int32_t findchained(const nametab &t, int32_t b, uint64_t k) {
     // look-ups of ten, are compared without a branch between them: which
     // of them matches is as good as random.
     const int32_t j = t.next[i];
-    const int32_t jj = j + (i & -static_cast<int32_t>(j == 0));          // j, or i when there is none
+    const int32_t secondentry = j + (i & -static_cast<int32_t>(j == 0)); // j, or i when there is none
     const int32_t first = -static_cast<int32_t>(entry(t.names, i) == k); // all ones or zero
-    const int32_t second = -static_cast<int32_t>(entry(t.names, jj) == k);
+    const int32_t second = -static_cast<int32_t>(entry(t.names, secondentry) == k);
     if (int32_t r = (i & first) | (j & second & ~first))
         return r;
     for (i = j != 0 ? t.next[j] : 0; i != 0; i = t.next[i]) {

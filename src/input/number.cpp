@@ -486,16 +486,16 @@ inline int digitor0(unsigned char ch) {
 }
 
 // 1 when the mask x is 0, else 0.
-inline unsigned none(unsigned x) { return (x - 1) >> 31; }
+inline unsigned iszero(unsigned x) { return (x - 1) >> 31; }
 
 // 0 for blanks around an optional sign (one of those in sign) and digits
 // with at most one point, at least one digit. Each term is 0 for these:
 // blanks inside; anything but digits, a point and a sign in the first
 // column; a second point; no digit.
-inline unsigned plainbad(const classes &c, unsigned sign, unsigned first, unsigned end) {
+inline unsigned notplain(const classes &c, unsigned sign, unsigned first, unsigned end) {
     const unsigned nb = c.nonblank;
     return (end & nb) | (nb ^ (c.digit | c.point | (sign & first))) | (c.point & (c.point - 1)) |
-           none(c.digit);
+           iszero(c.digit);
 }
 
 // The value of such a field.
@@ -533,7 +533,7 @@ inline double plain(const unsigned char *f, const classes &c, unsigned end, cons
     const unsigned sign = c.minus | pluses(c);
     const unsigned letter = letters(f, c);
     if (letter == 0) // a plain number with a plus sign, or another shape
-        return plainbad(c, sign, first, end) != 0 ? byrule(field) : plain(f, c, end, field);
+        return notplain(c, sign, first, end) != 0 ? byrule(field) : plain(f, c, end, field);
     const unsigned last = end >> 1;
     const int ep = std::countr_zero(letter);
     const unsigned epbit = 1u << ep, mant = epbit - 1; // the letter; the mantissa's columns
@@ -544,7 +544,7 @@ inline double plain(const unsigned char *f, const classes &c, unsigned end, cons
     // Each term is 0 for the shapes above: blanks inside; other characters;
     // no digit in the mantissa; a second point; no digit at the end, three
     // digits in the exponent.
-    const unsigned bad = (end & nb) | (nb ^ expected) | none(c.digit & mant) | (c.point & (c.point - 1)) |
+    const unsigned bad = (end & nb) | (nb ^ expected) | iszero(c.digit & mant) | (c.point & (c.point - 1)) |
                          (last & ~c.digit) | (c.digit & ~mant & last >> 2);
     if (bad != 0)
         return byrule(field);
@@ -582,7 +582,7 @@ double readnum(const char *field) {
         return 0.0;
     const unsigned first = nb & (0u - nb);
     const unsigned end = nb + first;           // the column after the number's last
-    if (plainbad(c, c.minus, first, end) != 0) // also a plain number with a plus sign
+    if (notplain(c, c.minus, first, end) != 0) // also a plain number with a plus sign
 #ifdef __SSE2__
         return withexponent(field, c.v, c.d, c.isd, nb, c.digit, c.point, c.minus);
 #else

@@ -9,6 +9,7 @@
 #endif
 
 #include "layout.h"
+#include "lookahead.h"
 #include "number.h"
 #include "record.h"
 
@@ -31,7 +32,8 @@ constexpr uint64_t namerest(layout::field f) { return bits({f.start + 1, f.width
 // Columns searched for the "*" that starts a comment: all but the 2nd to
 // 8th characters of the three name fields, that is 1-5, 13-15, 23-40 and
 // 48-64 counted from 1.
-constexpr uint64_t searched = ~(namerest(layout::name1) | namerest(layout::name2) | namerest(layout::name3));
+constexpr uint64_t starcolumns =
+    ~(namerest(layout::name1) | namerest(layout::name2) | namerest(layout::name3));
 static_assert(layout::width == 64, "one bit per column of the image");
 
 // The "*" columns and the non-blank columns of a 64-character image, one bit
@@ -88,19 +90,19 @@ inline uint64_t valuedigits(const blocks &b) {
     return d;
 }
 
-// Masks for the image of a line of n bytes: from keep + 64 - n, 64 bytes
-// that are all ones over the line and zero past it; from pad + 64 - n,
+// Masks for the image of a line of n bytes: from online + 64 - n, 64 bytes
+// that are all ones over the line and zero past it; from pastline + 64 - n,
 // those that are zero over the line and blank past it.
 struct padmasks {
-    alignas(16) unsigned char keep[128];
-    alignas(16) unsigned char pad[128];
+    alignas(16) unsigned char online[128];
+    alignas(16) unsigned char pastline[128];
 };
 
 constexpr padmasks makepadmasks() {
     padmasks m{};
     for (int k = 0; k < 128; ++k) {
-        m.keep[k] = k < 64 ? 0xff : 0;
-        m.pad[k] = k < 64 ? 0 : ' ';
+        m.online[k] = k < 64 ? 0xff : 0;
+        m.pastline[k] = k < 64 ? 0 : ' ';
     }
     return m;
 }
@@ -109,15 +111,15 @@ constexpr padmasks padding = makepadmasks();
 
 // The image of a line at text, of which 64 bytes can be read whatever the
 // line's length: the bytes past the line are replaced by blanks.
-inline blocks wideimage(const unsigned char *text, std::size_t len) {
+inline blocks maskedimage(const unsigned char *text, std::size_t len) {
     const std::size_t from = 64 - (len < 64 ? len : 64);
-    const unsigned char *keeps = padding.keep + from, *pads = padding.pad + from;
+    const unsigned char *ons = padding.online + from, *pasts = padding.pastline + from;
     blocks b;
     for (int j = 0; j < 4; ++j) {
-        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i *>(keeps + 16 * j));
-        const __m128i pad = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pads + 16 * j));
+        const __m128i on = _mm_loadu_si128(reinterpret_cast<const __m128i *>(ons + 16 * j));
+        const __m128i past = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pasts + 16 * j));
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
-        b.v[j] = _mm_or_si128(_mm_and_si128(keep, v), pad);
+        b.v[j] = _mm_or_si128(_mm_and_si128(on, v), past);
     }
     return b;
 }
@@ -140,15 +142,16 @@ void image(char *img, std::size_t width, const unsigned char *text, std::size_t 
 }
 
 // The 64-character image of a line: its first bytes, padded with blanks.
-// With wide set, 64 bytes can be read at text whatever the line's length.
-inline void image64(char *img, const unsigned char *text, std::size_t len, bool wide) {
+// With readable64 set, 64 bytes can be read at text whatever the line's
+// length.
+inline void image64(char *img, const unsigned char *text, std::size_t len, bool readable64) {
 #ifdef __SSE2__
-    if (wide) {
-        store(img, wideimage(text, len));
+    if (readable64) {
+        store(img, maskedimage(text, len));
         return;
     }
 #else
-    (void)wide;
+    (void)readable64;
 #endif
     image(img, 64, text, len);
 }
@@ -168,47 +171,52 @@ inline uint64_t nonzerodigits(const char *img) {
 
 // A field is taken from a line only when it ends before the column at
 // which a comment starts (from 1; 65 for none); otherwise it is blank, or 0.0.
-inline void takename(char *to, const char *img, layout::field f, int c) {
-    if (c > f.end())
+inline void takename(char *to, const char *img, layout::field f, int commentcol) {
+    if (commentcol > f.end())
         std::memcpy(to, img + f.start, 8);
     else
         std::memset(to, ' ', 8);
 }
 
-inline double takevalue(const char *img, layout::field f, int c) {
-    return c > f.end() ? readnum(img + f.start) : 0.0;
+inline double takevalue(const char *img, layout::field f, int commentcol) {
+    return commentcol > f.end() ? readnum(img + f.start) : 0.0;
 }
 
 // The same for counting, from the columns that hold a digit 1 to 9: 1.0
 // where the field has one, so that a value the rule reads as 0.0 always
 // gives 0.0.
-inline double countvalue(uint64_t digits, layout::field f, int c) {
-    return c > f.end() && (digits & bits(f)) != 0 ? 1.0 : 0.0;
+inline double countvalue(uint64_t digits, layout::field f, int commentcol) {
+    return commentcol > f.end() && (digits & bits(f)) != 0 ? 1.0 : 0.0;
 }
 
-// The code and the names of a line with comment column c (see
-// commentat): a field is taken only when it ends before column c.
-inline void takenames(const char *img, record &rec, int c) {
+// The code and the names of a line with comment column commentcol (see
+// commentat): a field is taken only when it ends before column commentcol.
+inline void takenames(const char *img, record &rec, int commentcol) {
     std::memcpy(rec.code, img + layout::code.start, 3);
-    takename(rec.name1, img, layout::name1, c);
-    takename(rec.name2, img, layout::name2, c);
-    takename(rec.name3, img, layout::name3, c);
+    takename(rec.name1, img, layout::name1, commentcol);
+    takename(rec.name2, img, layout::name2, commentcol);
+    takename(rec.name3, img, layout::name3, commentcol);
 }
 
 // The comment column of a line without a comment.
 constexpr int nocomment = 65;
 
-// The columns before column c (from 1; nocomment for all), one bit each.
-inline uint64_t columnsbefore(int c) { return c == nocomment ? ~uint64_t{0} : (uint64_t{1} << (c - 1)) - 1; }
+// The columns before column commentcol (from 1; nocomment for all), one
+// bit each.
+inline uint64_t columnsbefore(int commentcol) {
+    return commentcol == nocomment ? ~uint64_t{0} : (uint64_t{1} << (commentcol - 1)) - 1;
+}
 
 // The column (from 1) at which a comment starts in an image with bits m,
 // nocomment for none, or 0 when the line is a comment or blank line.
 inline int commentat(const columnbits &m) {
-    uint64_t st = m.star & searched;
-    int c = st ? std::countr_zero(st) + 1 : nocomment;
-    if (c <= layout::code.end())
-        return 0;                                        // a comment line
-    return (m.nonblank & columnsbefore(c)) == 0 ? 0 : c; // blank before the comment, or entirely
+    uint64_t st = m.star & starcolumns;
+    int commentcol = st ? std::countr_zero(st) + 1 : nocomment;
+    if (commentcol <= layout::code.end())
+        return 0; // a comment line
+    return (m.nonblank & columnsbefore(commentcol)) == 0
+               ? 0
+               : commentcol; // blank before the comment, or entirely
 }
 
 // The code and the first name stand in the record side by side, so the
@@ -228,18 +236,18 @@ inline void takeall(const char *front, const char *back, record &rec) {
     rec.value2 = readnum(back + layout::value2.start);
 }
 
-// The fields of an image with comment column c (see commentat); false for
-// a comment or blank line, rec then untouched.
-inline bool takefields(const char *img, record &rec, int c) {
-    if (c == nocomment) {
+// The fields of an image with comment column commentcol (see commentat);
+// false for a comment or blank line, rec then untouched.
+inline bool takefields(const char *img, record &rec, int commentcol) {
+    if (commentcol == nocomment) {
         takeall(img, img, rec);
         return true;
     }
-    if (c == 0)
+    if (commentcol == 0)
         return false;
-    takenames(img, rec, c);
-    rec.value1 = takevalue(img, layout::value1, c);
-    rec.value2 = takevalue(img, layout::value2, c);
+    takenames(img, rec, commentcol);
+    rec.value1 = takevalue(img, layout::value1, commentcol);
+    rec.value2 = takevalue(img, layout::value2, commentcol);
     return true;
 }
 
@@ -285,10 +293,10 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 // Cuts the line at text (see nextline) into rec by way of its 64-character
 // image (see image64); false for a comment or blank line, rec then
 // untouched.
-inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool wide) {
+inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64) {
     alignas(16) char img[layout::width];
 #ifdef __SSE2__
-    if (wide) {
+    if (readable64) {
         // A line that holds every field, read as it stands: the bytes past
         // its end among the 64 (its line feed, the next line's first) can
         // only add a "*", which sends the line the long way, so a plain
@@ -299,7 +307,7 @@ inline bool cutline(record &rec, const unsigned char *text, std::size_t len, boo
             takeall(line, line, rec);
             return true;
         }
-        const blocks b = wideimage(text, len);
+        const blocks b = maskedimage(text, len);
         store(img, b);
         if (plainline(b)) {
             takeplain(img, text, len, rec);
@@ -308,7 +316,7 @@ inline bool cutline(record &rec, const unsigned char *text, std::size_t len, boo
         return cutrecord(img, rec);
     }
 #else
-    (void)wide;
+    (void)readable64;
 #endif
     image(img, 64, text, len);
     return cutrecord(img, rec);
@@ -319,9 +327,9 @@ inline bool cutline(record &rec, const unsigned char *text, std::size_t len, boo
 namespace {
 
 // The columns between the fields, which a fixed-format line leaves blank.
-constexpr uint64_t between = ~(bits(layout::code) | bits(layout::name1) | bits(layout::name2) |
-                               bits(layout::value1) | bits(layout::name3) | bits(layout::value2)) &
-                             ((uint64_t{1} << layout::value2.end()) - 1);
+constexpr uint64_t gapcolumns = ~(bits(layout::code) | bits(layout::name1) | bits(layout::name2) |
+                                  bits(layout::value1) | bits(layout::name3) | bits(layout::value2)) &
+                                ((uint64_t{1} << layout::value2.end()) - 1);
 
 // For counting: the names, and 1.0 for a value whose field holds a digit 1
 // to 9, else 0.0, each field taken as the full cut takes it (whole before
@@ -329,13 +337,13 @@ constexpr uint64_t between = ~(bits(layout::code) | bits(layout::name1) | bits(l
 // comment. m and digits are the image's column bits; the names are taken
 // from names, the image or the line itself where it holds columns 1 to 47.
 inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec, bool &gaps) {
-    const int c = commentat(m);
-    if (c == 0)
+    const int commentcol = commentat(m);
+    if (commentcol == 0)
         return false;
-    takenames(names, rec, c);
-    rec.value1 = countvalue(digits, layout::value1, c);
-    rec.value2 = countvalue(digits, layout::value2, c);
-    gaps = (m.nonblank & columnsbefore(c) & between) != 0;
+    takenames(names, rec, commentcol);
+    rec.value1 = countvalue(digits, layout::value1, commentcol);
+    rec.value2 = countvalue(digits, layout::value2, commentcol);
+    gaps = (m.nonblank & columnsbefore(commentcol) & gapcolumns) != 0;
     return true;
 }
 
@@ -371,14 +379,14 @@ inline int countshort(source &s, record &rec, bool &gaps) {
     if (_mm_movemask_epi8(anystar) != 0 || nonblank == 0 ||
         len < static_cast<std::size_t>(layout::name3.end())) {
         alignas(16) char img[layout::width];
-        const blocks b = wideimage(p, len);
+        const blocks b = maskedimage(p, len);
         store(img, b);
         return countcut(img, scan(b), digits, rec, gaps) ? 1 : 0;
     }
     takenames(reinterpret_cast<const char *>(p), rec, nocomment);
     rec.value1 = countvalue(digits, layout::value1, nocomment);
     rec.value2 = countvalue(digits, layout::value2, nocomment);
-    gaps = (nonblank & between) != 0;
+    gaps = (nonblank & gapcolumns) != 0;
     return 1;
 }
 #endif
@@ -390,7 +398,7 @@ namespace {
 // Whether 64 bytes can be read at the line at text: so they can at a line
 // kept in s.line (80 bytes), or at one that stands at least 64 bytes before
 // the end of the data.
-inline bool widefor(const source &s, const unsigned char *text) {
+inline bool readable64at(const source &s, const unsigned char *text) {
     return text + layout::width <= s.buf + s.end || text == s.line;
 }
 
@@ -399,8 +407,8 @@ inline bool widefor(const source &s, const unsigned char *text) {
 bool nextrecord(source &s, record &rec, bool &gaps) {
     for (;;) {
 #ifdef __SSE2__
-        if (const int got = countshort(s, rec, gaps); got >= 0) {
-            if (got == 1)
+        if (const int shortcut = countshort(s, rec, gaps); shortcut >= 0) {
+            if (shortcut == 1)
                 return true;
             continue;
         }
@@ -410,7 +418,7 @@ bool nextrecord(source &s, record &rec, bool &gaps) {
         if (nextline(s, text, len) != 1)
             return false;
         alignas(16) char img[layout::width];
-        image64(img, text, len, widefor(s, text));
+        image64(img, text, len, readable64at(s, text));
         if (countcut(img, scan(img), nonzerodigits(img), rec, gaps))
             return true;
     }
@@ -422,7 +430,7 @@ bool nextrecord(source &s, record &rec, const plan &ahead) {
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
-        if (cutline(rec, text, len, widefor(s, text)))
+        if (cutline(rec, text, len, readable64at(s, text)))
             break;
     }
     if (warms(ahead))

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "lines.h"
-#include "lookahead.h"
 #include "name.h"
 
 namespace mps {
+
+struct plan; // the names to warm ahead (lookahead.h)
 
 // One data line cut into its six fields (layout.h). The fixed cutter
 // writes the names into name1, name2 and name3, 8 characters each, blank
