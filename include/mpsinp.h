@@ -51,6 +51,16 @@
  *                   that is no MPS file (-1), or storage (-2)
  *   message    out  text, 99 characters: blank after success, otherwise
  *                   mpsinp()'s message for the same failure
+ *
+ * mpsinpx() reads exactly as mpsinp() does, with the same twenty arguments,
+ * and gives in a twenty-first, an mpsinp_extra (below), what those arrays
+ * cannot hold: names, integer and marker columns, the objective sense and
+ * the objective row's RHS, line numbers and notes. On every file that
+ * mpsinp() reads, its twenty outputs are byte for byte mpsinp()'s. It also
+ * reads an OBJSENSE section between NAME and ROWS, which mpsinp() refuses.
+ * With task MPSINP_SIZE it reads the file once as mpssize() does and gives
+ * the capacities, the name storage and the free-format flag in the extra
+ * instead, leaving the twenty arguments' arrays alone.
  */
 #ifndef MPSINP_H
 #define MPSINP_H
@@ -104,9 +114,74 @@ MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int
                                    const int32_t *maxcols, const int32_t *maxnz, double *cost,
                                    int32_t *status, mpsinp_text *message);
 
+/* What mpsinpx() gives beyond mpsinp(). The caller sets size to
+   sizeof(mpsinp_extra) and every member marked in; a null array means not
+   wanted. Members are only ever added at the end: the routine reads and
+   writes the first size bytes alone, so a caller built with an older
+   header keeps working. Offsets into names count from 0. */
+typedef struct mpsinp_extra {
+    int32_t size; /* in: sizeof(mpsinp_extra) */
+    int32_t task; /* in: MPSINP_READ or MPSINP_SIZE */
+
+    /* Names, trailing blanks removed, one after another in names: row i's
+       name is names[rownames(i) .. rownames(i + 1) - 1], column j's (an F
+       column takes its row's) names[colnames(j) .. colnames(j + 1) - 1];
+       rownames(nrows + 1) is colnames(1). After the columns stand the
+       problem name (the NAME record's, after its first four characters),
+       the objective row's name and the names of the RHS, RANGES and BOUNDS
+       sets that were read: name k (0 to 4) is names[setnames[k] ..
+       setnames[k + 1] - 1]. Wanted when names, rownames and colnames are
+       all given. */
+    char *names;         /* out: namecap bytes */
+    int64_t namecap;     /* in */
+    int64_t *rownames;   /* out: int64[maxrows + 1] */
+    int64_t *colnames;   /* out: int64[maxcols + 1] */
+    int64_t setnames[6]; /* out */
+    int64_t namelen;     /* out: bytes the names take; none is stored past namecap */
+
+    int8_t *colkind; /* out: int8[maxcols], MPSINP_KIND_ bits per column */
+
+    double objrhs;   /* out: the objective row's RHS value as the file gives it, 0 when none */
+    int32_t sense;   /* out: 1 minimise, -1 maximise (OBJSENSE MAX) */
+    int32_t notes;   /* out: MPSINP_NOTE_ bits, what the file held that the arrays do not show */
+    int64_t line;    /* out: line of the record at which the read failed; 0 for none */
+    int64_t warnline; /* out: line of the first quadratic entry skipped with a warning; 0 for none */
+
+    /* MPSINP_SIZE: written when status is 0. */
+    int32_t maxrows, maxcols, maxnz; /* capacities, as mpssize() gives them */
+    int32_t freeform;                /* as mpssize() gives it */
+    int64_t namebytes;               /* room for the names */
+} mpsinp_extra;
+
+#define MPSINP_READ 0 /* read the file into the arrays */
+#define MPSINP_SIZE 1 /* give the capacities and the name storage alone */
+
+#define MPSINP_KIND_INTEGER 1 /* between INTORG and INTEND markers, or a BV, LI or UI bound */
+#define MPSINP_KIND_MARKER 2  /* the empty column that a marker line starts */
+#define MPSINP_KIND_BOUNDED 4 /* a BOUNDS record of the chosen set names it */
+#define MPSINP_KIND_BINARY 8  /* a BV bound */
+
+#define MPSINP_NOTE_MIBOUND 1       /* an MI bound: the upper bound is set to 0 */
+#define MPSINP_NOTE_ERANGE 2        /* a range on an E row */
+#define MPSINP_NOTE_NEGRANGE 4      /* a negative range */
+#define MPSINP_NOTE_EXTRAN 8        /* an N row after the first: a free row */
+#define MPSINP_NOTE_OBJRHS 16       /* an RHS entry for the objective row (objrhs) */
+#define MPSINP_NOTE_SECONDSET 32    /* records of a second RHS, RANGES or BOUNDS set, passed over */
+#define MPSINP_NOTE_BOUNDTYPE 64    /* LI, UI or SC values, or a BV without a value: not applied */
+#define MPSINP_NOTE_HEADER 128      /* a header that opens nothing here (SOS, QMATRIX, ...), read as data */
+#define MPSINP_NOTE_AFTEREND 256    /* lines other than comments after ENDATA, not read */
+#define MPSINP_NOTE_NAMESROOM 512   /* the names did not fit in namecap */
+
 MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t *maxrows, int32_t *maxcols,
                                     int32_t *maxnz, int32_t *freeform, int32_t *status,
                                     mpsinp_text *message);
+
+MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols, int32_t *nnz,
+                                    int32_t *nqcols, int32_t *nqnz, int32_t *rowind, double *values,
+                                    double *rhs, double *lower, double *upper, int32_t *colcount,
+                                    int32_t *qcolcount, const double *infinity, const int32_t *maxrows,
+                                    const int32_t *maxcols, const int32_t *maxnz, double *cost,
+                                    int32_t *status, mpsinp_text *message, mpsinp_extra *extra);
 
 #ifdef __cplusplus
 }

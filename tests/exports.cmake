@@ -1,4 +1,4 @@
-# Checks that the shared library exports mpsinp and mpssize and nothing else.
+# Checks that the shared library exports mpsinp, mpsinpx and mpssize and nothing else.
 execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
@@ -10,6 +10,6 @@ foreach(l IN LISTS lines)
   list(APPEND names "${n}")
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "mpsinp;mpssize")
+if(NOT names STREQUAL "mpsinp;mpsinpx;mpssize")
   message(FATAL_ERROR "exported symbols: ${names}")
 endif()

@@ -223,6 +223,7 @@ records::records(const std::string &path) : c(new mps::ctx()) {
     c->status = &status;
     c->msg = message;
     std::memset(&c->rec, 0, sizeof c->rec);
+    mps::fixednames(c->rec);
     static constexpr mps::alloc heap = {[](void *, std::size_t n) { return std::malloc(n); },
                                         [](void *, void *p) { std::free(p); }, nullptr};
     buf.resize(mps::source::bufsize);

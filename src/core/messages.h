@@ -42,4 +42,7 @@ constexpr const char manyqnz[] = "To many nonzeros in Qnzs.";       // line
 // Completion pass.
 constexpr const char badbounds[] = "Inconsistent bounds";
 
+// The second reading routine: an OBJSENSE section that names no sense.
+constexpr const char badsense[] = "Wrong objective sense in OBJSENSE";
+
 } // namespace mps::msgs

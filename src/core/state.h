@@ -57,6 +57,7 @@ struct args {
 struct ending {
     static constexpr int most = 8;
     char codes[most][3];
+    int edge[most]; // the edge of the grammar's rule that each code stands for
     int n;
     int met;
 };
@@ -67,6 +68,7 @@ struct ending {
 struct tally {
     int64_t rows = 0, cols = 0, fcols = 0, nz = 0, qnz = 0;
     int64_t records = 0, gapped = 0; // data records, and those with text between the fields
+    int64_t namebytes = 0;           // bytes of the names, for the second reading routine
     bool namefree = false;           // the NAME record ends in FREE
 };
 
@@ -75,6 +77,15 @@ struct tally {
 struct setname {
     namebuf name;
     bool chosen;
+};
+
+// What the second reading routine keeps beside the caller's extra
+// (extras.h); untouched by mpsinp.
+struct more {
+    mpsinp_extra *x = nullptr; // the caller's extra, all members; null for mpsinp
+    bool names = false;        // names are wanted
+    bool integer = false;      // between an INTORG and an INTEND marker
+    namebuf problem;           // the NAME record's name, after its first four characters
 };
 
 struct ctx {
@@ -119,7 +130,9 @@ struct ctx {
     setname rngset;  // chosen RANGES set
     setname bndset;  // chosen BOUNDS set
 
-    int64_t nextpos;    // next free position in rowind/values
+    int64_t nextpos; // next free position in rowind/values
+    more m;          // what the second reading routine gives beyond the arrays
+
     int32_t linearcols; // the columns of COLUMNS, before the F columns
     int32_t waitingf;   // F columns whose diagonal entry waits for the
                         // quadratic section, to be written after its entries

@@ -1,7 +1,8 @@
 // grammar.h - the section order of a file, as one table.
 //
 // Every state reads records: NAME (the lines up to the NAME record, then
-// the record after it), then one state per section. For each, the table
+// the record after it), then one state per section; OBJSENSE, between NAME
+// and ROWS, is read by the second reading routine alone. For each, the table
 // names its handler for reading and for counting, the headers that end it,
 // the state each one leads to and the steps taken on the way. A header met
 // anywhere else is a data record of the section being read. The routine
@@ -22,7 +23,7 @@
 namespace mps {
 
 // The reading states, in the order of a file; sdone ends the walk.
-enum state { sname, srows, scolumns, srhs, sranges, sbounds, squad, sdone };
+enum state { sname, sobjsense, srows, scolumns, srhs, sranges, sbounds, squad, sdone };
 constexpr int nstates = sdone;
 
 // What the routine does on an edge, besides changing state (machine.cpp);
@@ -42,6 +43,7 @@ struct edge {
     char code[4];                    // the header's first three characters
     state to;                        // the state it leads to
     step then[2] = {nostep, nostep}; // what is done on the way, in order
+    bool second = false;             // an edge of the second reading routine alone
 };
 
 // A section's handler reads its records until one of the ending headers
@@ -58,7 +60,8 @@ struct rule {
 };
 
 constexpr rule grammar[] = {
-    {sname, namesection, namesection, 1, {{"ROW", srows, {startcosts}}}},
+    {sname, namesection, namesection, 2, {{"ROW", srows, {startcosts}}, {"OBJ", sobjsense, {}, true}}},
+    {sobjsense, objsense, objsense, 1, {{"ROW", srows, {startcosts}}}},
     {srows, rows, countrows, 1, {{"COL", scolumns, {indexrows}}}},
     {scolumns, columns, countcolumns, 1, {{"RHS", srhs, {indexcols, startlinear}}}},
     {srhs,
@@ -95,13 +98,19 @@ constexpr bool wellformed() {
 static_assert(wellformed(), "one rule per reading state, in state order");
 
 // Hands the ending headers of state s to the section about to read, with
-// nothing to warm until it says what.
+// nothing to warm until it says what. The edges of the second reading
+// routine alone are left out of a call of mpsinp: their headers are data
+// records there.
 inline void enter(ctx &c, state s) {
     const rule &r = grammar[s];
-    c.ends.n = r.n;
+    c.ends.n = 0;
     c.ends.met = -1;
-    for (int k = 0; k < r.n; ++k)
-        std::memcpy(c.ends.codes[k], r.ends[k].code, 3);
+    for (int k = 0; k < r.n; ++k) {
+        if (r.ends[k].second && !c.m.x)
+            continue;
+        std::memcpy(c.ends.codes[c.ends.n], r.ends[k].code, 3);
+        c.ends.edge[c.ends.n++] = k;
+    }
     c.ahead = {};
 }
 

@@ -6,6 +6,7 @@
 // reads. There is no other walker of the table.
 #include "machine.h"
 #include "complete.h"
+#include "core/extras.h"
 #include "grammar.h"
 #include "tables.h"
 
@@ -49,7 +50,10 @@ bool takestep(ctx &c, step st) {
     case startlinear: startvalues(c); return true;
     case expandlp: return frows(c, false);
     case expandqp: return frows(c, true);
-    case finish: complete(c); return true;
+    case finish:
+        closenames(c);
+        complete(c);
+        return true;
     }
     return false; // not a step of the enumeration
 }
@@ -63,7 +67,7 @@ void machine(ctx &c) {
         enter(c, s);
         if (!(c.counting ? r.count : r.read)(c))
             return;
-        const edge &e = r.ends[c.ends.met];
+        const edge &e = r.ends[c.ends.edge[c.ends.met]];
         if (!c.counting)
             for (step st : e.then)
                 if (!takestep(c, st))

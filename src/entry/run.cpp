@@ -2,12 +2,14 @@
 // routine reads with it and the sizing routine counts with it; the steps
 // below are the same for both but for the scratch tables and the caller's
 // counters, which only a reading pass has.
+#include <algorithm>
 #include <cstring>
 
 #include "core/message.h"
 #include "core/messages.h"
 #include "machine.h"
 #include "run.h"
+#include "sizing.h"
 #include "tables.h"
 
 namespace mps {
@@ -123,8 +125,10 @@ void pass(ctx &c) {
         releasetables(c);
 }
 
-void run(const args &a, const alloc *mem) {
-    ctx c{};
+namespace {
+
+// A ctx for a reading pass over the argument block.
+void readingctx(ctx &c, const args &a, const alloc *mem) {
     c.fname = a.fname;
     c.status = a.status;
     c.msg = a.message->addr;
@@ -134,7 +138,57 @@ void run(const args &a, const alloc *mem) {
     c.maxcols = *a.maxcols;
     c.maxnz = *a.maxnz;
     c.inf = *a.infinity;
+}
+
+} // namespace
+
+void run(const args &a, const alloc *mem) {
+    ctx c{};
+    readingctx(c, a, mem);
     pass(c);
+}
+
+void runmore(const args &a, mpsinp_extra *x, const alloc *mem) {
+    if (!x) {
+        run(a, mem);
+        return;
+    }
+    // The caller's extra as this library knows it: members past the
+    // caller's size start at zero (no array, task MPSINP_READ) and are
+    // never written back.
+    mpsinp_extra full{};
+    const std::size_t n = x->size <= 0 ? 0 : std::min(static_cast<std::size_t>(x->size), sizeof full);
+    std::memcpy(&full, x, n);
+    full.size = static_cast<int32_t>(sizeof full);
+    full.namelen = 0;
+    std::memset(full.setnames, 0, sizeof full.setnames);
+    full.objrhs = 0.0;
+    full.sense = 1;
+    full.notes = 0;
+    full.line = 0;
+    full.warnline = 0;
+
+    ctx c{};
+    c.m.x = &full;
+    c.m.names = full.names && full.rownames && full.colnames;
+    if (full.task == MPSINP_SIZE) {
+        c.fname = a.fname;
+        c.status = a.status;
+        c.msg = a.message->addr;
+        c.counting = true;
+        c.mem = mem;
+        pass(c);
+        if (*c.status == 0)
+            sizedfrom(c.n, full);
+        full.notes = 0;
+    } else {
+        readingctx(c, a, mem);
+        pass(c);
+    }
+    if (*c.status != 0 && full.line == 0)
+        full.line = c.src.lines;
+    full.size = x->size;
+    std::memcpy(x, &full, n);
 }
 
 } // namespace mps

@@ -9,6 +9,10 @@ namespace mps {
 // system's own reservation of the scratch tables.
 void run(const args &a, const alloc *mem);
 
+// The same for the second reading routine, with the caller's extra x
+// (mpsinp.h), which may be null: then exactly run().
+void runmore(const args &a, mpsinp_extra *x, const alloc *mem);
+
 // One pass over the file that c names, reading or counting as c says:
 // start-up, the grammar (machine.h), closing. c holds the file's name,
 // the outcome's addresses and, for a reading pass, the argument block and

@@ -34,13 +34,22 @@ void size(const sizeargs &a, const alloc *mem) {
     pass(c);
     if (*a.status != 0)
         return;
+    mpsinp_extra x{};
+    sizedfrom(c.n, x);
+    *a.maxrows = x.maxrows;
+    *a.maxcols = x.maxcols;
+    *a.maxnz = x.maxnz;
+    *a.freeform = x.freeform;
+}
+
+void sizedfrom(const tally &n, mpsinp_extra &x) {
     // The F rows' columns, their matrix entries and their diagonal entries;
     // one place more, as the routine keeps one free after the last entry.
-    const tally &n = c.n;
-    *a.maxrows = clamp(n.rows);
-    *a.maxcols = clamp(n.cols + n.fcols);
-    *a.maxnz = clamp(n.nz + n.qnz + 2 * n.fcols + 1);
-    *a.freeform = looksfree(n);
+    x.maxrows = clamp(n.rows);
+    x.maxcols = clamp(n.cols + n.fcols);
+    x.maxnz = clamp(n.nz + n.qnz + 2 * n.fcols + 1);
+    x.freeform = looksfree(n);
+    x.namebytes = n.namebytes;
 }
 
 } // namespace mps

@@ -21,4 +21,8 @@ struct sizeargs {
 // Runs one sizing pass. mem may be null for the system's reservation.
 void size(const sizeargs &a, const alloc *mem);
 
+// The capacities, the free-format flag and the room for the names from the
+// tally of a counting pass, into the extra of the second reading routine.
+void sizedfrom(const tally &n, mpsinp_extra &x);
+
 } // namespace mps

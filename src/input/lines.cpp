@@ -114,6 +114,7 @@ void opened(source &s, readfn raw) {
     s.buf = nullptr;
     s.cap = s.pos = s.end = 0;
     s.eof = s.failed = s.nomem = s.done = false;
+    s.lines = 0;
     s.mem = nullptr;
     s.gz = nullptr;
     s.starts[0] = s.starts[1] = nullptr;
@@ -177,8 +178,12 @@ int detail::searchline(source &s, const unsigned char *&text, std::size_t &len) 
         return 0;
     const unsigned char *p = s.buf + s.pos;
     const unsigned char *nl = findlf(p, s.buf + s.end);
-    if (!nl)
-        return slowline(s, text, len);
+    if (!nl) {
+        const int got = slowline(s, text, len);
+        s.lines += got == 1;
+        return got;
+    }
+    ++s.lines;
     std::size_t seg = static_cast<std::size_t>(nl - p);
     s.pos += seg + 1;
     if (seg > 0 && p[seg - 1] == cr)

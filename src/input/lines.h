@@ -44,6 +44,7 @@ struct source {
     bool failed;      // a read error happened, or the compressed data is unsound
     bool nomem;       // the inflate storage could not be reserved
     bool done;        // the last line was given: no further line
+    int64_t lines;    // lines given so far: the number of the last one
     const alloc *mem; // reservation of the inflate storage
     void *gz;         // the inflate stage (gzip.cpp), or null for plain bytes
     // Starts of the second and third lines from pos, where found in buf,
@@ -111,6 +112,7 @@ inline int nextline(source &s, const unsigned char *&text, std::size_t &len) {
         seg -= 1;
     text = p;
     len = seg;
+    ++s.lines;
     return 1;
 }
 

@@ -373,7 +373,10 @@ inline int countshort(source &s, record &rec, bool &gaps) {
         return -1;
     const std::size_t at = static_cast<std::size_t>(std::countr_zero(lfs));
     s.pos += at + 1;
+    ++s.lines;
     const std::size_t len = at > 0 && p[at - 1] == detail::carriagereturn ? at - 1 : at;
+    rec.text = p;
+    rec.textlen = len;
     const uint64_t inside = (uint64_t{1} << len) - 1; // len < 64
     const uint64_t nonblank = ~blank & inside, digits = valuedigits(raw) & inside;
     if (_mm_movemask_epi8(anystar) != 0 || nonblank == 0 ||
@@ -402,6 +405,12 @@ inline bool readable64at(const source &s, const unsigned char *text) {
     return text + layout::width <= s.buf + s.end || text == s.line;
 }
 
+// The line of a record, as far as it is kept.
+inline void keptline(const source &s, record &rec, const unsigned char *text, std::size_t len) {
+    rec.text = text;
+    rec.textlen = text == s.line && len > source::keep ? source::keep : len;
+}
+
 } // namespace
 
 bool nextrecord(source &s, record &rec, bool &gaps) {
@@ -419,8 +428,10 @@ bool nextrecord(source &s, record &rec, bool &gaps) {
             return false;
         alignas(16) char img[layout::width];
         image64(img, text, len, readable64at(s, text));
-        if (countcut(img, scan(img), nonzerodigits(img), rec, gaps))
+        if (countcut(img, scan(img), nonzerodigits(img), rec, gaps)) {
+            keptline(s, rec, text, len);
             return true;
+        }
     }
 }
 
@@ -430,8 +441,10 @@ bool nextrecord(source &s, record &rec, const plan &ahead) {
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
-        if (cutline(rec, text, len, readable64at(s, text)))
+        if (cutline(rec, text, len, readable64at(s, text))) {
+            keptline(s, rec, text, len);
             break;
+        }
     }
     if (warms(ahead))
         lookahead(s, ahead);

@@ -22,6 +22,11 @@ struct record {
     char name3[8]; // columns 40-47
     double value2; // columns 50-61
     name field2, field3, field5;
+    // The line the record was cut from, as far as it is kept (at most
+    // source::keep bytes of a line that crossed the end of the buffer);
+    // valid until the next line is read.
+    const unsigned char *text;
+    std::size_t textlen;
 };
 
 // Points the names of rec at its fixed fields.

@@ -14,6 +14,31 @@
 
 namespace mps {
 
+namespace {
+
+// What a bound record tells beyond the bounds: the column is bounded by
+// the file; BV makes it a binary column, LI and UI an integer one; the
+// types this reader does not apply are noted.
+void boundkind(ctx &c, int32_t j, const record &r) {
+    int8_t kind = MPSINP_KIND_BOUNDED;
+    if (iscode(r, " BV")) {
+        kind |= MPSINP_KIND_INTEGER | MPSINP_KIND_BINARY;
+        if (r.value1 == 0.0)
+            note(c, MPSINP_NOTE_BOUNDTYPE); // no value: the upper bound 0 is applied
+    } else if (iscode(r, " LI") || iscode(r, " UI")) {
+        kind |= MPSINP_KIND_INTEGER;
+        note(c, MPSINP_NOTE_BOUNDTYPE);
+    } else if (iscode(r, " MI")) {
+        note(c, MPSINP_NOTE_MIBOUND);
+    } else if (!iscode(r, " UP") && !iscode(r, " LO") && !iscode(r, " FX") && !iscode(r, " FR") &&
+               !iscode(r, " PL")) {
+        note(c, MPSINP_NOTE_BOUNDTYPE); // SC and every other type
+    }
+    setkind(c, j, kind);
+}
+
+} // namespace
+
 bool bounds(ctx &c) {
     c.ahead = worthwarming({.find = &c.cols, .fields = inname2});
     const double inf = c.inf;
@@ -22,12 +47,14 @@ bool bounds(ctx &c) {
             return false;
         record &r = c.rec;
         // field 2: set name
-        if (!inset(c.bndset, r))
+        if (!inset(c, c.bndset, r))
             continue;
         // field 3: column name
         int32_t j = lookup(c.cols, r.field3);
         if (j == 0)
             continue;
+        if (c.m.x)
+            boundkind(c, j, r);
         if (iscode(r, " BV"))
             std::memcpy(r.code, " UP", 3);
         // field 4: the bound

@@ -89,9 +89,25 @@ template <bool sealed> bool matrixentry(mcursor &f, name row, double v) {
     return true;
 }
 
+// A marker line: 'MARKER' in field 3, 'INTORG' or 'INTEND' in field 5.
+// Under the rule above it starts a column of its own, named from field 2,
+// that holds no entry (no row is named 'MARKER'): the marker column. The
+// columns that start between the two are integer columns.
+void marker(ctx &c, const record &r, bool started) {
+    if (!isword(r.field3, "'MARKER'"))
+        return;
+    if (started)
+        c.m.x->colkind[*c.a.ncols - 1] = MPSINP_KIND_MARKER;
+    if (isword(r.field5, "'INTORG'"))
+        c.m.integer = true;
+    else if (isword(r.field5, "'INTEND'"))
+        c.m.integer = false;
+}
+
 // The section's records; at its end the last column's start. Entries
-// before the first column are dropped.
-template <bool sealed> bool matrix(ctx &c, mcursor &f) {
+// before the first column are dropped. The second reading routine (more)
+// also keeps the names and kinds of the columns.
+template <bool sealed, bool more> bool matrix(ctx &c, mcursor &f) {
     namebuf curcol;
     curcol.clear();
     for (found next; (next = nextdata(c)) != sectionend;) {
@@ -99,11 +115,20 @@ template <bool sealed> bool matrix(ctx &c, mcursor &f) {
             return false;
         const record &r = c.rec;
         // field 2: column name
-        if (!samename(r.field2, curcol.view())) {
+        const bool started = !samename(r.field2, curcol.view());
+        if (started) {
             if (!startcolumn(c, f, r.field2))
                 return false;
             curcol.set(r.field2);
+            if constexpr (more) {
+                keepname(c, c.m.x->colnames, *c.a.ncols, r.field2);
+                if (c.m.x->colkind)
+                    c.m.x->colkind[*c.a.ncols - 1] = c.m.integer ? MPSINP_KIND_INTEGER : 0;
+            }
         }
+        if constexpr (more)
+            if (c.m.x->colkind)
+                marker(c, r, started);
         if (!f.cost)
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
@@ -126,7 +151,8 @@ bool columns(ctx &c) {
     // The column table is complete when the section ends; the step on the
     // way to RHS indexes it.
     mcursor f = cursorfor(c);
-    const bool done = c.rows.sealed ? matrix<true>(c, f) : matrix<false>(c, f);
+    const bool done = extended(c) ? (c.rows.sealed ? matrix<true, true>(c, f) : matrix<false, true>(c, f))
+                                  : (c.rows.sealed ? matrix<true, false>(c, f) : matrix<false, false>(c, f));
     c.nextpos = f.next;
     return done;
 }
@@ -154,6 +180,8 @@ bool countcolumns(ctx &c) {
         if (!samename(r.field2, cur.view())) {
             ++c.n.cols;
             cur.set(r.field2);
+            if (c.m.x)
+                c.n.namebytes += trimmed(r.field2).len;
         }
         if (c.n.cols > 0)
             c.n.nz += mayenter(c, r.field3, r.value1) + mayenter(c, r.field5, r.value2);

@@ -24,6 +24,24 @@ bool frowfull(ctx &c, const char *text, int32_t max, int32_t counted, int32_t i)
     return false;
 }
 
+// What the second reading routine keeps of F column n: an F column is
+// continuous and takes the name of its row i.
+void fcolumnmore(ctx &c, int32_t i, int32_t n) {
+    mpsinp_extra &x = *c.m.x;
+    if (x.colkind)
+        x.colkind[n - 1] = 0;
+    if (!c.m.names)
+        return;
+    const int64_t from = x.rownames[i - 1], to = x.rownames[i];
+    x.colnames[n - 1] = x.namelen;
+    if (to <= x.namecap) {
+        appendname(x, {x.names + from, static_cast<int32_t>(to - from)});
+    } else {
+        x.namelen += to - from;
+        x.notes |= MPSINP_NOTE_NAMESROOM;
+    }
+}
+
 // Column n for F row i: its matrix entry, bounds and cost, and the start of
 // its diagonal entry in the quadratic part, written now unless a quadratic
 // section follows. False when the diagonal would lie past maxnz.
@@ -36,6 +54,8 @@ bool fcolumn(ctx &c, int32_t i, int32_t n, int32_t p, bool quad) {
     a.lower[n - 1] = -c.inf;
     a.upper[n - 1] = c.inf;
     a.cost[n - 1] = 0.0;
+    if (c.m.x)
+        fcolumnmore(c, i, n);
     ++*a.nqcols;
     ++*a.nqnz;
     const int32_t q = qstart[n - 1];

@@ -23,6 +23,20 @@ bool saysfree(const unsigned char *text, std::size_t len) {
            (text[len - 5] == ' ' || text[len - 5] == '\t');
 }
 
+// The problem's name: what the line holds after its first four
+// characters, without the blanks around it, within the kept bytes.
+name problemname(const unsigned char *text, std::size_t len) {
+    if (len > source::keep)
+        len = source::keep;
+    std::size_t first = 4, last = len;
+    while (first < last && (text[first] == ' ' || text[first] == '\t'))
+        ++first;
+    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t'))
+        --last;
+    return {reinterpret_cast<const char *>(text) + first,
+            static_cast<int32_t>(last > first ? last - first : 0)};
+}
+
 } // namespace
 
 void namerec(ctx &c, bool *free) {
@@ -40,6 +54,7 @@ void namerec(ctx &c, bool *free) {
         if (std::memcmp(head, "NAME", 4) == 0) {
             if (free)
                 *free = saysfree(text, len);
+            c.m.problem.set(problemname(text, len));
             return;
         }
         break;

@@ -14,8 +14,11 @@ namespace {
 void setrange(ctx &c, name row, double v) {
     if (blankname(row))
         return;
-    if (int32_t i = lookup(c.rows, row))
+    if (int32_t i = lookup(c.rows, row)) {
         c.range[i] = std::fabs(v) >= inftol ? c.inf : v; // infinite whatever its sign
+        if (c.m.x)
+            note(c, (c.rowtype[i] == req ? MPSINP_NOTE_ERANGE : 0) | (v < 0.0 ? MPSINP_NOTE_NEGRANGE : 0));
+    }
 }
 
 } // namespace
@@ -27,7 +30,7 @@ bool ranges(ctx &c) {
             return false;
         const record &r = c.rec;
         // field 2: set name
-        if (!inset(c.rngset, r))
+        if (!inset(c, c.rngset, r))
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
         setrange(c, r.field3, r.value1);

@@ -9,8 +9,15 @@ namespace {
 
 // One (row name, value) pair of the chosen set.
 void setrhs(ctx &c, name row, double v) {
-    if (blankname(row) || samename(row, c.objname.view()))
-        return; // no row, or the objective row: not stored
+    if (blankname(row))
+        return; // no row
+    if (samename(row, c.objname.view())) {
+        if (c.m.x) { // not stored in the arrays; the last value given stands
+            c.m.x->objrhs = v;
+            c.m.x->notes |= MPSINP_NOTE_OBJRHS;
+        }
+        return;
+    }
     if (int32_t i = lookup(c.rows, row))
         c.a.rhs[i - 1] = v; // as read; the last value given stands
 }
@@ -24,7 +31,7 @@ bool rhs(ctx &c) {
             return false;
         const record &r = c.rec;
         // field 2: set name
-        if (!inset(c.rhsset, r))
+        if (!inset(c, c.rhsset, r))
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
         setrhs(c, r.field3, r.value1);

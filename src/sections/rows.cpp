@@ -34,10 +34,13 @@ bool rows(ctx &c) {
             return false;
         const record &r = c.rec;
         // field 1: type code; field 2: row name
-        if (!haveobj && isobjective(r.code)) {
-            c.objname.set(r.field2);
-            haveobj = true;
-            continue;
+        if (isobjective(r.code)) {
+            if (!haveobj) {
+                c.objname.set(r.field2);
+                haveobj = true;
+                continue;
+            }
+            note(c, MPSINP_NOTE_EXTRAN); // a free row
         }
         if (nrows >= c.maxrows) {
             nrows = c.maxrows == INT32_MAX ? INT32_MAX : c.maxrows + 1; // counted up
@@ -47,12 +50,15 @@ bool rows(ctx &c) {
         ++nrows;
         clearmark(c.mark, nrows);
         putname(c.rows, nrows, r.field2);
+        keepname(c, c.m.x ? c.m.x->rownames : nullptr, nrows, r.field2);
         c.rowtype[nrows] = rowcode(r.code);
     }
     if (!haveobj) {
         fail(c, msgs::noobjective);
         return false;
     }
+    if (c.m.names)
+        c.m.x->rownames[nrows] = c.m.x->namelen;
     // The table is complete; the step on the way to COLUMNS indexes it.
     return true;
 }
@@ -68,12 +74,16 @@ bool countrows(ctx &c) {
             continue;
         }
         ++c.n.rows;
-        c.n.fcols += rowcode(c.rec.code) == rfrow;
+        const bool frow = rowcode(c.rec.code) == rfrow;
+        c.n.fcols += frow;
+        if (c.m.x) // an F row's name serves its column too
+            c.n.namebytes += (frow ? 2 : 1) * trimmed(c.rec.field2).len;
     }
     if (!haveobj) {
         fail(c, msgs::noobjective);
         return false;
     }
+    c.n.namebytes += trimmed(c.objname.view()).len + c.m.problem.len;
     return true;
 }
 

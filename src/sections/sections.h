@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "core/extras.h"
 #include "core/lookups.h"
 #include "core/readrec.h"
 #include "core/state.h"
@@ -26,6 +27,7 @@ bool rhs(ctx &c);          // right-hand sides
 bool ranges(ctx &c);       // ranges
 bool bounds(ctx &c);       // column bounds
 bool quadobj(ctx &c);      // quadratic entries, then the END fill
+bool objsense(ctx &c);     // the objective sense (both passes; second routine only)
 bool countrows(ctx &c);    // rows and F rows
 bool countcolumns(ctx &c); // columns and the entries they may hold
 bool countquad(ctx &c);    // quadratic entries
@@ -43,12 +45,15 @@ inline bool iscode(const record &r, const char *code) { return std::memcmp(r.cod
 // Whether r belongs to the chosen set s of its section: the set that the
 // section's first data record names in field 2. The records of other sets
 // are passed over.
-inline bool inset(setname &s, const record &r) {
+inline bool inset(ctx &c, setname &s, const record &r) {
     if (!s.chosen) {
         s.name.set(r.field2);
         s.chosen = true;
     }
-    return samename(r.field2, s.name.view());
+    if (samename(r.field2, s.name.view()))
+        return true;
+    note(c, MPSINP_NOTE_SECONDSET);
+    return false;
 }
 
 // What nextdata and nextcounted found.
@@ -65,6 +70,7 @@ inline bool endsection(ctx &c) {
             c.ends.met = k;
             return true;
         }
+    note(c, MPSINP_NOTE_HEADER); // a header that opens nothing here
     return false;
 }
 
@@ -96,11 +102,16 @@ inline found nextcounted(ctx &c) {
 }
 
 // RHS, RANGES and BOUNDS in a counting pass: their records are only
-// counted.
+// counted, and the set name of the first one kept for its bytes.
 inline bool passover(ctx &c) {
-    for (found next; (next = nextcounted(c)) != sectionend;)
+    bool first = true;
+    for (found next; (next = nextcounted(c)) != sectionend;) {
         if (next == readfailed)
             return false;
+        if (first && c.m.x)
+            c.n.namebytes += trimmed(c.rec.field2).len;
+        first = false;
+    }
     return true;
 }
 

@@ -1,5 +1,5 @@
 # Checks on the built DLL, from `objdump -p`: the export table holds the
-# names mpsinp and mpssize alone, and the only DLLs imported are Windows'
+# names mpsinp, mpsinpx and mpssize alone, and the only DLLs imported are Windows'
 # own.
 #   cmake -DOBJDUMP=... -DDLL=... -P dllcheck.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
@@ -22,8 +22,8 @@ foreach(r IN LISTS rows)
   list(APPEND names "${n}")
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "mpsinp;mpssize")
-  message(FATAL_ERROR "exported names: '${names}', expected 'mpsinp' and 'mpssize' alone")
+if(NOT names STREQUAL "mpsinp;mpsinpx;mpssize")
+  message(FATAL_ERROR "exported names: '${names}', expected mpsinp, mpsinpx and mpssize alone")
 endif()
 
 # Imports: every "DLL Name:" must be a Windows system DLL.
