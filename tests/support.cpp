@@ -176,6 +176,51 @@ void call::runraw(const std::string &f, const mps::alloc *mem, char fill) {
     mps::run(args(&ft, &mt), mem);
 }
 
+void call::runmore(const std::string &path, more *m, const mps::alloc *mem, char fill) {
+    fname = text99(path);
+    std::string fn = fname;
+    message.assign(99, fill);
+    mpsinp_text ft = {fn.data(), 99}, mt = {message.data(), 99};
+    mps::runmore(args(&ft, &mt), m ? &m->x : nullptr, mem);
+}
+
+more::more(const call &c, int64_t namecap) {
+    const auto n = [](int64_t k) { return static_cast<std::size_t>(k < 0 ? 0 : k) + guard; };
+    names.assign(n(namecap), '~');
+    rownames.assign(n(int64_t{c.maxrows} + 1), isent);
+    colnames.assign(n(int64_t{c.maxcols} + 1), isent);
+    colkind.assign(n(c.maxcols), int8_t{-99});
+    std::memset(&x, 0x5a, sizeof x); // the outputs must all be written
+    x.size = static_cast<int32_t>(sizeof x);
+    x.task = MPSINP_READ;
+    x.names = namecap >= 0 ? names.data() : nullptr;
+    x.namecap = namecap;
+    x.rownames = rownames.data();
+    x.colnames = colnames.data();
+    x.colkind = colkind.data();
+}
+
+std::string more::row(int32_t i) const {
+    return std::string(names.data() + rownames[i - 1], names.data() + rownames[i]);
+}
+std::string more::col(int32_t j) const {
+    return std::string(names.data() + colnames[j - 1], names.data() + colnames[j]);
+}
+std::string more::set(int k) const {
+    return std::string(names.data() + x.setnames[k], names.data() + x.setnames[k + 1]);
+}
+
+bool more::guardsintact() const {
+    auto ok = [](const auto &v, auto sent) {
+        for (std::size_t k = v.size() - guard; k < v.size(); ++k)
+            if (v[k] != sent)
+                return false;
+        return true;
+    };
+    return ok(names, '~') && ok(rownames, int64_t{isent}) && ok(colnames, int64_t{isent}) &&
+           ok(colkind, int8_t{-99});
+}
+
 mps::args call::args(const mpsinp_text *ft, mpsinp_text *mt) {
     return {.fname = ft,
             .nrows = &nrows,

@@ -40,6 +40,8 @@ constexpr int32_t isent = -777777;
 constexpr double dsent = -7.77e77;
 constexpr int guard = 16; // guard elements past every array
 
+struct more;
+
 // Arrays of exactly the sizes the caller must provide, each followed by a
 // guard zone, all prefilled with sentinels; one call of mpsinp over them.
 struct call {
@@ -59,6 +61,9 @@ struct call {
     void runraw(const std::string &fname99, const mps::alloc *mem = nullptr, char fill = '#');
     // The argument block over these arrays, with the given texts.
     mps::args args(const mpsinp_text *ft, mpsinp_text *mt);
+    // Runs the second reading routine on path with the extra of m (null:
+    // none at all).
+    void runmore(const std::string &path, more *m, const mps::alloc *mem = nullptr, char fill = '#');
     // True when no guard element was touched.
     bool guardsintact() const;
     // The message without trailing blanks.
@@ -69,6 +74,21 @@ struct call {
     double val(int k) const { return values[k - 1]; }
     double lo(int k) const { return lower[k - 1]; }
     double up(int k) const { return upper[k - 1]; }
+};
+
+// The extra of the second reading routine over arrays of its own, sized
+// for a call's capacities, each followed by a guard zone and prefilled
+// with sentinels; the names wanted unless namecap is negative.
+struct more {
+    mpsinp_extra x;
+    std::vector<char> names;
+    std::vector<int64_t> rownames, colnames;
+    std::vector<int8_t> colkind;
+    more(const call &c, int64_t namecap = 1 << 20);
+    std::string row(int32_t i) const; // 1-based, as the arrays are described
+    std::string col(int32_t j) const;
+    std::string set(int k) const; // 0 problem, 1 objective, 2 RHS, 3 RANGES, 4 BOUNDS
+    bool guardsintact() const;
 };
 
 // A file opened for the record reader alone, over a ctx of its own.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/extras.h"
 #include "core/message.h"
 #include "core/messages.h"
 #include "machine.h"
@@ -89,6 +90,30 @@ void clearstate(ctx &c) {
     c.waitingf = 0;
 }
 
+// For the second reading routine: whether the file goes on after ENDATA
+// with lines other than comments and blank lines, which are not read (a
+// QUADOBJ section there, say). mpsinp never looks at them; a read error
+// among them is no failure of the call, while a gzip stream is checked to
+// its end as always (srcsound).
+void lookpastend(ctx &c) {
+    const bool failed = c.src.failed;
+    const unsigned char *text;
+    std::size_t len;
+    while (nextline(c.src, text, len) == 1) {
+        if (len > source::keep && text == c.src.line)
+            len = source::keep;
+        std::size_t k = 0;
+        while (k < len && (text[k] == ' ' || text[k] == '\t'))
+            ++k;
+        if (k < len && text[0] != '*') {
+            note(c, MPSINP_NOTE_AFTEREND);
+            break;
+        }
+    }
+    if (!c.src.gz)
+        c.src.failed = failed;
+}
+
 } // namespace
 
 void pass(ctx &c) {
@@ -108,6 +133,8 @@ void pass(ctx &c) {
     if (buf && srcstart(c.src, static_cast<unsigned char *>(buf), m)) {
         clearstate(c);
         machine(c); // the NAME record, the sections, the completion pass
+        if (*c.status == 0 && extended(c) && !c.counting)
+            lookpastend(c);
         // A gzip stream must be sound to its end, after ENDATA too.
         if (*c.status == 0 && !srcsound(c.src)) {
             line().text(msgs::wrongfile).write(c);

@@ -23,18 +23,31 @@ bool saysfree(const unsigned char *text, std::size_t len) {
            (text[len - 5] == ' ' || text[len - 5] == '\t');
 }
 
-// The problem's name: what the line holds after its first four
-// characters, without the blanks around it, within the kept bytes.
+// The problem's name. In the fixed layout it is the name field, columns
+// 15 to 22, blanks inside kept; where columns 5 to 14 are not blank, as in
+// "NAME    PROB", it is the first word after NAME. Only the kept bytes of
+// the line are looked at.
 name problemname(const unsigned char *text, std::size_t len) {
     if (len > source::keep)
         len = source::keep;
-    std::size_t first = 4, last = len;
-    while (first < last && (text[first] == ' ' || text[first] == '\t'))
-        ++first;
-    while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t'))
-        --last;
-    return {reinterpret_cast<const char *>(text) + first,
-            static_cast<int32_t>(last > first ? last - first : 0)};
+    const char *line = reinterpret_cast<const char *>(text);
+    auto isblank = [](char ch) { return ch == ' ' || ch == '\t'; };
+    const std::size_t from = static_cast<std::size_t>(layout::name2.start);
+    std::size_t k = 4;
+    while (k < len && k < from && isblank(line[k]))
+        ++k;
+    if (k == from && k < len) { // the name field
+        std::size_t end = len < from + fixedname ? len : from + fixedname;
+        while (end > from && isblank(line[end - 1]))
+            --end;
+        return {line + from, static_cast<int32_t>(end - from)};
+    }
+    while (k < len && isblank(line[k]))
+        ++k;
+    std::size_t end = k;
+    while (end < len && !isblank(line[end]))
+        ++end;
+    return {line + k, static_cast<int32_t>(end - k)};
 }
 
 } // namespace
