@@ -39,6 +39,18 @@ def project_version():
     return m.group(1)
 
 
+def _configured_from(build):
+    """The source folder of the CMake build in build, or None."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                    return os.path.abspath(line.split("=", 1)[1].strip())
+    except OSError:
+        pass
+    return None
+
+
 class PlatformDistribution(Distribution):
     """A distribution with a compiled part, so that the wheel is a platform
     wheel and installs into platlib."""
@@ -53,6 +65,8 @@ class CMakeBuild(build_ext):
     def run(self):
         cmake = os.environ.get("CMAKE", "cmake")
         build = os.path.join(HERE, "build-python", "cmake")
+        if _configured_from(build) not in (None, HERE):
+            shutil.rmtree(build)  # the tree was moved or copied with its build: start again
         configure = [cmake, "-S", HERE, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
                      "-DMPSINP_TESTS=OFF", "-DMPSINP_TOOLS=OFF"]
         configure += shlex.split(os.environ.get("CMAKE_ARGS", ""))
