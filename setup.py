@@ -19,6 +19,7 @@ import subprocess
 
 from setuptools import Distribution, setup
 from setuptools.command.build_ext import build_ext
+from setuptools.command.editable_wheel import editable_wheel
 
 try:
     from setuptools.command.bdist_wheel import bdist_wheel  # setuptools 70.1 and later
@@ -87,6 +88,17 @@ class CMakeBuild(build_ext):
         return []
 
 
+class NoEditable(editable_wheel):
+    """pip install -e: refused. The package is laid out by CMake in its build
+    folder, so there is no folder in the tree to point an editable install
+    at; the module in python/ is used from the tree as it is."""
+
+    def run(self):
+        raise SystemExit("mpsinp: no editable install (pip install -e): use pip install . (again after a "
+                         "change; the CMake build is reused), or python/mpsinp.py from the tree with "
+                         "MPSINP_LIBRARY set to a built libmpsinp.so.0")
+
+
 class PlatformWheel(bdist_wheel):
     """py3-none-<platform>: no Python ABI, one platform."""
 
@@ -99,8 +111,13 @@ class PlatformWheel(bdist_wheel):
 os.makedirs(os.path.join(HERE, "build-python"), exist_ok=True)
 setup(
     version=project_version(),
+    # No packages from the tree (the folder comes from CMake): no discovery,
+    # no data files taken from the source distribution's list.
+    packages=[],
+    py_modules=[],
+    include_package_data=False,
     distclass=PlatformDistribution,
-    cmdclass={"build_ext": CMakeBuild, "bdist_wheel": PlatformWheel},
+    cmdclass={"build_ext": CMakeBuild, "bdist_wheel": PlatformWheel, "editable_wheel": NoEditable},
     options={"build": {"build_base": os.path.join(HERE, "build-python")},
              "egg_info": {"egg_base": os.path.join(HERE, "build-python")}},
     zip_safe=False,

@@ -13,11 +13,14 @@ asked: --no-index everywhere):
 3. pip wheel of the same copy (its CMake build reused) gives one wheel tagged
    py3-none-<this platform> holding the package folder alone, whose module
    is python/mpsinp.py with the library's file name written in;
-4. pip uninstall leaves in the environment no file or folder that the
+4. the source distribution of the copy (setuptools' build_sdist, which
+   python3 -m build calls) holds every file of the copy and no build, and
+   pip wheel of it gives the same wheel;
+5. pip uninstall leaves in the environment no file or folder that the
    install and the use of the package put there;
-5. the source copy is deleted, and the wheel is installed into a second
+6. the source copy is deleted, and the wheel is installed into a second
    fresh environment and as a user install (PYTHONUSERBASE in the work
-   folder), used from there as in 2, and uninstalled as in 4.
+   folder), used from there as in 2, and uninstalled as in 5.
 
 The environments are made by this python3 (Debian's: CTest runs the test
 with MPSINP_PYTHON) with --system-site-packages: NumPy, the package's
@@ -40,6 +43,7 @@ import shutil
 import subprocess
 import sys
 import sysconfig
+import tarfile
 import zipfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -190,6 +194,7 @@ OUTSIDE = os.path.join(WORK, "outside")  # the working folder of every use: in n
 os.makedirs(OUTSIDE)
 src = os.path.join(WORK, "src")
 clean_copy(SOURCE, src)
+copied = {os.path.relpath(p, src) for p in tree(src) if not os.path.isdir(p)}
 env = base_env()
 
 # 1, 2: a fresh environment, pip install of the clean copy, the package used.
@@ -226,10 +231,32 @@ baked = b'\n_PACKAGE_LIBRARY = "%s"\n' % os.path.basename(libraries[0]).encode()
 check(content["mpsinp/__init__.py"] == module.replace(b"\n_PACKAGE_LIBRARY = None\n", baked),
       "the wheel's module is not python/mpsinp.py with the library's name written in")
 
-# 4: pip uninstall.
+# 4: the source distribution of the same copy holds the tree and builds the
+# same wheel (pip unpacks it in a folder of its own: a build from scratch).
+sdists = os.path.join(WORK, "sdist")
+run([python1, "-c", "import sys; from setuptools import build_meta; build_meta.build_sdist(sys.argv[1])", sdists],
+    env, src)
+names = os.listdir(sdists)
+check(names == ["mpsinp-%s.tar.gz" % VERSION], "the source distribution is %s" % names)
+sdist = os.path.join(sdists, names[0])
+with tarfile.open(sdist) as t:
+    members = {m.name.split("/", 1)[1] for m in t.getmembers() if m.isfile()}
+missed = sorted(copied - members)
+check(not missed, "not in the source distribution:\n  " + "\n  ".join(missed))
+check(not [m for m in members if m.startswith("build")], "builds in the source distribution")
+wheels2 = os.path.join(WORK, "wheels-from-sdist")
+run([python1, "-m", "pip", "wheel", "--no-index", "--no-build-isolation", "--no-deps", "-w", wheels2, sdist],
+    env, OUTSIDE)
+check(os.listdir(wheels2) == [os.path.basename(wheel)], "from the source distribution: %s" % os.listdir(wheels2))
+with zipfile.ZipFile(os.path.join(wheels2, os.path.basename(wheel))) as z:
+    check(sorted(z.namelist()) == sorted(content) and all(
+        z.read(n) == content[n] for n in ("mpsinp/__init__.py", "mpsinp/__main__.py")),
+        "the wheel from the source distribution differs from the one from the tree")
+
+# 5: pip uninstall.
 uninstall(python1, env, root1, before)
 
-# 5: the wheel alone, the tree gone: into a second environment, and as a
+# 6: the wheel alone, the tree gone: into a second environment, and as a
 # user install (Debian's python3 takes that with --break-system-packages
 # only, though it breaks nothing in a user base of its own).
 shutil.rmtree(src)
