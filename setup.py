@@ -15,7 +15,6 @@ import os
 import re
 import shlex
 import shutil
-import subprocess
 
 from setuptools import Distribution, setup
 from setuptools.command.build_ext import build_ext

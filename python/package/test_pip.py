@@ -129,11 +129,14 @@ def tree(folder):
 
 
 def clean_copy(source, target):
-    """The source tree as a clone has it: no build folders, no .git, no caches."""
+    """The source tree as a clone has it: no build folders (build* at the top,
+    or any folder with a CMakeCache.txt, such as the one this test runs in),
+    no .git, no caches."""
     def ignore(folder, names):
         top = os.path.abspath(folder) == source
         return [n for n in names if n == "__pycache__" or n.endswith(".egg-info")
-                or (top and (n.startswith("build") or n in (".git", "out")))]
+                or (top and (n.startswith("build") or n in (".git", "out")))
+                or os.path.isfile(os.path.join(folder, n, "CMakeCache.txt"))]
     shutil.copytree(source, target, ignore=ignore)
 
 
