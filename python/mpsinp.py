@@ -18,11 +18,13 @@ give the whole of Q. A row of type F becomes an equality row with a column
 f of its own (f = activity - rhs) and Q(f, f) = 1, so it adds
 1/2 (activity - rhs)^2 to the objective.
 
-The library: the path in the environment variable MPSINP_LIBRARY when it is
-set (an override: nothing else is tried); else, for an installed module, the
-library installed with it (its folder relative to this file is written in at
-installation), then one next to this file, then the system's loader
-(ctypes.util.find_library, libmpsinp.so.0).
+The library: for the package that pip installs, the library in the
+package's folder, installed with it; then the path in the environment
+variable MPSINP_LIBRARY when it is set (an override: nothing else is tried);
+else, for a module installed by CMake, the library installed with it (its
+folder relative to this file is written in at installation), then one next
+to this file, then the system's loader (ctypes.util.find_library,
+libmpsinp.so.0).
 
 read() takes the capacities that are not given from the library's sizing
 routine mpssize, which reads the file first through the same record reader
@@ -88,14 +90,19 @@ _lib = None
 # The installed library's folder relative to this file's; the installed copy
 # of the module has it written in (python/bake.cmake).
 _INSTALLED_LIBDIR = None
+# The file name of the library in the pip package's folder, beside this file;
+# the package's copy of the module has it written in (python/bake.cmake).
+_PACKAGE_LIBRARY = None
 
 
 def _candidates():
+    here = os.path.dirname(os.path.abspath(__file__))
+    if _PACKAGE_LIBRARY is not None:
+        yield os.path.join(here, _PACKAGE_LIBRARY)
     env = os.environ.get("MPSINP_LIBRARY")
     if env:
         yield env
         return
-    here = os.path.dirname(os.path.abspath(__file__))
     folders = [here]
     if _INSTALLED_LIBDIR is not None:
         folders.insert(0, os.path.normpath(os.path.join(here, _INSTALLED_LIBDIR)))
