@@ -1,7 +1,10 @@
 # Checks on the built DLL, from `objdump -p`: the export table holds the
-# names mpsinp and mpssize alone, and the only DLLs imported are Windows'
-# own.
-#   cmake -DOBJDUMP=... -DDLL=... -P dllcheck.cmake
+# names of the .def file (DEF) alone, undecorated, and the only DLLs
+# imported are Windows' own.
+#   cmake -DOBJDUMP=... -DDLL=... -DDEF=src/entry/mpsinp.def -P dllcheck.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/defnames.cmake)
+mpsinp_def_names(${DEF} want)
+list(SORT want)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
@@ -22,8 +25,8 @@ foreach(r IN LISTS rows)
   list(APPEND names "${n}")
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "mpsinp;mpssize")
-  message(FATAL_ERROR "exported names: '${names}', expected 'mpsinp' and 'mpssize' alone")
+if(NOT names STREQUAL want)
+  message(FATAL_ERROR "exported names: '${names}', expected '${want}' alone")
 endif()
 
 # Imports: every "DLL Name:" must be a Windows system DLL.
