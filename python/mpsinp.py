@@ -24,7 +24,8 @@ variable MPSINP_LIBRARY when it is set (an override: nothing else is tried);
 else, for a module installed by CMake, the library installed with it (its
 folder relative to this file is written in at installation), then one next
 to this file, then the system's loader (ctypes.util.find_library,
-libmpsinp.so.0).
+libmpsinp.so.0). On Windows the DLL is that of Python's bitness:
+mpsinp64.dll for 64-bit Python, mpsinp.dll for 32-bit.
 
 read() takes the capacities that are not given from the library's sizing
 routine mpssize, which reads the file first through the same record reader
@@ -95,6 +96,20 @@ _INSTALLED_LIBDIR = None
 _PACKAGE_LIBRARY = None
 
 
+def _library_names(platform=None, pointer_bytes=None):
+    """The library's file names to look for, and its name for
+    ctypes.util.find_library. On Windows only the DLL of the process's
+    bitness, as a process can't load the other: mpsinp64.dll for 64-bit
+    Python, mpsinp.dll for 32-bit."""
+    platform = sys.platform if platform is None else platform
+    pointer_bytes = struct.calcsize("P") if pointer_bytes is None else pointer_bytes
+    if platform == "win32":
+        if pointer_bytes == 8:
+            return ("mpsinp64.dll",), "mpsinp64"
+        return ("mpsinp.dll", "libmpsinp.dll"), "mpsinp"
+    return ("libmpsinp.so.0", "libmpsinp.so", "mpsinp.dll", "libmpsinp.dll", "libmpsinp.dylib"), "mpsinp"
+
+
 def _candidates():
     here = os.path.dirname(os.path.abspath(__file__))
     if _PACKAGE_LIBRARY is not None:
@@ -106,12 +121,13 @@ def _candidates():
     folders = [here]
     if _INSTALLED_LIBDIR is not None:
         folders.insert(0, os.path.normpath(os.path.join(here, _INSTALLED_LIBDIR)))
+    names, stem = _library_names()
     for folder in folders:
-        for name in ("libmpsinp.so.0", "libmpsinp.so", "mpsinp.dll", "libmpsinp.dll", "libmpsinp.dylib"):
+        for name in names:
             path = os.path.join(folder, name)
             if os.path.exists(path):
                 yield path
-    found = ctypes.util.find_library("mpsinp")
+    found = ctypes.util.find_library(stem)
     if found:
         yield found
     yield "libmpsinp.so.0"

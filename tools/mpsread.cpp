@@ -22,6 +22,11 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "mpsinp.hpp"
 #include "shortest.h"
 
@@ -386,12 +391,22 @@ mpsio::problem readfile(options &o) {
     return mpsio::read(source, z, o.infinity);
 }
 
+// The JSON is the same bytes everywhere: on Windows, standard output is
+// taken out of text mode, which writes each "\n" as "\r\n".
+void bytesout() {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
 // Writes the summary or the JSON, and gives the exit code.
 int report(const options &o, const mpsio::problem &p) {
     if (!p.called && !p.sized) {
         std::fprintf(stderr, "mpsread: %s\n", p.message.c_str());
         return p.status == -2 ? 1 : 2;
     }
+    if (o.asjson)
+        bytesout();
     if (!(o.asjson ? writejson(stdout, o.path, p) : put(summary(o.path, p)))) {
         std::fprintf(stderr, "mpsread: cannot write the output\n");
         return 2;

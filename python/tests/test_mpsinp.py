@@ -53,6 +53,21 @@ def test_example_arrays():
     np.testing.assert_array_equal(p.upper, [4, 1, INF, 0, 0, INF, 0, 0])
 
 
+@pytest.mark.parametrize("platform,pointer_bytes,first,stem", [
+    ("win32", 8, "mpsinp64.dll", "mpsinp64"),   # 64-bit Python on Windows
+    ("win32", 4, "mpsinp.dll", "mpsinp"),       # 32-bit Python on Windows
+    ("linux", 8, "libmpsinp.so.0", "mpsinp"),
+    ("linux", 4, "libmpsinp.so.0", "mpsinp"),
+])
+def test_library_of_its_own_bitness(platform, pointer_bytes, first, stem):
+    names, found = mpsinp._library_names(platform, pointer_bytes)
+    assert (names[0], found) == (first, stem)
+    if platform == "win32":
+        # Never the DLL of the other bitness, which the process can't load.
+        other = "mpsinp.dll" if pointer_bytes == 8 else "mpsinp64.dll"
+        assert other not in names
+
+
 def test_example_scipy():
     s = mpsinp.read(EXAMPLE, infinity=INF).to_scipy()
     assert isinstance(s.A, sp.csc_matrix) and s.A.shape == (4, 4)

@@ -1,18 +1,29 @@
-/* dllcall.c - mpsinp.dll called the way a program in another language calls
+/* dllcall.c - the DLL called the way a program in another language calls
    it: loaded with LoadLibrary, found with GetProcAddress("mpsinp"), given
-   twenty addresses on the stack, text arguments as the address of a pair of
-   32-bit words (address of the characters, length).
+   twenty addresses, text arguments as the address of a pair (address of the
+   characters, 32-bit length). Built for 32-bit Windows against mpsinp.dll
+   and for x64 against mpsinp64.dll.
 
-   Usage: dllcall PATH-TO-mpsinp.dll   (run from the source tree's root; the
+   Usage: dllcall PATH-TO-DLL   (run from the source tree's root; the
    problem files are named relative to it, as short paths keep within the 99
    characters of fname).
 
-   Every call goes through callstd() below, which pushes the arguments itself
-   and measures the stack pointer across the call: the routine must remove
-   its 80 bytes of arguments and keep ebx, esi, edi and ebp. The calls are
-   made at each of the four 4-byte alignments of the stack, as callers
-   compiled by other tools may leave it. One call goes through a typed
-   __stdcall function pointer instead, as a C caller would write it. */
+   Every call goes through callstd() below, which passes the arguments
+   itself and checks the registers across the call.
+
+   32-bit x86, __stdcall: the twenty addresses are pushed on the stack; the
+   routine must remove its 80 bytes of arguments and keep ebx, esi, edi and
+   ebp. The calls are made at each of the four 4-byte alignments of the
+   stack, as callers compiled by other tools may leave it.
+
+   x64: the first four addresses in rcx, rdx, r8 and r9, the other sixteen
+   on the stack above the 32-byte home area, the stack aligned to 16 bytes;
+   the routine must leave the stack pointer as it was and keep rbx, rbp,
+   rsi, rdi, r12 to r15 and xmm6 to xmm15. The calls are made at four
+   depths of the stack, 16 bytes apart.
+
+   One call goes through a typed function pointer instead, as a C caller
+   would write it. */
 #include <windows.h>
 
 #include <math.h>
@@ -24,13 +35,14 @@
 enum { textlen = 99, guard = 8 };
 
 /* A text argument: address of the characters, then a length that the
-   routine does not read. Two 32-bit words. */
+   routine does not read. Two 32-bit words on 32-bit x86; on x64 an 8-byte
+   address and the length, padded to 16 bytes. */
 typedef struct text {
     char *addr;
     int32_t len;
 } text;
 
-typedef char check_text_is_two_words[sizeof(text) == 8 && sizeof(void *) == 4 ? 1 : -1];
+typedef char check_text_is_two_words[sizeof(text) == 2 * sizeof(void *) ? 1 : -1];
 
 typedef void(__stdcall *mpsinp_fn)(const text *fname, int32_t *nrows, int32_t *ncols, int32_t *nnz,
                                    int32_t *nqcols, int32_t *nqnz, int32_t *rowind, double *values,
@@ -39,6 +51,7 @@ typedef void(__stdcall *mpsinp_fn)(const text *fname, int32_t *nrows, int32_t *n
                                    const int32_t *maxcols, const int32_t *maxnz, double *cost,
                                    int32_t *status, text *message);
 
+#if defined(__i386__)
 /* int callstd(void *fn, void *const *args, int pad)
    Calls fn with args[0..19] pushed on the stack, args[0] at the lowest
    address, after moving the stack pointer down by pad bytes. Returns the
@@ -47,6 +60,7 @@ typedef void(__stdcall *mpsinp_fn)(const text *fname, int32_t *nrows, int32_t *n
    esi, edi or ebp came back changed. */
 int __cdecl callstd(void *fn, void *const *args, int pad);
 int32_t callstd_esp, callstd_ebp, callstd_regs;
+#define SAVED_REGS "ebx, esi, edi or ebp"
 __asm__(".text\n"
         ".globl _callstd\n"
         "_callstd:\n"
@@ -88,6 +102,107 @@ __asm__(".text\n"
         "    popl  %ebx\n"
         "    popl  %ebp\n"
         "    ret\n");
+#elif defined(__x86_64__)
+/* int callstd(void *fn, void *const *args, int pad)
+   Calls fn with args[0..3] in rcx, rdx, r8 and r9 and args[4..19] on the
+   stack above the 32-byte home area, the stack moved down by 4 * pad bytes
+   (pad is 0, 4, 8 or 12, so the stack stays aligned to 16 bytes). Returns
+   the stack pointer after the call minus the stack pointer before it: 0
+   when the callee left it as it was. Sets callstd_regs to 1 when rbx, rbp,
+   rsi, rdi, r12 to r15 or xmm6 to xmm15 came back changed. */
+int callstd(void *fn, void *const *args, int pad);
+intptr_t callstd_rsp, callstd_rbp;
+int32_t callstd_regs;
+#define SAVED_REGS "rbx, rbp, rsi, rdi, r12 to r15 or xmm6 to xmm15"
+#define MARK(r, k) "    movabsq $0x5a5a5a5a5a5a00" #k ", %" #r "\n"
+#define MARKX(x, k) "    movabsq $0x5a5a5a5a5a5a00" #k ", %r11\n    movq %r11, %" #x "\n"
+#define CHECKR(r, k) "    movabsq $0x5a5a5a5a5a5a00" #k ", %r11\n    cmpq %r11, %" #r "\n    jne 2f\n"
+#define CHECKX(x, k)                                                                                         \
+    "    movq %" #x ", %r10\n    movabsq $0x5a5a5a5a5a5a00" #k ", %r11\n    cmpq %r11, %r10\n    jne 2f\n"
+__asm__(".text\n"
+        ".globl callstd\n"
+        "callstd:\n"
+        "    pushq %rbp\n"
+        "    movq  %rsp, %rbp\n"
+        "    pushq %rbx\n"
+        "    pushq %rsi\n"
+        "    pushq %rdi\n"
+        "    pushq %r12\n"
+        "    pushq %r13\n"
+        "    pushq %r14\n"
+        "    pushq %r15\n"
+        /* xmm6 to xmm15 are the caller's too: kept below the registers. */
+        "    subq  $168, %rsp\n"
+        "    movdqu %xmm6, 0(%rsp)\n"
+        "    movdqu %xmm7, 16(%rsp)\n"
+        "    movdqu %xmm8, 32(%rsp)\n"
+        "    movdqu %xmm9, 48(%rsp)\n"
+        "    movdqu %xmm10, 64(%rsp)\n"
+        "    movdqu %xmm11, 80(%rsp)\n"
+        "    movdqu %xmm12, 96(%rsp)\n"
+        "    movdqu %xmm13, 112(%rsp)\n"
+        "    movdqu %xmm14, 128(%rsp)\n"
+        "    movdqu %xmm15, 144(%rsp)\n"
+        /* Aligned to 16 here; then the pad, the home area and 16 arguments. */
+        "    movslq %r8d, %r11\n"
+        "    shlq  $2, %r11\n"
+        "    subq  %r11, %rsp\n"
+        "    subq  $160, %rsp\n"
+        "    movq  %rcx, %rax\n"
+        "    movq  %rdx, %r10\n"
+        "    movl  $4, %ecx\n"
+        "1:  movq  (%r10,%rcx,8), %r11\n"
+        "    movq  %r11, (%rsp,%rcx,8)\n"
+        "    incl  %ecx\n"
+        "    cmpl  $20, %ecx\n"
+        "    jne   1b\n"
+        "    movq  0(%r10), %rcx\n"
+        "    movq  8(%r10), %rdx\n"
+        "    movq  16(%r10), %r8\n"
+        "    movq  24(%r10), %r9\n"
+        "    movq  %rsp, callstd_rsp(%rip)\n"
+        "    movq  %rbp, callstd_rbp(%rip)\n" MARK(rbx, 01) MARK(rsi, 02) MARK(rdi, 03) MARK(r12, 04)
+            MARK(r13, 05) MARK(r14, 06) MARK(r15, 07) MARKX(xmm6, 16) MARKX(xmm7, 17) MARKX(xmm8, 18)
+                MARKX(xmm9, 19) MARKX(xmm10, 20) MARKX(xmm11, 21) MARKX(xmm12, 22) MARKX(xmm13, 23)
+                    MARKX(xmm14, 24)
+                        MARKX(xmm15,
+                              25) "    cld\n"
+                                  "    call  *%rax\n"
+                                  "    movl  $0, callstd_regs(%rip)\n" CHECKR(rbx, 01) CHECKR(rsi, 02)
+                                      CHECKR(rdi, 03) CHECKR(r12, 04) CHECKR(r13, 05) CHECKR(r14, 06)
+                                          CHECKR(r15, 07) CHECKX(xmm6, 16) CHECKX(xmm7, 17) CHECKX(xmm8, 18)
+                                              CHECKX(xmm9, 19) CHECKX(xmm10, 20) CHECKX(xmm11, 21)
+                                                  CHECKX(xmm12, 22) CHECKX(xmm13, 23) CHECKX(xmm14, 24)
+                                                      CHECKX(xmm15, 25) "    cmpq  callstd_rbp(%rip), %rbp\n"
+                                                                        "    je    3f\n"
+                                                                        "2:  movl  $1, callstd_regs(%rip)\n"
+                                                                        "3:  movq  %rsp, %rax\n"
+                                                                        "    subq  callstd_rsp(%rip), %rax\n"
+                                                                        "    movq  callstd_rbp(%rip), %rbp\n"
+                                                                        "    leaq  -224(%rbp), %rsp\n"
+                                                                        "    movdqu 0(%rsp), %xmm6\n"
+                                                                        "    movdqu 16(%rsp), %xmm7\n"
+                                                                        "    movdqu 32(%rsp), %xmm8\n"
+                                                                        "    movdqu 48(%rsp), %xmm9\n"
+                                                                        "    movdqu 64(%rsp), %xmm10\n"
+                                                                        "    movdqu 80(%rsp), %xmm11\n"
+                                                                        "    movdqu 96(%rsp), %xmm12\n"
+                                                                        "    movdqu 112(%rsp), %xmm13\n"
+                                                                        "    movdqu 128(%rsp), %xmm14\n"
+                                                                        "    movdqu 144(%rsp), %xmm15\n"
+                                                                        "    addq  $168, %rsp\n"
+                                                                        "    popq  %r15\n"
+                                                                        "    popq  %r14\n"
+                                                                        "    popq  %r13\n"
+                                                                        "    popq  %r12\n"
+                                                                        "    popq  %rdi\n"
+                                                                        "    popq  %rsi\n"
+                                                                        "    popq  %rbx\n"
+                                                                        "    popq  %rbp\n"
+                                                                        "    ret\n");
+#else
+#error "dllcall calls the DLL of 32-bit x86 or x64 Windows"
+#endif
 
 static void *entry;
 static int failures, calls;
@@ -116,15 +231,19 @@ static const int32_t ifill = -7777;
 static const double dfill = 12345.5;
 static const double inf = 1.0e30;
 
+/* Elements for a capacity of n and the guards behind them (the capacities
+   of these calls are never negative). */
+static size_t withguard(int32_t n) { return (n > 0 ? (size_t)n : 0) + guard; }
+
 static int32_t *ialloc(int32_t n) {
-    int32_t *p = malloc(sizeof *p * (size_t)(n + guard));
+    int32_t *p = malloc(sizeof *p * withguard(n));
     for (int32_t k = 0; k < n + guard; ++k)
         p[k] = ifill;
     return p;
 }
 
 static double *dalloc(int32_t n) {
-    double *p = malloc(sizeof *p * (size_t)(n + guard));
+    double *p = malloc(sizeof *p * withguard(n));
     for (int32_t k = 0; k < n + guard; ++k)
         p[k] = dfill;
     return p;
@@ -204,7 +323,7 @@ static void run(call *c) {
     if (delta != 0)
         printf("FAIL [%s] stack pointer moved by %d bytes across the call (pad %d)\n", casename, delta, pad);
     if (callstd_regs)
-        printf("FAIL [%s] ebx, esi, edi or ebp changed across the call (pad %d)\n", casename, pad);
+        printf("FAIL [%s] %s changed across the call (pad %d)\n", casename, SAVED_REGS, pad);
     failures += delta != 0 || callstd_regs;
     checkguards(c);
 }
@@ -458,7 +577,7 @@ static void failures_table(void) {
 int main(int argc, char **argv) {
     setvbuf(stdout, NULL, _IONBF, 0);
     if (argc != 2) {
-        fprintf(stderr, "usage: dllcall PATH-TO-mpsinp.dll\n");
+        fprintf(stderr, "usage: dllcall PATH-TO-DLL\n");
         return 2;
     }
     HMODULE dll = LoadLibraryA(argv[1]);

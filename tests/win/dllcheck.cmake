@@ -1,10 +1,18 @@
-# Checks on the built DLL, from `objdump -p`: the export table holds the
-# names mpsinp, mpsinpx and mpssize alone, and the only DLLs imported are Windows'
-# own.
-#   cmake -DOBJDUMP=... -DDLL=... -P dllcheck.cmake
+# Checks on the built DLL, from `objdump -p`: it is a DLL for the machine
+# of FORMAT (pei-i386 or pei-x86-64), the export table holds the names of
+# the .def file (DEF) alone, undecorated, and the only DLLs imported are
+# Windows' own.
+#   cmake -DOBJDUMP=... -DDLL=... -DDEF=src/entry/mpsinp.def -DFORMAT=pei-x86-64 -P dllcheck.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/defnames.cmake)
+mpsinp_def_names(${DEF} want)
+list(SORT want)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
+endif()
+if(NOT out MATCHES "file format ${FORMAT}\n")
+  string(REGEX MATCH "file format [^\n]*" got "${out}")
+  message(FATAL_ERROR "${DLL}: ${got}, expected file format ${FORMAT}")
 endif()
 
 # Exports: the lines after "[Ordinal/Name Pointer] Table" look like
@@ -22,8 +30,8 @@ foreach(r IN LISTS rows)
   list(APPEND names "${n}")
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "mpsinp;mpsinpx;mpssize")
-  message(FATAL_ERROR "exported names: '${names}', expected mpsinp, mpsinpx and mpssize alone")
+if(NOT names STREQUAL want)
+  message(FATAL_ERROR "exported names: '${names}', expected '${want}' alone")
 endif()
 
 # Imports: every "DLL Name:" must be a Windows system DLL.
