@@ -1,4 +1,9 @@
-# Checks that the shared library exports mpsinp, mpsinpx and mpssize and nothing else.
+# Checks that the shared library exports the names of the .def file (DEF)
+# and nothing else.
+#   cmake -DLIB=... -DDEF=src/entry/mpsinp.def -P exports.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/defnames.cmake)
+mpsinp_def_names(${DEF} want)
+list(SORT want)
 execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
@@ -10,6 +15,6 @@ foreach(l IN LISTS lines)
   list(APPEND names "${n}")
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "mpsinp;mpsinpx;mpssize")
-  message(FATAL_ERROR "exported symbols: ${names}")
+if(NOT names STREQUAL want)
+  message(FATAL_ERROR "exported symbols: '${names}', expected '${want}' alone")
 endif()
