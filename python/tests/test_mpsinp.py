@@ -287,6 +287,29 @@ def test_fifo_read_once_with_capacities(tmp_path):
         np.testing.assert_array_equal(getattr(p, k), getattr(plain, k), err_msg=k)
 
 
+@pytest.mark.skipif(not hasattr(os, "mkfifo"), reason="no FIFOs on this system")
+def test_fifo_copied_sized_and_read_without_capacities(tmp_path, monkeypatch):
+    # The FIFO is copied once into TMPDIR, sized and read as the file is; the
+    # copy is gone afterwards. With no writer left it reads as an empty file.
+    plain = mpsinp.read(QP, infinity=INF)
+    fifo, tmp = str(tmp_path / "fifo"), tmp_path / "tmp"
+    tmp.mkdir()
+    os.mkfifo(fifo)
+    monkeypatch.setenv("TMPDIR", str(tmp))
+    monkeypatch.setattr(mpsinp.tempfile, "tempdir", None)  # TMPDIR is read again
+    with open(QP, "rb") as f:
+        w = FifoWriter(fifo, f.read())
+    p = mpsinp.read(fifo, infinity=INF)
+    assert w.finish()
+    assert p.sized and p.capacities == plain.capacities
+    assert (p.status, p.nrows, p.ncols, p.nnz, p.nqnz) == (0, plain.nrows, plain.ncols, plain.nnz, plain.nqnz)
+    for k in ("rowind", "values", "rhs", "lower", "upper", "colcount", "qcolcount", "cost"):
+        np.testing.assert_array_equal(getattr(p, k), getattr(plain, k), err_msg=k)
+    with pytest.raises(mpsinp.MpsError, match="NAME  RECORD NOT FOUND"):
+        mpsinp.read(fifo)
+    assert list(tmp.iterdir()) == []
+
+
 def test_gzip_file_sized_and_read(tmp_path):
     path = str(tmp_path / "qp_small.mps.gz")
     with open(QP, "rb") as f, gzip.open(path, "wb") as g:
@@ -448,11 +471,24 @@ def test_summary_as_mpsread_free_and_gzip(tmp_path, kind):
     assert (b"warning    " + mpsinp.FREEFORM_WARNING.encode() + b"\n" in out) == (kind != "gzip")
 
 
-def test_module_refuses_standard_input():
-    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
-    py = subprocess.run([sys.executable, "-m", "mpsinp", "-"], capture_output=True, env=env, check=False,
-                        stdin=subprocess.DEVNULL)
-    assert py.returncode == 2 and b"needs all three capacities" in py.stderr
+@pytest.mark.parametrize("how", ["pipe", "file"])
+def test_module_reads_standard_input(how, tmp_path):
+    # "-" from a pipe (copied, then sized and read) and from a redirected
+    # file: the summary of the file, the file line saying "-".
+    if not MPSREAD:
+        pytest.skip("MPSREAD (path of the mpsread program) not set")
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)), TMPDIR=str(tmp_path))
+    with open(AFIRO, "rb") as f:
+        if how == "pipe":
+            py = subprocess.run([sys.executable, "-m", "mpsinp", "-"], capture_output=True, env=env, check=False,
+                                input=f.read())
+        else:
+            py = subprocess.run([sys.executable, "-m", "mpsinp", "-"], capture_output=True, env=env, check=False,
+                                stdin=f)
+    c = subprocess.run([MPSREAD, AFIRO], capture_output=True, check=False)
+    assert (py.returncode, py.stderr) == (0, b"")
+    assert py.stdout == c.stdout.replace(b"file       " + os.fsencode(AFIRO), b"file       -")
+    assert os.listdir(str(tmp_path)) == []
 
 
 def same_summary(path):
