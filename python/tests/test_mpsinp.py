@@ -175,16 +175,30 @@ def test_same_as_mpsread(path):
         np.testing.assert_array_equal(getattr(p, k), j[k], err_msg=k)
 
 
+def netlib_sets():
+    # tests/netlib.tsv: the Netlib files the tests know: file, set (lp or
+    # infeas), rows, columns, entries; "#" lines aside, a header first.
+    with open(os.path.join(ROOT, "tests", "netlib.tsv")) as f:
+        rows = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
+    return {r[0]: r[1] for r in rows[1:]}
+
+
 def netlib_files():
-    if not os.path.isdir(NETLIB):
-        return []
-    return sorted(f for f in os.listdir(NETLIB) if f.endswith(".mps"))
+    return sorted(netlib_sets())
 
 
-@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
+def netlib_file(name):
+    """The path of the Netlib file name; the test is skipped, naming it, when
+    the Netlib folder does not hold it."""
+    path = os.path.join(NETLIB, name)
+    if not os.path.isfile(path):
+        pytest.skip("%s is not in the Netlib folder %s" % (name, NETLIB))
+    return path
+
+
 @pytest.mark.parametrize("name", netlib_files())
 def test_netlib_csc_matches_routine(name):
-    path = os.path.join(NETLIB, name)
+    path = netlib_file(name)
     j = routine(path)
     s = mpsinp.read(path, infinity=INF).to_scipy()
     m, n, nz = j["nrows"], j["ncols"], j["nnz"]
@@ -372,16 +386,17 @@ def test_no_free_format_warning_on_bundled_files():
         assert not p.freeform, path
 
 
-@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
 def test_netlib_no_free_format_warning():
-    files = netlib_files()
-    assert files
+    files = [f for f in netlib_files() if os.path.isfile(os.path.join(NETLIB, f))]
     with warnings.catch_warnings():
         warnings.simplefilter("error", mpsinp.MpsWarning)
         for name in files:
             p = mpsinp.read(os.path.join(NETLIB, name))
             assert p.sized and not p.freeform, name
             assert p.capacities[:2] == (p.nrows, p.ncols), name
+    missing = sorted(set(netlib_files()) - set(files))
+    if missing:
+        pytest.skip("not in the Netlib folder %s: %s" % (NETLIB, " ".join(missing)))
 
 
 # ---- to_linprog ------------------------------------------------------------
@@ -517,23 +532,11 @@ OPTIMA = {
 }
 
 
-def netlib_sets():
-    # MANIFEST.tsv: file, bytes, set (netlib-lp or netlib-infeas), ...
-    path = os.path.join(NETLIB, "MANIFEST.tsv")
-    if not os.path.exists(path):
-        return {}
-    with open(path) as f:
-        rows = [line.rstrip("\n").split("\t") for line in f][1:]
-    return {r[0]: r[2] for r in rows if len(r) > 2}
-
-
-@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
 @pytest.mark.parametrize("name", netlib_files())
 def test_netlib_linprog(name):
     from scipy.optimize import linprog
-    r = linprog(**mpsinp.read(os.path.join(NETLIB, name)).to_linprog())
-    kind = netlib_sets().get(name)
-    if kind == "netlib-infeas":
+    r = linprog(**mpsinp.read(netlib_file(name)).to_linprog())
+    if netlib_sets()[name] == "infeas":
         assert r.status == 2, r.message
     else:
         assert r.status == 0, r.message

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -378,16 +379,33 @@ TEST(freeformat, noWarningOnTheBundledFiles) {
     expectfixed(files);
 }
 
+// The Netlib files of tests/netlib.tsv that the Netlib folder holds; the
+// others are named in a skip once these have passed.
 TEST(freeformat, noWarningOnTheNetlibFiles) {
     const char *env = std::getenv("MPSINP_NETLIB_DIR");
     const std::string dir = env && *env ? env : MPSINP_NETLIB;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        GTEST_SKIP() << "SKIPPED: no Netlib folder at " << dir << " (" << MPSINP_NETLIB_HINT << ")";
-    std::vector<std::string> files = mpsfilesin(dir);
-    expectfixed(files);
+    std::ifstream list(MPSINP_SOURCE "/tests/netlib.tsv");
+    std::vector<std::string> files;
+    std::string line, missing;
+    bool header = true;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#' || std::exchange(header, false))
+            continue;
+        const std::string name = line.substr(0, line.find('\t'));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir + "/" + name, ec))
+            files.push_back(dir + "/" + name);
+        else
+            missing += " " + name;
+    }
+    ASSERT_FALSE(header) << "tests/netlib.tsv not read";
+    if (!files.empty())
+        expectfixed(files);
     for (const std::string &f : files) // read with status 0, every one
         EXPECT_TRUE(mpsio::read(f).ok()) << f;
+    if (!missing.empty())
+        GTEST_SKIP() << "SKIPPED: not in the Netlib folder " << dir << ":" << missing << " ("
+                     << MPSINP_NETLIB_HINT << ")";
 }
 
 // ---- one pass with the capacities given -------------------------------
