@@ -1,5 +1,5 @@
-// mpsinp.hpp - a header-only C++ layer over the C routines mpsinp() and
-// mpssize().
+// mpsinp.hpp - a C++ layer over the C routines mpsinp() and mpssize() of
+// libmpsinp: inline code in this header, linked with -lmpsinp.
 //
 //     mpsio::problem p = mpsio::read("afiro.mps");
 //     if (!p.ok()) { std::cerr << p.message << '\n'; return 1; }
