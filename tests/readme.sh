@@ -8,10 +8,13 @@
 #   ```python      run there with PYTHON (default: Debian's /usr/bin/python3,
 #                  else python3), the module of SOURCE/python and the
 #                  library of LIBDIR (MPSINP_LIBRARY)
-#   a block marked <!-- readme test: quick start -->: run in that order, by
-#                  sh -e, in a copy of the source tree, as a new user runs
-#                  them (a bare -j becomes -j4, as the build runs beside
-#                  other tests)
+#   a block marked <!-- readme test: run in a copy of the sources -->: run
+#                  in the order of the README, by sh -e, in one copy of the
+#                  source tree, as a new user runs them (the quick start,
+#                  then what follows it; a bare -j becomes -j4, as the
+#                  build runs beside other tests); a block that needs
+#                  MinGW-w64 or Python's NumPy and SciPy is not run
+#                  without them
 #   a block marked <!-- readme test: not run: REASON -->: listed, not run
 #
 # Any other block fails the test: each one says how it is checked. Exit 0
@@ -73,7 +76,7 @@ while read -r n lang line mark; do
         echo "not run: $where: ${mark#not run: }"
         continue
         ;;
-    "quick start")
+    "run in a copy of the sources")
         quick="$quick $n.$lang:$line"
         continue
         ;;
@@ -112,7 +115,7 @@ while read -r n lang line mark; do
     esac
 done <"$work/blocks/list"
 
-# The quick start, in a copy of the sources (no build folders, no .git);
+# The blocks run in a copy of the sources (no build folders, no .git);
 # "python3" there is PYTHON.
 if [ -n "$quick" ]; then
     mkdir -p "$work/bin"
@@ -127,12 +130,15 @@ if [ -n "$quick" ]; then
     done
     for q in $quick; do
         b=${q%%:*}
-        where="README.md line ${q#*:} (quick start)"
+        where="README.md line ${q#*:} (in the copy)"
         echo "=== $where"
         sed 's/ -j\( \|$\)/ -j4\1/g' "$work/blocks/$b" >"$work/blocks/$b.run"
         cat "$work/blocks/$b.run"
         if grep -q python "$work/blocks/$b.run" && [ $havepy = 0 ]; then
             skip "$where" "python3-numpy python3-scipy"
+        elif grep -q mingw "$work/blocks/$b.run" && ! { command -v i686-w64-mingw32-g++ >/dev/null &&
+            [ -f /usr/i686-w64-mingw32/lib/libz.a ]; }; then
+            skip "$where" "g++-mingw-w64-i686 binutils-mingw-w64-i686 libz-mingw-w64-dev"
         elif ! (cd "$tree" && PATH="$work/bin:$PATH" && env -u MPSINP_LIBRARY sh -e "$work/blocks/$b.run"); then
             fail "$where does not run"
             break
