@@ -8,15 +8,30 @@
 #
 # Usage: .ci/win32.sh [--no-install]
 #
-# By default the tools that are missing (MinGW-w64, Wine, multilib, an i386
-# GoogleTest) are installed with apt-get, and any failure, or any test that
-# skips, makes the script exit non-zero. With --no-install nothing is
-# installed: a part whose tools are missing is skipped with a message that
-# says so, and the script exits 0 unless something that did run failed.
+# By default the tools that are missing (MinGW-w64 and its zlib, Wine,
+# multilib and the i386 zlib, an i386 GoogleTest) are installed with
+# apt-get, and any failure, or any part left untested, makes the script exit
+# 1. With --no-install nothing is installed: a part whose tools are missing
+# is left out with a note that names the package, and both halves still run
+# as far as they can. The verdict comes at the end, once:
+#   exit 1   something that ran failed ("FAILED:" lines), whatever is missing
+#   exit 77  nothing failed, but parts were left out: one line
+#            "win32.sh: SKIPPED: ..." naming every missing package of both
+#            halves (ctest counts the test as skipped)
+#   exit 0   everything ran and passed
+# The sub-builds get every option on the command line (zlib on or off as
+# found now, the GoogleTest and Wine found now), so that a package installed
+# since the last run is used at the next.
+#
+# For the script's own test, MPSINP_WIN32_PLANT replaces the two halves by
+# the steps it lists, apart by blanks: "missing:PACKAGE" (a part left out
+# for want of PACKAGE), "fail:NAME" and "pass:NAME" (a check that fails or
+# passes); the verdict is then reached as after the real builds.
 #
 # Build trees: $MPSINP_CI_BUILD/win32 and $MPSINP_CI_BUILD/m32
-# (MPSINP_CI_BUILD defaults to build-ci in the source tree).
-set -euo pipefail
+# (MPSINP_CI_BUILD defaults to build-ci in the source tree); parallel jobs
+# $MPSINP_CI_JOBS (default: the number of processors).
+set -uo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 install=1
@@ -29,16 +44,36 @@ case "${1:-}" in
     ;;
 esac
 build=${MPSINP_CI_BUILD:-$repo/build-ci}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${MPSINP_CI_JOBS:-$(nproc 2>/dev/null || echo 2)}
 mingw=i686-w64-mingw32
-skipped=()
+failed=()  # what failed
+untested=() # what was not tested
+packages=() # the packages that would have tested it, each once
 
 say() { printf '\n=== win32.sh: %s\n' "$*"; }
-skip() {
-    say "SKIPPED: $*"
-    skipped+=("$*")
-}
 elapsed() { echo "$((SECONDS - $1)) s"; }
+# leftout WHAT PACKAGE...: WHAT is not tested for want of the packages.
+leftout() {
+    local what=$1 p q
+    shift
+    say "not tested: $what (needs: $*)"
+    untested+=("$what")
+    for p in "$@"; do
+        for q in "${packages[@]}"; do [ "$q" = "$p" ] && continue 2; done
+        packages+=("$p")
+    done
+}
+# check WHAT COMMAND...: runs the command; a failure is recorded as WHAT.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        return 0
+    fi
+    say "FAILED: $what"
+    failed+=("$what")
+    return 1
+}
 
 have_mingw() { command -v $mingw-g++ >/dev/null && command -v $mingw-objdump >/dev/null; }
 have_wine() { command -v wine >/dev/null && command -v wineboot >/dev/null && wine --version >/dev/null 2>&1; }
@@ -51,13 +86,14 @@ have_m32() {
     rm -rf "$out"
     return $rc
 }
-have_gtest32() { [ -f /usr/lib/i386-linux-gnu/cmake/GTest/GTestConfig.cmake ]; }
+gtest32_dir=/usr/lib/i386-linux-gnu/cmake/GTest
+have_gtest32() { [ -f $gtest32_dir/GTestConfig.cmake ]; }
 have_zmingw() { [ -f /usr/$mingw/lib/libz.a ]; }
 have_z32() { [ -f /usr/lib/i386-linux-gnu/libz.so ] || [ -f /usr/lib/i386-linux-gnu/libz.a ]; }
 
 # ---------------------------------------------------------------------------
 # Tools.
-if [ $install = 1 ]; then
+if [ $install = 1 ] && [ -z "${MPSINP_WIN32_PLANT:-}" ]; then
     need=()
     have_mingw || need+=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
     have_wine || need+=(wine wine32:i386)
@@ -86,12 +122,15 @@ fi
 
 # ---------------------------------------------------------------------------
 # 1. The Windows DLL.
-win=$build/win32
-if ! have_mingw; then
-    skip "Windows DLL: $mingw-g++ not found (apt-get install g++-mingw-w64-i686)"
-else
+dll_half() {
+    local win=$build/win32 t out rc nskip dll
+    if ! have_mingw; then
+        leftout "Windows DLL: no $mingw-g++" g++-mingw-w64-i686 binutils-mingw-w64-i686
+        return
+    fi
     t=$SECONDS
     say "Windows DLL: configure and build in $win"
+    local wineopt=(-DMPSINP_WINE=MPSINP_WINE-NOTFOUND) zopt=(-DMPSINP_ZLIB=ON)
     wineprefix=""
     if have_wine; then
         # A prefix of its own, made once before the tests; no display, no
@@ -100,15 +139,16 @@ else
         export WINEPREFIX=$wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
         unset DISPLAY WAYLAND_DISPLAY
         trap '[ -n "$wineprefix" ] && { wineserver -k >/dev/null 2>&1 || true; rm -rf "$wineprefix"; }' EXIT
+        wineopt=(-DMPSINP_WINE="$(command -v wine)")
     fi
-    zopt=()
     if ! have_zmingw; then
-        skip "gzip input in the DLL: no zlib for MinGW-w64 (apt-get install libz-mingw-w64-dev)"
+        leftout "gzip input in the DLL: no zlib for MinGW-w64" libz-mingw-w64-dev
         zopt=(-DMPSINP_ZLIB=OFF)
     fi
-    cmake -S "$repo" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/i686-w64-mingw32.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DMPSINP_WERROR=ON "${zopt[@]}"
-    cmake --build "$win" -j"$jobs"
+    check "Windows DLL: configure" cmake -S "$repo" -B "$win" \
+        -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/i686-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DMPSINP_WERROR=ON -DMPSINP_TESTS=ON -DMPSINP_TOOLS=ON "${zopt[@]}" "${wineopt[@]}" || return
+    check "Windows DLL: build" cmake --build "$win" -j"$jobs" || return
     dll=$win/mpsinp.dll
     say "built $(basename "$dll"): $(stat -c %s "$dll") bytes in $(elapsed $t)"
     $mingw-objdump -p "$dll" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p;/DLL Name:/p'
@@ -119,86 +159,107 @@ else
         wineserver -w
         say "Wine prefix made in $(elapsed $t) ($(wine --version))"
     else
-        skip "Wine tests: wine not found (apt-get install wine wine32:i386)"
+        leftout "Windows DLL under Wine: no wine" wine wine32:i386
     fi
     t=$SECONDS
     out=$(mktemp)
-    set +e
     (cd "$win" && ctest --output-on-failure --timeout 300) | tee "$out"
     rc=${PIPESTATUS[0]}
-    set -e
-    nskip=$(grep -c '\*\*\*Skipped' "$out" || true)
+    nskip=$(grep -c '\*\*\*Skipped' "$out")
     rm -f "$out"
-    if [ "$rc" != 0 ]; then
-        say "FAILED: Windows tests"
-        exit 1
-    fi
+    check "Windows tests" [ "$rc" = 0 ] || return
     if [ -n "$wineprefix" ] && [ "$nskip" != 0 ]; then
-        say "FAILED: $nskip Windows test(s) skipped although Wine is there"
-        exit 1
+        check "$nskip Windows test(s) skipped although Wine is there" false
+        return
     fi
     say "Windows tests passed in $(elapsed $t)"
-fi
+}
 
 # ---------------------------------------------------------------------------
 # 2. 32-bit Linux.
-m32=$build/m32
-if ! have_m32; then
-    skip "32-bit Linux: g++ -m32 can't build (apt-get install gcc-multilib g++-multilib)"
-else
+m32_half() {
+    local m32=$build/m32 t src cfg
+    if ! have_m32; then
+        leftout "32-bit Linux: g++ -m32 can't build" gcc-multilib g++-multilib
+        return
+    fi
     t=$SECONDS
-    gtestopt=()
+    local gtestopt=(-DGTest_DIR="$gtest32_dir")
     if ! have_gtest32 || [ -n "${MPSINP_GTEST_FROM_SOURCE:-}" ]; then
         # No i386 GoogleTest package: build it from Debian's sources.
         src=/usr/src/googletest
         if [ ! -f $src/CMakeLists.txt ]; then
-            skip "32-bit Linux: no i386 GoogleTest and no $src (apt-get install libgtest-dev:i386 or googletest)"
-            src=""
-        else
-            say "32-bit Linux: GoogleTest from $src"
-            cmake -S $src -B "$m32/googletest/build" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/linux-i686.cmake" \
-                -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
-                -DCMAKE_INSTALL_PREFIX="$m32/googletest/prefix" >/dev/null
-            cmake --build "$m32/googletest/build" -j"$jobs"
-            cmake --install "$m32/googletest/build" >/dev/null
-            cfg=$(find "$m32/googletest/prefix" -name GTestConfig.cmake | head -1)
-            gtestopt=(-DGTest_DIR="$(dirname "$cfg")")
+            leftout "32-bit Linux: no i386 GoogleTest and no $src" libgtest-dev:i386
+            return
         fi
-    else
-        src=system
+        say "32-bit Linux: GoogleTest from $src"
+        check "32-bit Linux: GoogleTest configure" cmake -S $src -B "$m32/googletest/build" \
+            -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/linux-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
+            -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$m32/googletest/prefix" >/dev/null || return
+        check "32-bit Linux: GoogleTest build" cmake --build "$m32/googletest/build" -j"$jobs" || return
+        check "32-bit Linux: GoogleTest install" cmake --install "$m32/googletest/build" >/dev/null || return
+        cfg=$(find "$m32/googletest/prefix" -name GTestConfig.cmake | head -1)
+        gtestopt=(-DGTest_DIR="$(dirname "$cfg")")
     fi
-    if [ -n "$src" ]; then
-        say "32-bit Linux: configure and build in $m32"
-        # The stress tests hold the capacity cases near 2^31, where 32-bit
-        # sizes matter; the gigabyte files of the heavy ones are left out.
-        zopt=()
-        if ! have_z32; then
-            skip "gzip input in 32-bit Linux: no i386 zlib (apt-get install zlib1g-dev:i386)"
-            zopt=(-DMPSINP_ZLIB=OFF)
-        fi
-        cmake -S "$repo" -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/linux-i686.cmake" \
-            -DMPSINP_WERROR=ON -DMPSINP_STRESS=ON "${gtestopt[@]}" "${zopt[@]}"
-        cmake --build "$m32" -j"$jobs"
-        if ! readelf -h "$m32/tests/mpsinp_tests" | grep -q 'Class: *ELF32'; then
-            say "FAILED: the test program is not a 32-bit program"
-            exit 1
-        fi
-        say "32-bit Linux built in $(elapsed $t)"
-        t=$SECONDS
-        if ! (cd "$m32" && ctest -j"$jobs" --output-on-failure --timeout 600 -LE stress-heavy); then
-            say "FAILED: 32-bit Linux tests"
-            exit 1
-        fi
-        say "32-bit Linux tests passed in $(elapsed $t)"
+    say "32-bit Linux: configure and build in $m32"
+    # The stress tests hold the capacity cases near 2^31, where 32-bit
+    # sizes matter; the gigabyte files of the heavy ones are left out.
+    local zopt=(-DMPSINP_ZLIB=ON)
+    if ! have_z32; then
+        leftout "gzip input in 32-bit Linux: no i386 zlib" zlib1g-dev:i386
+        zopt=(-DMPSINP_ZLIB=OFF)
     fi
+    check "32-bit Linux: configure" cmake -S "$repo" -B "$m32" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/linux-i686.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DMPSINP_WERROR=ON -DMPSINP_TESTS=ON -DMPSINP_STRESS=ON \
+        "${gtestopt[@]}" "${zopt[@]}" || return
+    check "32-bit Linux: build" cmake --build "$m32" -j"$jobs" || return
+    check "the test program is not a 32-bit program" \
+        sh -c "readelf -h '$m32/tests/mpsinp_tests' | grep -q 'Class: *ELF32'" || return
+    say "32-bit Linux built in $(elapsed $t)"
+    t=$SECONDS
+    check "32-bit Linux tests" \
+        sh -c "cd '$m32' && ctest -j$jobs --output-on-failure --timeout 600 -LE stress-heavy" || return
+    say "32-bit Linux tests passed in $(elapsed $t)"
+}
+
+# ---------------------------------------------------------------------------
+if [ -n "${MPSINP_WIN32_PLANT:-}" ]; then
+    for step in $MPSINP_WIN32_PLANT; do
+        case $step in
+        missing:*) leftout "planted: a part that needs ${step#missing:}" "${step#missing:}" ;;
+        fail:*) check "planted: ${step#fail:}" false ;;
+        pass:*) check "planted: ${step#pass:}" true ;;
+        *)
+            echo "win32.sh: unknown planted step $step" >&2
+            exit 2
+            ;;
+        esac
+    done
+else
+    dll_half
+    m32_half
 fi
 
-if [ ${#skipped[@]} -gt 0 ]; then
-    say "skipped, tools missing:"
-    printf '    %s\n' "${skipped[@]}"
+# The verdict: a failure is a failure whatever else is missing; a skip only
+# when nothing failed.
+if [ ${#failed[@]} -gt 0 ]; then
+    say "FAILED: ${#failed[@]} check(s):"
+    printf '    %s\n' "${failed[@]}"
+    if [ ${#packages[@]} -gt 0 ]; then
+        echo "    (not tested besides, for want of ${packages[*]}:"
+        printf '     %s\n' "${untested[@]}"
+        echo "    )"
+    fi
+    exit 1
+fi
+if [ ${#packages[@]} -gt 0 ]; then
     if [ $install = 1 ]; then
-        say "FAILED: nothing may be skipped when the tools are installed"
+        say "FAILED: nothing may be left out when the tools are installed; not tested:"
+        printf '    %s\n' "${untested[@]}"
         exit 1
     fi
+    reasons=$(printf '%s; ' "${untested[@]}")
+    say "SKIPPED: not tested for want of packages (Debian, as root: apt-get install ${packages[*]}): ${reasons%; }"
+    exit 77
 fi
 say "done"

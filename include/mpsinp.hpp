@@ -1,5 +1,5 @@
-// mpsinp.hpp - a header-only C++ layer over the C routines mpsinp() and
-// mpssize().
+// mpsinp.hpp - a C++ layer over the C routines mpsinp() and mpssize() of
+// libmpsinp: inline code in this header, linked with -lmpsinp.
 //
 //     mpsio::problem p = mpsio::read("afiro.mps");
 //     if (!p.ok()) { std::cerr << p.message << '\n'; return 1; }
@@ -18,8 +18,15 @@
 // MPS, which this library does not read: problem::freeform is then true,
 // whatever the call returned.
 //
+// A source that can be read only once (a pipe, a FIFO, /dev/stdin on a pipe
+// or a terminal, a process substitution, a socket) can't be sized and then
+// read: read(path) copies it into a temporary file first, once, and sizes
+// and reads the copy (see readable below). The disk taken grows with the
+// input in that case only; a regular file is read where it is.
+//
 // read(path, capacities{r, c, nz}) makes the one call alone with the given
-// capacities: one pass over the file, so a FIFO or /dev/stdin can be read.
+// capacities: one pass over the file, read where it is, so a FIFO or
+// /dev/stdin needs no copy then.
 //
 // read() hands back what the call returned: status, message (trailing
 // blanks removed) and counts unchanged, the arrays cut to the lengths that
@@ -47,6 +54,14 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__unix__) || defined(__APPLE__)
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define MPSINP_HPP_POSIX 1
 #endif
 
 namespace mpsio {
@@ -165,6 +180,98 @@ inline std::string trimmed(const char *msg) {
 
 } // namespace detail
 
+// A file that can be read twice, sized and then read: the path itself, or,
+// for a source that can be read only once (on POSIX systems: a FIFO or
+// pipe, a character device such as a terminal, or a socket, as fstat tells
+// them), a temporary copy of all it gives, made once by the constructor and
+// removed by the destructor. The copy is written to $TMPDIR (/tmp when that
+// is unset or too long for a 99-character path), so its disk grows with the
+// input. A path that can't be opened is left as it is: the routines then
+// say why. Like a FIFO read by the routines, a FIFO without a writer gives
+// an empty copy rather than waiting.
+class readable {
+  public:
+    explicit readable(const std::string &path) {
+        try {
+            path_ = path;
+#if defined(MPSINP_HPP_POSIX)
+            if (detail::badpath(path))
+                return; // the routines' callers refuse it
+            int in = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (in < 0)
+                return;
+            struct stat st;
+            if (::fstat(in, &st) == 0 &&
+                (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode)))
+                copy(in);
+            ::close(in);
+#endif
+        } catch (const std::bad_alloc &) {
+            failure_ = "Memory allocation";
+        }
+    }
+    ~readable() {
+#if defined(MPSINP_HPP_POSIX)
+        if (copied_)
+            ::unlink(path_.c_str());
+#endif
+    }
+    readable(const readable &) = delete;
+    readable &operator=(const readable &) = delete;
+
+    const std::string &path() const { return path_; } // the file to size and read
+    bool copied() const { return copied_; }           // path() is a temporary copy
+    // The reason the source could not be copied, or nullptr.
+    const char *failure() const { return failure_; }
+
+  private:
+#if defined(MPSINP_HPP_POSIX)
+    void copy(int in) {
+        const char *dir = std::getenv("TMPDIR");
+        std::string name = std::string(dir && *dir ? dir : "/tmp") + "/mpsinp-XXXXXX";
+        if (name.size() > MPSINP_TEXTLEN)
+            name = "/tmp/mpsinp-XXXXXX";
+        int out = ::mkstemp(name.data());
+        if (out < 0) {
+            failure_ = "Could not make a temporary file for the input";
+            return;
+        }
+        path_ = name;
+        copied_ = true;
+        int fl = ::fcntl(in, F_GETFL);
+        if (fl == -1 || ::fcntl(in, F_SETFL, fl & ~O_NONBLOCK) == -1)
+            failure_ = "Could not read the input";
+        std::vector<char> buf(64 * 1024);
+        while (!failure_) {
+            ssize_t got = ::read(in, buf.data(), buf.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                failure_ = "Could not read the input";
+                break;
+            }
+            if (got == 0)
+                break;
+            for (ssize_t at = 0; at < got && !failure_;) {
+                ssize_t put = ::write(out, buf.data() + at, static_cast<std::size_t>(got - at));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    failure_ = "Could not write the input to a temporary file";
+                else
+                    at += put;
+            }
+        }
+        if (::close(out) != 0 && !failure_)
+            failure_ = "Could not write the input to a temporary file";
+    }
+#endif
+
+    std::string path_;
+    bool copied_ = false;
+    const char *failure_ = nullptr;
+};
+
 // One call of the sizing routine on the file at path.
 inline sizing size(const std::string &path) {
     sizing z;
@@ -267,9 +374,13 @@ inline problem read(const std::string &path, const sizing &z,
 }
 
 // Reads the file at path with capacities from the sizing routine: two
-// passes over the file.
+// passes over the file, or over its copy for a source that can be read
+// only once (readable above).
 inline problem read(const std::string &path, double infinity = std::numeric_limits<double>::infinity()) {
-    return read(path, size(path), infinity);
+    const readable src(path);
+    if (src.failure())
+        return detail::refuse(-1, src.failure());
+    return read(src.path(), size(src.path()), infinity);
 }
 
 } // namespace mpsio

@@ -1,7 +1,11 @@
 """Read an MPS file from Python and look at it with SciPy.
 
 usage: python3 example.py FILE
+
+From the source tree, after the Quick start: python3 python/example.py
+examples/example.mps (the library is found in build/).
 """
+import os
 import sys
 
 try:
@@ -11,7 +15,13 @@ except ImportError as e:
     print("SKIPPED: %s (Debian: apt-get install python3-numpy python3-scipy)" % e)
     sys.exit(77)
 
-import mpsinp
+# The library of the Quick start's build folder (build/ in the source tree),
+# unless MPSINP_LIBRARY names one.
+built = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "libmpsinp.so.0")
+if not os.environ.get("MPSINP_LIBRARY") and os.path.exists(built):
+    os.environ["MPSINP_LIBRARY"] = os.path.normpath(built)
+
+import mpsinp  # noqa: E402
 
 p = mpsinp.read(sys.argv[1])              # MpsError on status -1/-2, MpsWarning on a skipped entry
 s = p.to_scipy()                          # A: CSC, Q: lower triangle (symmetric=True mirrors it)

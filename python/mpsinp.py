@@ -29,10 +29,12 @@ mpsinp64.dll for 64-bit Python, mpsinp.dll for 32-bit.
 
 read() takes the capacities that are not given from the library's sizing
 routine mpssize, which reads the file first through the same record reader
-(one pass more); with all three given it makes the one call alone, so a
-FIFO or /dev/stdin can be read. It raises MpsError when the sizing routine
-or the call returns status -1 (the file, its contents or a capacity) or -2
-(working storage), and passes a quadratic warning (status 0 with a message:
+(one pass more); a source that can be read only once (a FIFO, a pipe,
+/dev/stdin) is then copied to a temporary file first, which is sized and
+read. With all three given it makes the one call alone, on the file
+itself. It raises MpsError when the sizing routine or the call returns
+status -1 (the file, its contents or a capacity) or -2 (working storage),
+and passes a quadratic warning (status 0 with a message:
 a QUADOBJ entry was skipped) to warnings.warn as an MpsWarning. When the
 sizing pass finds that the file looks like free-format MPS, which this
 library does not read, read() issues an MpsWarning too and sets the
@@ -46,8 +48,10 @@ import ctypes
 import ctypes.util
 import os
 import platform
+import stat
 import struct
 import sys
+import tempfile
 import warnings
 from collections import namedtuple
 
@@ -307,12 +311,53 @@ class Problem:
 ScipyProblem = namedtuple("ScipyProblem", "A c col_lower col_upper row_lower row_upper rhs Q infinity")
 
 
+def _copy_if_once(raw):
+    """For a source that can be read only once (a FIFO or pipe, a character
+    device such as a terminal, a socket, as fstat tells them), the path of a
+    temporary copy of all it gives, made once, for the sizing routine and
+    the call to read in its place; None for anything else (a regular file
+    is read where it is; a path that can't be opened is left to the
+    routines). Like the routines, a FIFO without a writer gives an empty
+    copy rather than waiting. The copy takes disk as the input grows."""
+    if not hasattr(os, "O_NONBLOCK"):
+        return None
+    try:
+        fd = os.open(raw, os.O_RDONLY | os.O_NONBLOCK | getattr(os, "O_NOCTTY", 0))
+    except OSError:
+        return None
+    try:
+        mode = os.fstat(fd).st_mode
+        if not (stat.S_ISFIFO(mode) or stat.S_ISCHR(mode) or stat.S_ISSOCK(mode)):
+            return None
+        os.set_blocking(fd, True)
+        folder = tempfile.gettempdir()
+        if len(os.fsencode(folder)) + 16 > TEXTLEN:
+            folder = "/tmp"
+        out, name = tempfile.mkstemp(prefix="mpsinp-", dir=folder)
+        try:
+            while True:
+                data = memoryview(os.read(fd, 1 << 16))
+                if not data:
+                    break
+                while data:
+                    data = data[os.write(out, data):]
+            os.close(out)
+        except BaseException:
+            os.close(out)
+            os.unlink(name)
+            raise
+        return name
+    finally:
+        os.close(fd)
+
+
 def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=True):
     """Reads the MPS file at path. Capacities not given come from the sizing
     routine (size(path): a pass over the file before the call), so that no
-    capacity message can occur; with all three given the file is read once,
-    so a FIFO or /dev/stdin can be read. infinity is the value written for
-    an infinite bound.
+    capacity message can occur; a source that can be read only once (a
+    FIFO, a pipe, /dev/stdin) is then copied to a temporary file first,
+    which is sized and read. With all three given the file is read once,
+    where it is. infinity is the value written for an infinite bound.
 
     Status -1 or -2, from the sizing routine or the call, raises MpsError.
     A quadratic warning (status 0 with a message) and, when the sizing pass
@@ -321,6 +366,17 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
     sizing pass ran). With check=False a status of -1 or -2 returns the
     Problem instead of raising MpsError, and no warning is issued."""
     raw = _path(path)
+    sized = maxrows is None or maxcols is None or maxnz is None
+    copy = _copy_if_once(raw) if sized else None
+    try:
+        return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz, check)
+    finally:
+        if copy is not None:
+            os.unlink(copy)
+
+
+def _read(raw, infinity, maxrows, maxcols, maxnz, check):
+    # read() on the file raw (a path as bytes) that can be read twice.
     for v in (maxrows, maxcols, maxnz):
         if v is not None and not -2**31 <= int(v) < 2**31:
             raise ValueError("capacity outside 32 bits: %r" % (v,))
@@ -389,11 +445,11 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
         p.colcount, p.qcolcount, p.cost = colcount[:mc], qcolcount, cost[:mc]
     if check:
         if p.freeform:
-            warnings.warn(MpsWarning(FREEFORM_WARNING), stacklevel=2)
+            warnings.warn(MpsWarning(FREEFORM_WARNING), stacklevel=3)
         if p.status != 0:
             raise MpsError(p.status, p.message, p)
         if p.message:
-            warnings.warn(MpsWarning(p.message), stacklevel=2)
+            warnings.warn(MpsWarning(p.message), stacklevel=3)
     return p
 
 
@@ -451,13 +507,13 @@ def summary(path, p):
 
 
 def _main(argv):
-    """python3 -m mpsinp FILE: mpsread's summary, with its exit codes: 0 read
-    (a warning included), 1 status -1 or -2, 2 usage or a file that can't be
-    opened."""
+    """python3 -m mpsinp FILE: mpsread's summary (- for standard input), with
+    its exit codes: 0 read (a warning included), 1 status -1 or -2, 2 usage
+    or a file that can't be opened."""
     prog = "python3 -m mpsinp"
     if len(argv) == 1 and argv[0] in ("-h", "--help"):
-        print("usage: %s FILE\n\nReads the fixed-column MPS file FILE and prints the summary that mpsread FILE "
-              "prints." % prog)
+        print("usage: %s FILE\n\nReads the fixed-column MPS file FILE (- for standard input) and prints the "
+              "summary that mpsread FILE prints." % prog)
         return 0
     if len(argv) == 2 and argv[0] == "--":
         argv = argv[1:]
@@ -468,15 +524,11 @@ def _main(argv):
         sys.stderr.write("%s: exactly one FILE expected\nusage: %s FILE\n" % (prog, prog))
         return 2
     path = argv[0]
-    if path == "-":
-        sys.stderr.write("%s: standard input (-) can be read once only, so it needs all three capacities: "
-                         "use mpsread --max-rows R --max-cols C --max-nz Z -\n" % prog)
-        return 2
     if len(os.fsencode(path)) > TEXTLEN:
         sys.stderr.write("%s: the path is longer than 99 characters: %s\n" % (prog, path))
         return 2
     try:
-        p = read(path, infinity=1.0e30, check=False)  # mpsread's default infinity
+        p = read("/dev/stdin" if path == "-" else path, infinity=1.0e30, check=False)  # mpsread's default infinity
     except (ValueError, OSError) as e:
         sys.stderr.write("%s: %s\n" % (prog, e))
         return 2

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -305,14 +306,43 @@ std::string netlibplace() {
     return env && *env ? std::string(env) : std::string(MPSINP_NETLIB);
 }
 
-std::string netlibdir() {
-    std::error_code ec;
-    std::string dir = netlibplace();
-    return fs::is_directory(dir, ec) ? dir : std::string();
+std::vector<netlibfile> netlibfiles() {
+    std::vector<netlibfile> out;
+    std::ifstream in(MPSINP_NETLIB_LIST);
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (header) { // file set rows columns entries
+            header = false;
+            continue;
+        }
+        std::istringstream f(line);
+        netlibfile n;
+        if (f >> n.name >> n.set >> n.rows >> n.cols >> n.nnz)
+            out.push_back(n);
+    }
+    return out;
 }
 
-std::string netlibskip() {
-    return "SKIPPED: no Netlib folder at " + netlibplace() + " (" + MPSINP_NETLIB_HINT + ")";
+std::string netlibpath(const std::string &name) {
+    std::error_code ec;
+    std::string path = netlibplace() + "/" + name;
+    return fs::is_regular_file(path, ec) ? path : std::string();
+}
+
+std::string netlibmissing(const std::string &name) {
+    return "SKIPPED: " + name + " is not in the Netlib folder " + netlibplace() + " (" + MPSINP_NETLIB_HINT +
+           ")";
+}
+
+std::string netlibtestname(const netlibfile &f) {
+    std::string n = f.name.substr(0, f.name.find('.'));
+    for (char &ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
 }
 
 } // namespace mpstest

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -159,7 +160,22 @@ std::string examplefile(const std::string &name);
 // The Netlib folder: the environment variable MPSINP_NETLIB_DIR when set,
 // else the folder configured (CMake cache variable MPSINP_NETLIB_DIR).
 std::string netlibplace();
-std::string netlibdir();  // netlibplace(), or empty when it is not a folder
-std::string netlibskip(); // the skip message, naming both variables
+
+// A Netlib file that the tests know (tests/netlib.tsv): its name, its set
+// ("lp" or "infeas") and the counts that GLPK's reader finds in it.
+struct netlibfile {
+    std::string name, set;
+    int32_t rows = 0, cols = 0, nnz = 0;
+};
+std::vector<netlibfile> netlibfiles();
+// GoogleTest shows a file by its name.
+inline void PrintTo(const netlibfile &f, std::ostream *os) { *os << f.name; }
+// The path of the file in the Netlib folder, or empty when it is not there.
+std::string netlibpath(const std::string &name);
+// The skip message for a file that is not there, naming it.
+std::string netlibmissing(const std::string &name);
+// A test name for a file's instance of a parameterised test: its name
+// without ".mps".
+std::string netlibtestname(const netlibfile &f);
 
 } // namespace mpstest

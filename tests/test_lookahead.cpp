@@ -93,12 +93,16 @@ TEST(Lookahead, BundledFilesReadTheSameWarmedOrNot) {
         expectsame(readwith(f, 32767), readwith(f, 32768), f);
 }
 
-TEST(Lookahead, NetlibFilesReadTheSameWarmedOrNot) {
-    const std::string dir = netlibdir();
-    if (dir.empty())
-        GTEST_SKIP() << netlibskip();
-    const std::vector<std::string> files = mpsfilesin(dir);
-    ASSERT_GE(files.size(), 20u);
-    for (const std::string &f : files)
-        expectsame(readwith(f, 32767), readwith(f, 32768), f);
+// Each Netlib file that the tests know; skipped with its name when the
+// Netlib folder does not hold it.
+class LookaheadNetlib : public ::testing::TestWithParam<netlibfile> {};
+
+TEST_P(LookaheadNetlib, ReadsTheSameWarmedOrNot) {
+    const std::string path = netlibpath(GetParam().name);
+    if (path.empty())
+        GTEST_SKIP() << netlibmissing(GetParam().name);
+    expectsame(readwith(path, 32767), readwith(path, 32768), path);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lookahead, LookaheadNetlib, ::testing::ValuesIn(netlibfiles()),
+                         [](const auto &info) { return netlibtestname(info.param); });

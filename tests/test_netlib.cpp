@@ -1,7 +1,8 @@
-// test_netlib.cpp - real files. Every Netlib file of the shared folder reads
-// with status 0 and the counts another reader found for it; several are
-// compared value by value with a plain whitespace-splitting reader written
-// here, which holds for these well-formed files.
+// test_netlib.cpp - real files. Every Netlib file of tests/netlib.tsv that
+// the Netlib folder holds reads with status 0 and the counts another reader
+// found for it; several are compared value by value with a plain
+// whitespace-splitting reader written here, which holds for these
+// well-formed files. A file that is not there is skipped, by its name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,44 +187,54 @@ TEST(Netlib, AfiroFigures) {
     EXPECT_EQ(sum, 310 + 300 + 80 + 80 + 500 + 44 + 500);
 }
 
-TEST(Netlib, EveryFileOfTheSharedFolder) {
-    std::string dir = netlibdir();
-    if (dir.empty())
-        GTEST_SKIP() << netlibskip();
-    // Counts found by another reader, listed with the files.
-    std::ifstream m(dir + "/MANIFEST.tsv");
-    std::string line;
-    std::getline(m, line);
-    int files = 0;
-    while (std::getline(m, line)) {
-        std::istringstream in(line);
-        std::vector<std::string> f;
-        for (std::string w; std::getline(in, w, '\t');)
-            f.push_back(w);
-        if (f.size() < 10)
-            continue;
-        SCOPED_TRACE(f[0]);
-        int32_t r = std::stoi(f[7]), cc = std::stoi(f[8]), z = std::stoi(f[9]);
-        call c = readfile(dir + "/" + f[0], r, cc, z);
-        EXPECT_EQ(c.status, 0) << c.msg();
-        EXPECT_EQ(c.message, std::string(99, ' '));
-        EXPECT_EQ(c.nrows, r);
-        EXPECT_EQ(c.ncols, cc);
-        EXPECT_EQ(c.nnz, z);
-        EXPECT_TRUE(c.guardsintact());
-        ++files;
-    }
-    EXPECT_EQ(files, 25);
+// Each Netlib file that the tests know, read with the counts of another
+// reader as capacities; one test per file, skipped with the file's name
+// when the Netlib folder does not hold it.
+class NetlibFile : public ::testing::TestWithParam<netlibfile> {};
+
+TEST_P(NetlibFile, ReadsWithTheCountsOfAnotherReader) {
+    const netlibfile &f = GetParam();
+    const std::string path = netlibpath(f.name);
+    if (path.empty())
+        GTEST_SKIP() << netlibmissing(f.name);
+    call c = readfile(path, f.rows, f.cols, f.nnz);
+    EXPECT_EQ(c.status, 0) << c.msg();
+    EXPECT_EQ(c.message, std::string(99, ' '));
+    EXPECT_EQ(c.nrows, f.rows);
+    EXPECT_EQ(c.ncols, f.cols);
+    EXPECT_EQ(c.nnz, f.nnz);
+    EXPECT_TRUE(c.guardsintact());
 }
 
-TEST(Netlib, SeveralFilesMatchAPlainReader) {
-    std::string dir = netlibdir();
-    if (dir.empty())
-        GTEST_SKIP() << netlibskip();
-    for (const char *name : {"25fv47.mps", "80bau3b.mps", "greenbea.mps", "perold.mps", "shell.mps",
-                             "stair.mps", "box1.mps", "galenet.mps", "woodinfe.mps", "etamacro.mps"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(fs::exists(dir + "/" + name));
-        compare(dir + "/" + name);
-    }
+INSTANTIATE_TEST_SUITE_P(Netlib, NetlibFile, ::testing::ValuesIn(netlibfiles()),
+                         [](const auto &info) { return netlibtestname(info.param); });
+
+// Several of them, value by value against the plain reader above.
+class NetlibPlain : public ::testing::TestWithParam<netlibfile> {};
+
+TEST_P(NetlibPlain, MatchesAPlainReader) {
+    const std::string path = netlibpath(GetParam().name);
+    if (path.empty())
+        GTEST_SKIP() << netlibmissing(GetParam().name);
+    compare(path);
+}
+
+std::vector<netlibfile> plainfiles() {
+    std::vector<netlibfile> out;
+    for (const netlibfile &f : netlibfiles())
+        for (const char *name : {"25fv47.mps", "80bau3b.mps", "greenbea.mps", "perold.mps", "shell.mps",
+                                 "stair.mps", "box1.mps", "galenet.mps", "woodinfe.mps", "etamacro.mps"})
+            if (f.name == name)
+                out.push_back(f);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Netlib, NetlibPlain, ::testing::ValuesIn(plainfiles()),
+                         [](const auto &info) { return netlibtestname(info.param); });
+
+TEST(Netlib, TheListOfFiles) {
+    // tests/netlib.tsv: 25 files, and the ten compared with the plain reader
+    // among them.
+    EXPECT_EQ(netlibfiles().size(), 25u);
+    EXPECT_EQ(plainfiles().size(), 10u);
 }

@@ -51,13 +51,19 @@ TEST(Sizing, BundledFilesReadWithTheirCapacities) {
         expecttight(f);
 }
 
-TEST(Sizing, NetlibFilesReadWithTheirCapacities) {
-    const std::string dir = netlibdir();
-    if (dir.empty())
-        GTEST_SKIP() << netlibskip();
-    for (const std::string &f : mpsfilesin(dir))
-        expecttight(f);
+// Each Netlib file that the tests know; skipped with its name when the
+// Netlib folder does not hold it.
+class SizingNetlib : public ::testing::TestWithParam<netlibfile> {};
+
+TEST_P(SizingNetlib, ReadsWithItsCapacities) {
+    const std::string path = netlibpath(GetParam().name);
+    if (path.empty())
+        GTEST_SKIP() << netlibmissing(GetParam().name);
+    expecttight(path);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizing, SizingNetlib, ::testing::ValuesIn(netlibfiles()),
+                         [](const auto &info) { return netlibtestname(info.param); });
 
 // Files whose every entry counts: F rows with a quadratic section, so that
 // the entries fill the capacity to its last place.

@@ -5,7 +5,9 @@
 // capacity message can occur. --max-rows, --max-cols and --max-nz give the
 // routine the capacities of a caller instead; any capacity not given still
 // comes from the sizing pass. With all three given the file is read once,
-// so a FIFO or standard input ("-") can be read. When the sizing pass finds
+// where it is; without them a source that can be read only once (standard
+// input, "-", a pipe, a FIFO) is first copied to a temporary file, which is
+// sized and read. When the sizing pass finds
 // that the file looks like free-format MPS, a warning says so.
 //
 // Exit codes: 0 the file was read (status 0, with or without a warning);
@@ -34,21 +36,23 @@ namespace {
 
 const char usage[] = "usage: mpsread [options] FILE\n"
                      "\n"
-                     "Reads the fixed-column MPS file FILE (- for standard input, which needs\n"
-                     "all three capacities) and prints a summary: problem size,\n"
-                     "entries, quadratic entries, row types (from the row bounds), column bound\n"
-                     "types and the outcome. The routine's message is printed as it came back;\n"
-                     "a warning (status 0 with a message) is always shown, and so is a\n"
-                     "warning when the file looks like free-format MPS.\n"
+                     "Reads the fixed-column MPS file FILE (- for standard input) and prints a\n"
+                     "summary: problem size, entries, quadratic entries, row types (from the\n"
+                     "row bounds), column bound types and the outcome. The routine's message\n"
+                     "is printed as it came back; a warning (status 0 with a message) is\n"
+                     "always shown, and so is a warning when the file looks like free-format\n"
+                     "MPS.\n"
                      "\n"
                      "options:\n"
                      "  --json          write every returned count and array as JSON instead\n"
                      "  --max-rows N    row capacity (default: from a sizing pass over the file)\n"
                      "  --max-cols N    column capacity, F columns included (default: sized)\n"
                      "  --max-nz N      entry capacity, matrix and quadratic (default: sized)\n"
-                     "                  (all three given: the file is read once, no sizing pass)\n"
+                     "                  (all three given: the file is read once, no sizing pass;\n"
+                     "                  without them a pipe or FIFO is copied to $TMPDIR first)\n"
                      "  --infinity X    value written for an infinite bound (default 1e30)\n"
-                     "  --help          show this text\n"
+                     "  -h, --help      show this text\n"
+                     "  --version       show the version\n"
                      "\n"
                      "exit status: 0 read (a warning included), 1 status -1 or -2 (contents or\n"
                      "capacities), 2 usage error or a file that can't be opened or written.\n";
@@ -68,11 +72,12 @@ bool toint(const char *s, int32_t &v) {
     return true;
 }
 
+// A number, "inf" and "infinity" included; a value too large for a double
+// (1e400) is infinity, as it would be rounded to in the file.
 bool todouble(const char *s, double &v) {
     char *end;
-    errno = 0;
     v = std::strtod(s, &end);
-    return *s != '\0' && *end == '\0' && errno != ERANGE && !std::isnan(v);
+    return *s != '\0' && *end == '\0' && !std::isnan(v);
 }
 
 // ---- JSON -----------------------------------------------------------------
@@ -314,6 +319,7 @@ struct options {
     double infinity = 1.0e30;
     const char *path = nullptr;
     bool help = false;
+    bool version = false;
     int32_t *capof(int k) { return k == 0 ? &cap.maxrows : k == 1 ? &cap.maxcols : &cap.maxnz; }
     bool allgiven() const { return given[0] && given[1] && given[2]; }
 };
@@ -340,8 +346,11 @@ int parseargs(int argc, char **argv, options &o) {
             v = argv[++i];
             return true;
         };
-        if (a == "--help" && !hasval) {
+        if ((a == "--help" || a == "-h") && !hasval) {
             o.help = true;
+            return -1;
+        } else if (a == "--version" && !hasval) {
+            o.version = true;
             return -1;
         } else if (a == "--json" && !hasval) {
             o.asjson = true;
@@ -371,24 +380,28 @@ int parseargs(int argc, char **argv, options &o) {
         return fail("no FILE given", "");
     if (std::strlen(o.path) > MPSINP_TEXTLEN)
         return fail("the path is longer than 99 characters: ", o.path);
-    // Standard input can be read once only: no sizing pass before the call.
-    if (std::strcmp(o.path, "-") == 0 && !o.allgiven())
-        return fail("standard input (-) can be read once only, so it needs all three capacities: ",
-                    "--max-rows, --max-cols and --max-nz");
     return -1;
 }
 
 // One call with the capacities given, the sizing routine's for the others.
+// Without all three, a source that can be read only once (standard input, a
+// pipe, a FIFO) is copied to a temporary file, which is sized and read.
 mpsio::problem readfile(options &o) {
     const char *source = std::strcmp(o.path, "-") == 0 ? "/dev/stdin" : o.path;
     if (o.allgiven())
         return mpsio::read(source, o.cap, o.infinity);
-    mpsio::sizing z = mpsio::size(source);
+    const mpsio::readable src(source);
+    if (src.failure()) {
+        mpsio::problem p;
+        p.message = src.failure();
+        return p;
+    }
+    mpsio::sizing z = mpsio::size(src.path());
     int32_t *sized[3] = {&z.cap.maxrows, &z.cap.maxcols, &z.cap.maxnz};
     for (int k = 0; k < 3; ++k)
         if (o.given[k])
             *sized[k] = *o.capof(k);
-    return mpsio::read(source, z, o.infinity);
+    return mpsio::read(src.path(), z, o.infinity);
 }
 
 // The JSON is the same bytes everywhere: on Windows, standard output is
@@ -430,6 +443,10 @@ int main(int argc, char **argv) {
         return rc;
     if (o.help) {
         std::fputs(usage, stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::fputs("mpsread " MPSINP_VERSION "\n", stdout);
         return 0;
     }
     return report(o, readfile(o));

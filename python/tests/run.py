@@ -1,6 +1,7 @@
 """Runs the module's tests with pytest; prints "SKIPPED: reason" and exits 77
 (a skip for CTest) when NumPy, SciPy or pytest is missing, and with --netlib
-when there is no Netlib folder.
+when there is no Netlib folder, or when the tests passed but some of the
+files of tests/netlib.tsv are not in it (they are named).
 
 The Netlib folder: the environment variable MPSINP_NETLIB_DIR when set, else
 the folder configured (CMake cache variable MPSINP_NETLIB_DIR, passed as
@@ -38,6 +39,14 @@ if "--netlib" in args:
             "MPSINP_NETLIB_HINT", "set MPSINP_NETLIB_DIR in the environment when running the tests")))
         sys.exit(77)
     args += ["-k", "netlib"]
-else:
-    args += ["-k", "not netlib"]
+    with open(os.path.join(source, "tests", "netlib.tsv")) as f:
+        names = [line.split("\t")[0] for line in f if line.strip() and not line.startswith("#")][1:]
+    missing = [n for n in names if not os.path.isfile(os.path.join(netlib, n))]
+    rc = pytest.main(["-q", "-rs", "-p", "no:cacheprovider", here] + args)
+    if rc == 0 and missing:
+        print("SKIPPED: not in the Netlib folder %s: %s (%s)" % (netlib, " ".join(missing), os.environ.get(
+            "MPSINP_NETLIB_HINT", "set MPSINP_NETLIB_DIR in the environment when running the tests")))
+        sys.exit(77)
+    sys.exit(rc)
+args += ["-k", "not netlib"]
 sys.exit(pytest.main(["-q", "-rs", "-p", "no:cacheprovider", here] + args))

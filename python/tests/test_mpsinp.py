@@ -190,16 +190,30 @@ def test_same_as_mpsread(path):
         np.testing.assert_array_equal(getattr(p, k), j[k], err_msg=k)
 
 
+def netlib_sets():
+    # tests/netlib.tsv: the Netlib files the tests know: file, set (lp or
+    # infeas), rows, columns, entries; "#" lines aside, a header first.
+    with open(os.path.join(ROOT, "tests", "netlib.tsv")) as f:
+        rows = [line.rstrip("\n").split("\t") for line in f if line.strip() and not line.startswith("#")]
+    return {r[0]: r[1] for r in rows[1:]}
+
+
 def netlib_files():
-    if not os.path.isdir(NETLIB):
-        return []
-    return sorted(f for f in os.listdir(NETLIB) if f.endswith(".mps"))
+    return sorted(netlib_sets())
 
 
-@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
+def netlib_file(name):
+    """The path of the Netlib file name; the test is skipped, naming it, when
+    the Netlib folder does not hold it."""
+    path = os.path.join(NETLIB, name)
+    if not os.path.isfile(path):
+        pytest.skip("%s is not in the Netlib folder %s" % (name, NETLIB))
+    return path
+
+
 @pytest.mark.parametrize("name", netlib_files())
 def test_netlib_csc_matches_routine(name):
-    path = os.path.join(NETLIB, name)
+    path = netlib_file(name)
     j = routine(path)
     s = mpsinp.read(path, infinity=INF).to_scipy()
     m, n, nz = j["nrows"], j["ncols"], j["nnz"]
@@ -302,6 +316,29 @@ def test_fifo_read_once_with_capacities(tmp_path):
         np.testing.assert_array_equal(getattr(p, k), getattr(plain, k), err_msg=k)
 
 
+@pytest.mark.skipif(not hasattr(os, "mkfifo"), reason="no FIFOs on this system")
+def test_fifo_copied_sized_and_read_without_capacities(tmp_path, monkeypatch):
+    # The FIFO is copied once into TMPDIR, sized and read as the file is; the
+    # copy is gone afterwards. With no writer left it reads as an empty file.
+    plain = mpsinp.read(QP, infinity=INF)
+    fifo, tmp = str(tmp_path / "fifo"), tmp_path / "tmp"
+    tmp.mkdir()
+    os.mkfifo(fifo)
+    monkeypatch.setenv("TMPDIR", str(tmp))
+    monkeypatch.setattr(mpsinp.tempfile, "tempdir", None)  # TMPDIR is read again
+    with open(QP, "rb") as f:
+        w = FifoWriter(fifo, f.read())
+    p = mpsinp.read(fifo, infinity=INF)
+    assert w.finish()
+    assert p.sized and p.capacities == plain.capacities
+    assert (p.status, p.nrows, p.ncols, p.nnz, p.nqnz) == (0, plain.nrows, plain.ncols, plain.nnz, plain.nqnz)
+    for k in ("rowind", "values", "rhs", "lower", "upper", "colcount", "qcolcount", "cost"):
+        np.testing.assert_array_equal(getattr(p, k), getattr(plain, k), err_msg=k)
+    with pytest.raises(mpsinp.MpsError, match="NAME  RECORD NOT FOUND"):
+        mpsinp.read(fifo)
+    assert list(tmp.iterdir()) == []
+
+
 def test_gzip_file_sized_and_read(tmp_path):
     path = str(tmp_path / "qp_small.mps.gz")
     with open(QP, "rb") as f, gzip.open(path, "wb") as g:
@@ -364,16 +401,17 @@ def test_no_free_format_warning_on_bundled_files():
         assert not p.freeform, path
 
 
-@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
 def test_netlib_no_free_format_warning():
-    files = netlib_files()
-    assert files
+    files = [f for f in netlib_files() if os.path.isfile(os.path.join(NETLIB, f))]
     with warnings.catch_warnings():
         warnings.simplefilter("error", mpsinp.MpsWarning)
         for name in files:
             p = mpsinp.read(os.path.join(NETLIB, name))
             assert p.sized and not p.freeform, name
             assert p.capacities[:2] == (p.nrows, p.ncols), name
+    missing = sorted(set(netlib_files()) - set(files))
+    if missing:
+        pytest.skip("not in the Netlib folder %s: %s" % (NETLIB, " ".join(missing)))
 
 
 # ---- to_linprog ------------------------------------------------------------
@@ -463,11 +501,24 @@ def test_summary_as_mpsread_free_and_gzip(tmp_path, kind):
     assert (b"warning    " + mpsinp.FREEFORM_WARNING.encode() + b"\n" in out) == (kind != "gzip")
 
 
-def test_module_refuses_standard_input():
-    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
-    py = subprocess.run([sys.executable, "-m", "mpsinp", "-"], capture_output=True, env=env, check=False,
-                        stdin=subprocess.DEVNULL)
-    assert py.returncode == 2 and b"needs all three capacities" in py.stderr
+@pytest.mark.parametrize("how", ["pipe", "file"])
+def test_module_reads_standard_input(how, tmp_path):
+    # "-" from a pipe (copied, then sized and read) and from a redirected
+    # file: the summary of the file, the file line saying "-".
+    if not MPSREAD:
+        pytest.skip("MPSREAD (path of the mpsread program) not set")
+    env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)), TMPDIR=str(tmp_path))
+    with open(AFIRO, "rb") as f:
+        if how == "pipe":
+            py = subprocess.run([sys.executable, "-m", "mpsinp", "-"], capture_output=True, env=env, check=False,
+                                input=f.read())
+        else:
+            py = subprocess.run([sys.executable, "-m", "mpsinp", "-"], capture_output=True, env=env, check=False,
+                                stdin=f)
+    c = subprocess.run([MPSREAD, AFIRO], capture_output=True, check=False)
+    assert (py.returncode, py.stderr) == (0, b"")
+    assert py.stdout == c.stdout.replace(b"file       " + os.fsencode(AFIRO), b"file       -")
+    assert os.listdir(str(tmp_path)) == []
 
 
 def same_summary(path):
@@ -496,23 +547,11 @@ OPTIMA = {
 }
 
 
-def netlib_sets():
-    # MANIFEST.tsv: file, bytes, set (netlib-lp or netlib-infeas), ...
-    path = os.path.join(NETLIB, "MANIFEST.tsv")
-    if not os.path.exists(path):
-        return {}
-    with open(path) as f:
-        rows = [line.rstrip("\n").split("\t") for line in f][1:]
-    return {r[0]: r[2] for r in rows if len(r) > 2}
-
-
-@pytest.mark.skipif(not os.path.isdir(NETLIB), reason="Netlib files not found at %s" % NETLIB)
 @pytest.mark.parametrize("name", netlib_files())
 def test_netlib_linprog(name):
     from scipy.optimize import linprog
-    r = linprog(**mpsinp.read(os.path.join(NETLIB, name)).to_linprog())
-    kind = netlib_sets().get(name)
-    if kind == "netlib-infeas":
+    r = linprog(**mpsinp.read(netlib_file(name)).to_linprog())
+    if netlib_sets()[name] == "infeas":
         assert r.status == 2, r.message
     else:
         assert r.status == 0, r.message

@@ -7,9 +7,10 @@
 //
 // usage: check_json MPSREAD FILE [mpsread options]
 //        check_json MPSREAD --every DIR...   every .mps file of the folders
-//        check_json MPSREAD --netlib DIR     every .mps file of the Netlib
-//            folder: MPSINP_NETLIB_DIR when set, else DIR; skipped (SKIPPED:
-//            ...) when it is not there
+//        check_json MPSREAD --netlib LIST DIR  every file of the list
+//            (tests/netlib.tsv) in the Netlib folder, MPSINP_NETLIB_DIR when
+//            set, else DIR; when all of those agree, those that are not
+//            there are named in a skip (SKIPPED: ...)
 // With --every and --netlib, every file must also be taken for fixed format
 // (no free-format warning).
 // Exit 0 when all agree.
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
@@ -274,14 +276,8 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
     return failures == 0 ? 0 : 1;
 }
 
-// Every .mps file of the folders, in name order; 1 when any disagrees.
-int checkall(const char *mpsread, const std::vector<std::string> &dirs) {
-    std::vector<std::string> files;
-    for (const std::string &d : dirs)
-        for (const auto &e : std::filesystem::directory_iterator(d))
-            if (e.path().extension() == ".mps")
-                files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
+// Every file of the list; 1 when any disagrees, or when there is none.
+int checkfiles(const char *mpsread, const std::vector<std::string> &files) {
     int rc = files.empty() ? 1 : 0, n = 0;
     for (const std::string &f : files) {
         int r = check(mpsread, f.c_str(), nullptr, 0, true);
@@ -289,6 +285,48 @@ int checkall(const char *mpsread, const std::vector<std::string> &dirs) {
         n += r == 0;
     }
     std::printf("%d of %zu files agree\n", n, files.size());
+    return rc;
+}
+
+// Every .mps file of the folders, in name order.
+int checkall(const char *mpsread, const std::vector<std::string> &dirs) {
+    std::vector<std::string> files;
+    for (const std::string &d : dirs)
+        for (const auto &e : std::filesystem::directory_iterator(d))
+            if (e.path().extension() == ".mps")
+                files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return checkfiles(mpsread, files);
+}
+
+// The Netlib files of the list (tests/netlib.tsv: a name first on each line
+// after the header, "#" lines aside) that the folder holds; a skip that
+// names the others, only when those that are there all agree.
+int checknetlib(const char *mpsread, const char *list, const std::string &dir) {
+    std::vector<std::string> files;
+    std::string missing;
+    std::FILE *f = std::fopen(list, "r");
+    if (!f)
+        return 2;
+    char line[512];
+    bool header = true;
+    while (std::fgets(line, sizeof line, f)) {
+        if (line[0] == '#' || line[0] == '\n')
+            continue;
+        const std::string name(line, std::strcspn(line, "\t\n"));
+        if (std::exchange(header, false))
+            continue;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir + "/" + name, ec))
+            files.push_back(dir + "/" + name);
+        else
+            missing += (missing.empty() ? "" : " ") + name;
+    }
+    std::fclose(f);
+    const int rc = files.empty() ? 0 : checkfiles(mpsread, files);
+    if (rc == 0 && !missing.empty())
+        std::printf("SKIPPED: not in the Netlib folder %s: %s (%s)\n", dir.c_str(), missing.c_str(),
+                    MPSINP_NETLIB_HINT);
     return rc;
 }
 
@@ -300,16 +338,10 @@ int main(int argc, char **argv) {
     if (std::strcmp(argv[2], "--every") == 0)
         return checkall(argv[1], std::vector<std::string>(argv + 3, argv + argc));
     if (std::strcmp(argv[2], "--netlib") == 0) {
-        if (argc != 4)
+        if (argc != 5)
             return 2;
         const char *env = std::getenv("MPSINP_NETLIB_DIR");
-        std::string dir = env && *env ? env : argv[3];
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) {
-            std::printf("SKIPPED: no Netlib folder at %s (%s)\n", dir.c_str(), MPSINP_NETLIB_HINT);
-            return 0;
-        }
-        return checkall(argv[1], {dir});
+        return checknetlib(argv[1], argv[3], env && *env ? env : argv[4]);
     }
     return check(argv[1], argv[2], argv + 3, argc - 3);
 }

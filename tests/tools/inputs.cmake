@@ -5,6 +5,10 @@
 #   MODE=nowriter   a FIFO without a writer and no capacities: the sizing
 #                   pass finds it empty and mpsread fails at once
 #   MODE=stdin      "-" with the capacities, from a redirect and a pipe
+#   MODE=once       no capacities: "-", /dev/stdin and a FIFO fed by a pipe,
+#                   a process substitution, and a gzip stream on a pipe:
+#                   copied once, then sized and read as FILE is; the copy
+#                   is gone afterwards
 #   MODE=gzip       FILE compressed with gzip: the same output as FILE
 #   MODE=free       free-format files: the warning, in the summary and with
 #                   --json, and none with the capacities given
@@ -63,6 +67,34 @@ if(MODE STREQUAL "fifo" OR MODE STREQUAL "stdin")
     expect("standard input (pipe) was not read (exit ${rc})" rc EQUAL 0)
     expect("standard input (pipe) read otherwise than the file" got STREQUAL want)
   endif()
+elseif(MODE STREQUAL "once")
+  sh("${P} '${FILE}'")
+  body("${out}" want)
+  expect("the plain file was not read" rc EQUAL 0)
+  # The copies go to a folder of their own, to be found empty afterwards.
+  file(MAKE_DIRECTORY "${WORK}/tmp")
+  set(T "TMPDIR='${WORK}/tmp'")
+  # (Each line is run alone: a CMake list would cut it at its ";".)
+  function(once line)
+    sh("${line}")
+    body("${out}" got)
+    expect("not read without capacities (exit ${rc}): ${line}" rc EQUAL 0)
+    expect("read otherwise than the file: ${line}" got STREQUAL want)
+  endfunction()
+  once("cat '${FILE}' | ${T} ${P} -")
+  once("cat '${FILE}' | ${T} ${P} /dev/stdin")
+  once("mkfifo '${WORK}/fifo' && { cat '${FILE}' > '${WORK}/fifo' & exec 3< '${WORK}/fifo'; ${T} ${P} '${WORK}/fifo'; r=$?; exec 3<&-; wait; exit $r; }")
+  find_program(bash NAMES bash NO_CACHE)
+  if(bash)
+    once("'${bash}' -c \"${T} ${P} <(cat '${FILE}')\"")
+  endif()
+  find_program(gzip NAMES gzip NO_CACHE)
+  if(gzip AND ZLIB)
+    once("'${gzip}' -c '${FILE}' | ${T} ${P} -")
+  endif()
+  file(GLOB left "${WORK}/tmp/*")
+  list(LENGTH left nleft)
+  expect("copies left behind: ${left}" nleft EQUAL 0)
 elseif(MODE STREQUAL "nowriter")
   sh("mkfifo '${WORK}/fifo' && ${P} '${WORK}/fifo'")
   expect("a FIFO without a writer: exit ${rc}, expected 1" rc EQUAL 1)

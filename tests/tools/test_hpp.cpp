@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -378,16 +379,33 @@ TEST(freeformat, noWarningOnTheBundledFiles) {
     expectfixed(files);
 }
 
+// The Netlib files of tests/netlib.tsv that the Netlib folder holds; the
+// others are named in a skip once these have passed.
 TEST(freeformat, noWarningOnTheNetlibFiles) {
     const char *env = std::getenv("MPSINP_NETLIB_DIR");
     const std::string dir = env && *env ? env : MPSINP_NETLIB;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        GTEST_SKIP() << "SKIPPED: no Netlib folder at " << dir << " (" << MPSINP_NETLIB_HINT << ")";
-    std::vector<std::string> files = mpsfilesin(dir);
-    expectfixed(files);
+    std::ifstream list(MPSINP_SOURCE "/tests/netlib.tsv");
+    std::vector<std::string> files;
+    std::string line, missing;
+    bool header = true;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#' || std::exchange(header, false))
+            continue;
+        const std::string name = line.substr(0, line.find('\t'));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(dir + "/" + name, ec))
+            files.push_back(dir + "/" + name);
+        else
+            missing += " " + name;
+    }
+    ASSERT_FALSE(header) << "tests/netlib.tsv not read";
+    if (!files.empty())
+        expectfixed(files);
     for (const std::string &f : files) // read with status 0, every one
         EXPECT_TRUE(mpsio::read(f).ok()) << f;
+    if (!missing.empty())
+        GTEST_SKIP() << "SKIPPED: not in the Netlib folder " << dir << ":" << missing << " ("
+                     << MPSINP_NETLIB_HINT << ")";
 }
 
 // ---- one pass with the capacities given -------------------------------
@@ -443,6 +461,54 @@ TEST(onepass, capacitiesGivenReadAFifo) {
     EXPECT_FALSE(p.sized);
     EXPECT_EQ(p.status, 0) << p.message;
     expectsame(p, plain);
+}
+
+// Without capacities a FIFO is copied once, then sized and read as the file
+// is; the copy is removed (TMPDIR is a folder of the test's own); a FIFO
+// without a writer reads as an empty file, as the routine reads it.
+TEST(onepass, noCapacitiesAFifoIsCopiedSizedAndRead) {
+    const std::string file = MPSINP_SOURCE "/tests/data/qp_small.mps";
+    const std::string fifo = fixture("fifo_sized"), tmp = fixture("tmp_sized");
+    unlink(fifo.c_str());
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directory(tmp);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    mpsio::problem plain = mpsio::read(file, 1.0e30);
+    ASSERT_TRUE(plain.ok()) << plain.message;
+    const char *was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    fifowriter w(fifo, contentsof(file));
+    ASSERT_GE(w.holder, 0);
+    mpsio::problem p = mpsio::read(fifo, 1.0e30);
+    EXPECT_TRUE(w.finish());
+    mpsio::problem empty = mpsio::read(fifo, 1.0e30); // no writer now
+    if (was)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    unlink(fifo.c_str());
+    EXPECT_TRUE(p.sized);
+    EXPECT_EQ(p.status, 0) << p.message;
+    EXPECT_EQ(p.cap.maxrows, plain.cap.maxrows);
+    EXPECT_EQ(p.cap.maxcols, plain.cap.maxcols);
+    EXPECT_EQ(p.cap.maxnz, plain.cap.maxnz);
+    expectsame(p, plain);
+    EXPECT_FALSE(empty.called);
+    EXPECT_EQ(empty.message, "FATAL : NAME  RECORD NOT FOUND");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the copy was left in " << tmp;
+}
+
+// A regular file is read where it is, and a path that can't be opened is
+// left to the routine.
+TEST(onepass, regularFilesAreNotCopied) {
+    const std::string file = MPSINP_SOURCE "/tests/data/afiro.mps";
+    for (const std::string &path : {file, file + ".missing"}) {
+        const mpsio::readable r(path);
+        EXPECT_FALSE(r.copied()) << path;
+        EXPECT_EQ(r.path(), path);
+        EXPECT_EQ(r.failure(), nullptr);
+    }
 }
 
 #ifdef MPSINP_HAVE_ZLIB

@@ -457,7 +457,12 @@ static void sizing(HMODULE dll) {
     if (!size)
         return;
     const char *paths[] = {"tests/data/afiro.mps", "tests/data/afiro.mps.gz"};
-    for (int k = 0; k < 2; ++k) {
+#ifdef MPSINP_HAVE_ZLIB
+    const int npaths = 2;
+#else
+    const int npaths = 1; /* a DLL built without zlib reads no .gz */
+#endif
+    for (int k = 0; k < npaths; ++k) {
         char fname[textlen], msg[textlen];
         memset(fname, ' ', textlen);
         memcpy(fname, paths[k], strlen(paths[k]));
@@ -598,7 +603,9 @@ int main(int argc, char **argv) {
     example();
     typedpointer();
     afiro("tests/data/afiro.mps");
+#ifdef MPSINP_HAVE_ZLIB
     afiro("tests/data/afiro.mps.gz"); /* inflated by the DLL's own zlib */
+#endif
     sizing(dll);
     quadratic();
     frow();
