@@ -100,13 +100,19 @@ TEST(More, BundledFilesReadAsTheRoutineReadsThem) {
             everycapacity(path);
 }
 
-TEST(More, NetlibFilesReadAsTheRoutineReadsThem) {
-    const std::string dir = mpstest::netlibdir();
-    if (dir.empty())
-        GTEST_SKIP() << mpstest::netlibskip();
-    for (const std::string &path : mpstest::mpsfilesin(dir))
-        everycapacity(path);
+// Each Netlib file that the tests know; skipped with its name when the
+// Netlib folder does not hold it.
+class MoreNetlib : public testing::TestWithParam<mpstest::netlibfile> {};
+
+TEST_P(MoreNetlib, ReadsAsTheRoutineReadsIt) {
+    const std::string path = mpstest::netlibpath(GetParam().name);
+    if (path.empty())
+        GTEST_SKIP() << mpstest::netlibmissing(GetParam().name);
+    everycapacity(path);
 }
+
+INSTANTIATE_TEST_SUITE_P(More, MoreNetlib, testing::ValuesIn(mpstest::netlibfiles()),
+                         [](const auto &info) { return mpstest::netlibtestname(info.param); });
 
 TEST(More, NamesOfAfiro) {
     call c(27, 32, 90);
