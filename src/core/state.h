@@ -98,6 +98,9 @@ struct ctx {
     // argument block (every pointer of a null).
     bool counting;
     tally n;
+    // Bytes in memory to read in place of the file that fname names (for
+    // the tests), or null.
+    const bytes *in;
 
     args a;           // the caller's arguments
     const alloc *mem; // reservation of the scratch tables

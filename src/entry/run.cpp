@@ -50,6 +50,10 @@ bool capacitiesok(ctx &c) {
 bool openfile(ctx &c) {
     const char *fname = c.fname->addr;
     char path[msglen + 1];
+    if (c.in) {
+        srcmemory(c.src, c.in->p, c.in->n);
+        return true;
+    }
     if (pathof(fname, path) && srcopen(c.src, path))
         return true;
     *c.status = -1;
@@ -169,15 +173,16 @@ void readingctx(ctx &c, const args &a, const alloc *mem) {
 
 } // namespace
 
-void run(const args &a, const alloc *mem) {
+void run(const args &a, const alloc *mem, const bytes *in) {
     ctx c{};
     readingctx(c, a, mem);
+    c.in = in;
     pass(c);
 }
 
-void runmore(const args &a, mpsinp_extra *x, const alloc *mem) {
+void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) {
     if (!x) {
-        run(a, mem);
+        run(a, mem, in);
         return;
     }
     // The caller's extra as this library knows it: members past the
@@ -196,6 +201,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem) {
     full.warnline = 0;
 
     ctx c{};
+    c.in = in;
     c.m.x = &full;
     c.m.names = full.names && full.rownames && full.colnames;
     if (full.task == MPSINP_SIZE) {
@@ -210,6 +216,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem) {
         full.notes = 0;
     } else {
         readingctx(c, a, mem);
+        c.in = in;
         pass(c);
     }
     if (*c.status != 0 && full.line == 0)

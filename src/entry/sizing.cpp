@@ -24,8 +24,9 @@ bool looksfree(const tally &n) { return n.namefree || (n.gapped >= 10 && 4 * n.g
 
 } // namespace
 
-void size(const sizeargs &a, const alloc *mem) {
+void size(const sizeargs &a, const alloc *mem, const bytes *in) {
     ctx c{};
+    c.in = in;
     c.fname = a.fname;
     c.status = a.status;
     c.msg = a.message->addr;

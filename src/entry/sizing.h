@@ -19,7 +19,7 @@ struct sizeargs {
 };
 
 // Runs one sizing pass. mem may be null for the system's reservation.
-void size(const sizeargs &a, const alloc *mem);
+void size(const sizeargs &a, const alloc *mem, const bytes *in = nullptr);
 
 // The capacities, the free-format flag and the room for the names from the
 // tally of a counting pass, into the extra of the second reading routine.

@@ -54,6 +54,12 @@ struct source {
     unsigned char line[keep]; // image of a line that crosses the buffer end
 };
 
+// A block of bytes in memory, read in place of a file.
+struct bytes {
+    const unsigned char *p;
+    std::size_t n;
+};
+
 // Opens the source on path; false when the file can't be opened. Nothing
 // is read yet.
 bool srcopen(source &s, const char *path);

@@ -14,7 +14,11 @@
 //                 none); any other value: no reservation fails
 // The file goes into an in-memory file that the routine opens by path.
 // Where no reservation fails, the sizing pass reads it too and must agree
-// with the call (checksizing).
+// with the call (checksizing). The second reading routine reads the same
+// bytes from memory, with names and column kinds, and must give the call's
+// twenty outputs byte for byte (but for a file with an OBJSENSE section,
+// which only it reads); the reading with comment lines put in is made
+// from memory too.
 //
 // Every argument array is reserved with exactly the elements that the
 // argument table in mpsinp.h lists, so that AddressSanitizer reports any
@@ -203,6 +207,7 @@ struct tracker {
 struct infile {
     int fd = -1;
     std::string path;
+    std::string held; // the bytes last set
     infile() {
 #ifdef MFD_CLOEXEC
         fd = memfd_create("mpsfuzz", MFD_CLOEXEC);
@@ -224,6 +229,7 @@ struct infile {
         close(fd);
     }
     void set(const uint8_t *data, std::size_t size) {
+        held.assign(reinterpret_cast<const char *>(data), size);
         if (ftruncate(fd, 0) != 0)
             std::abort();
         std::size_t done = 0;
@@ -319,7 +325,9 @@ struct reading {
         std::memcpy(fname.data(), path.data(), path.size());
     }
 
-    void run(const double &infinity, tracker &tr) {
+    // The routine over the file, or over the bytes of in; with an extra x,
+    // the second reading routine.
+    void run(const double &infinity, tracker &tr, const mps::bytes *in, mpsinp_extra *x) {
         mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
         const mps::args a = {.fname = &ft,
                              .nrows = &nrows,
@@ -342,8 +350,9 @@ struct reading {
                              .status = &status,
                              .message = &mt};
         mps::alloc mem = {tracker::reserve, tracker::release, &tr};
-        mps::run(a, &mem);
+        mps::runmore(a, x, &mem, in);
     }
+    void run(const double &infinity, tracker &tr) { run(infinity, tr, nullptr, nullptr); }
 
     bool guardsintact() const {
         return rowind.guardsintact() && values.guardsintact() && rhs.guardsintact() && lower.guardsintact() &&
@@ -486,6 +495,80 @@ bool samereading(const reading &k, const reading &l) {
            same(k.qcolcount, l.qcolcount) && same(k.cost, l.cost);
 }
 
+// The extra of the second reading routine over arrays of exactly the
+// elements mpsinp.h lists for the capacities of k, with room for every
+// name of a file of size bytes: a name is at most as long as the file,
+// and an F column's repeats its row's.
+struct extras {
+    exact<char> names;
+    exact<int64_t> rownames, colnames;
+    exact<int8_t> colkind;
+    mpsinp_extra x;
+    extras(const reading &k, std::size_t size)
+        : names(2 * size + 5 * 255, '~'), rownames(reading::elems(int64_t{k.maxrows} + 1), INT64_MIN),
+          colnames(reading::elems(int64_t{k.maxcols} + 1), INT64_MIN),
+          colkind(reading::elems(k.maxcols), int8_t{-99}) {
+        std::memset(&x, 0x5a, sizeof x);
+        x.size = static_cast<int32_t>(sizeof x);
+        x.task = MPSINP_READ;
+        x.names = names.data();
+        x.namecap = static_cast<int64_t>(names.size());
+        x.rownames = rownames.data();
+        x.colnames = colnames.data();
+        x.colkind = colkind.data();
+    }
+    bool guardsintact() const {
+        return names.guardsintact() && rownames.guardsintact() && colnames.guardsintact() &&
+               colkind.guardsintact();
+    }
+};
+
+// The second reading routine over the bytes of file with the capacities of
+// the call k: the same twenty outputs, unless the call refused a file whose
+// first record after NAME may be the OBJSENSE header; names that fit and
+// lie in order; the sizing task as the sizing pass z, where it was made.
+void checkmore(const infile &file, const reading &k, const double &infinity, const sizing *z) {
+    const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()), file.held.size()};
+    reading m(file.path, k.maxrows, k.maxcols, k.maxnz);
+    extras e(m, file.held.size());
+    tracker tr;
+    m.run(infinity, tr, &in, &e.x);
+    EXPECT(m.guardsintact() && e.guardsintact());
+    EXPECT(tr.nlive == 0, tr.nlive);
+    const bool objsense = k.status == -1 && startswith(k.message.data(), "FATAL : ROWS NOT FOUND");
+    if (!objsense)
+        EXPECT(samereading(k, m), k.status, m.status);
+    EXPECT(e.x.size == static_cast<int32_t>(sizeof e.x) && (e.x.sense == 1 || e.x.sense == -1), e.x.sense);
+    EXPECT(m.status == 0 ? e.x.line == 0 : e.x.line >= 0, e.x.line);
+    if (m.status == 0) {
+        EXPECT(e.x.namelen <= e.x.namecap && (e.x.notes & MPSINP_NOTE_NAMESROOM) == 0, e.x.namelen);
+        EXPECT(e.x.rownames[0] == 0 && e.x.rownames[m.nrows] == e.x.colnames[0]);
+        for (int32_t i = 1; i <= m.nrows; ++i)
+            EXPECT(e.x.rownames[i] >= e.x.rownames[i - 1], i);
+        for (int32_t j = 1; j <= m.ncols; ++j)
+            EXPECT(e.x.colnames[j] >= e.x.colnames[j - 1] && (e.x.colkind[j - 1] & ~15) == 0, j);
+        EXPECT(e.x.colnames[m.ncols] == e.x.setnames[0] && e.x.setnames[5] == e.x.namelen);
+    }
+    if (!z || objsense)
+        return;
+    // The sizing task: what the sizing pass gives, and room for the names.
+    reading s(file.path, 0, 0, 0);
+    mpsinp_extra sx{};
+    sx.size = static_cast<int32_t>(sizeof sx);
+    sx.task = MPSINP_SIZE;
+    tracker ts;
+    s.run(infinity, ts, &in, &sx);
+    EXPECT(ts.nlive == 0, ts.nlive);
+    EXPECT(s.status == z->status, s.status, z->status);
+    EXPECT(std::memcmp(s.message.data(), z->message.data(), MPSINP_TEXTLEN) == 0);
+    if (s.status == 0) {
+        EXPECT(sx.maxrows == z->maxrows && sx.maxcols == z->maxcols && sx.maxnz == z->maxnz, sx.maxrows);
+        EXPECT(sx.freeform == z->freeform);
+        if (m.status == 0)
+            EXPECT(sx.namebytes >= e.x.namelen, sx.namebytes, e.x.namelen);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
@@ -529,6 +612,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (!negative && !fired) {
         const sizing z(file.path);
         checksizing(file.path, k, z, infinity);
+        checkmore(file, k, infinity, &z);
         // Comment lines put in change nothing, wherever the lines then
         // stand in the buffer; a file of compressed bytes is left alone.
         if (const int p = data[3] >> 3; p != 0 && !raw) {
@@ -539,9 +623,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
                 file.setgzip(bytes, more.size());
             else
                 file.set(bytes, more.size());
+            // Read from memory: the file adds nothing here.
+            const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()),
+                                   file.held.size()};
             reading l(file.path, maxrows, maxcols, maxnz);
             tracker tl;
-            l.run(infinity, tl);
+            l.run(infinity, tl, &in, nullptr);
             EXPECT(l.guardsintact());
             EXPECT(tl.nlive == 0, tl.nlive);
             EXPECT(samereading(k, l), k.status, l.status);
@@ -550,6 +637,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
 
     if (negative) {
+        checkmore(file, k, infinity, nullptr);
         EXPECT(status == -1 && tr.reserved == 0, status, tr.reserved);
         EXPECT(startswith(msg, "Negative capacity: "));
     } else if (tr.failat > 0 && (tr.failat <= plainreserved || tr.reserved >= tr.failat)) {
