@@ -13,6 +13,8 @@
 //         exact-fresh    exact capacities, fresh arrays
 //         lines-touched  line-count capacities, touched arrays
 //         floor          read + memchr line count of the same file
+//         more           exact capacities, touched arrays, through the second
+//                        reading routine with names and column kinds
 //       Prints best and median per mode and the ratios lines / exact and
 //       exact / floor, best to best and median to median.
 //
@@ -45,11 +47,12 @@ using namespace bench;
 struct mode {
     const char *name;
     bool floor, linecaps, touched;
+    bool more = false; // the second reading routine, with names and kinds
 };
 
 const mode modes[] = {
     {"exact", false, false, true},        {"lines", false, true, false}, {"exact-fresh", false, false, false},
-    {"lines-touched", false, true, true}, {"floor", true, false, false},
+    {"lines-touched", false, true, true}, {"floor", true, false, false}, {"more", false, false, true, true},
 };
 
 const mode *findmode(const std::string &n) {
@@ -74,6 +77,10 @@ outcome runone(const setup &s, const mode &m) {
                 return linecount(s.path);
             const caps &k = m.linecaps ? s.linecaps : s.exact;
             arrays a(k, m.touched);
+            if (m.more) {
+                morearrays x(k);
+                return callmore(s.path, k, a, x);
+            }
             return call(s.path, k, a);
         },
         s.cpu);
@@ -122,11 +129,9 @@ int callermode(const setup &s, const std::vector<const mode *> &use, int runs) {
         const char *num, *den;
         double target;
     };
-    const ratio ratios[] = {{"lines", "exact", 1.25},
-                            {"exact", "floor", 4.5},
-                            {"exact-fresh", "exact", 0},
-                            {"lines-touched", "exact", 0},
-                            {"lines", "lines-touched", 0}};
+    const ratio ratios[] = {{"lines", "exact", 1.25},      {"exact", "floor", 4.5},
+                            {"exact-fresh", "exact", 0},   {"more", "exact", 1.10},
+                            {"lines-touched", "exact", 0}, {"lines", "lines-touched", 0}};
     bool head = false;
     for (const ratio &q : ratios) {
         const spread *a = at(q.num), *b = at(q.den);

@@ -141,6 +141,51 @@ inline outcome call(const char *path, const caps &k, arrays &a) {
     return o;
 }
 
+// The extra of the second reading routine with names and column kinds,
+// over arrays written before the call, as arrays in use: room for names of
+// 8 characters.
+struct morearrays {
+    std::vector<char> names;
+    std::vector<int64_t> rownames, colnames;
+    std::vector<int8_t> colkind;
+    mpsinp_extra x{};
+    explicit morearrays(const caps &k)
+        : names(8 * (static_cast<std::size_t>(k.maxrows) + k.maxcols) + 5 * 255, 'x'),
+          rownames(static_cast<std::size_t>(k.maxrows) + 1, 1),
+          colnames(static_cast<std::size_t>(k.maxcols) + 1, 1),
+          colkind(static_cast<std::size_t>(k.maxcols), 1) {
+        x.size = sizeof x;
+        x.task = MPSINP_READ;
+        x.names = names.data();
+        x.namecap = static_cast<int64_t>(names.size());
+        x.rownames = rownames.data();
+        x.colnames = colnames.data();
+        x.colkind = colkind.data();
+    }
+};
+
+// One timed call of the second reading routine, with names and kinds.
+inline outcome callmore(const char *path, const caps &k, arrays &a, morearrays &m) {
+    char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
+    std::memset(fname, ' ', sizeof fname);
+    std::memcpy(fname, path, std::min(std::strlen(path), sizeof fname));
+    std::memset(msg, ' ', sizeof msg);
+    mpsinp_text tf{fname, MPSINP_TEXTLEN}, tm{msg, MPSINP_TEXTLEN};
+    int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0, status = 0;
+    double inf = 1e30;
+    outcome o;
+    double t0 = now();
+    mpsinpx(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind, a.values, a.rhs, a.lower, a.upper,
+            a.colcount, a.qcolcount, &inf, &k.maxrows, &k.maxcols, &k.maxnz, a.cost, &status, &tm, &m.x);
+    o.secs = now() - t0;
+    o.status = status;
+    o.nrows = nrows;
+    o.ncols = ncols;
+    o.nnz = nnz;
+    o.nqnz = nqnz;
+    return o;
+}
+
 // The floor: read the file through a 64 KiB buffer, as large as the reader's,
 // and count its line feeds with memchr. A last line without a line feed
 // counts as a line too.
