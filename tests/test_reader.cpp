@@ -722,11 +722,11 @@ TEST(CountedRecord, ShortLinesCommentsAndBlanks) {
 // value fields keep their numbers.)
 TEST(CountedRecord, TextBetweenTheFields) {
     const std::string full = fullrecord(61);
-    const std::size_t between[] = {4, 13, 14, 23, 24, 37, 38, 39, 48, 49};
+    const std::size_t gapcolumns[] = {4, 13, 14, 23, 24, 37, 38, 39, 48, 49};
     for (std::size_t col = 1; col <= 64; ++col) {
         if ((col >= 25 && col <= 36) || (col >= 50 && col <= 61) || col == 30)
             continue;
-        const bool gap = std::find(std::begin(between), std::end(between), col) != std::end(between);
+        const bool gap = std::find(std::begin(gapcolumns), std::end(gapcolumns), col) != std::end(gapcolumns);
         SCOPED_TRACE("x in column " + std::to_string(col));
         // alone, and after a comment from column 30 (the second value and
         // name go, and text from there on is no gap)
