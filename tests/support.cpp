@@ -263,17 +263,36 @@ std::string call::msg() const {
     return m;
 }
 
-records::records(const std::string &path) : c(new mps::ctx()) {
-    std::memset(message, ' ', sizeof message);
-    mt = {message, 99};
-    c->status = &status;
-    c->msg = message;
+namespace {
+
+constexpr mps::alloc heap = {[](void *, std::size_t n) { return std::malloc(n); },
+                             [](void *, void *p) { std::free(p); }, nullptr};
+
+// The ctx of rs set up for the record reader alone, its status and
+// message in rs, with the read buffer.
+void readeronly(records &rs) {
+    mps::ctx *c = rs.c;
+    std::memset(rs.message, ' ', sizeof rs.message);
+    rs.mt = {rs.message, 99};
+    c->status = &rs.status;
+    c->msg = rs.message;
     std::memset(&c->rec, 0, sizeof c->rec);
     mps::fixednames(c->rec);
-    static constexpr mps::alloc heap = {[](void *, std::size_t n) { return std::malloc(n); },
-                                        [](void *, void *p) { std::free(p); }, nullptr};
-    buf.resize(mps::source::bufsize);
+    rs.buf.resize(mps::source::bufsize);
+}
+
+} // namespace
+
+records::records(const std::string &path) : c(new mps::ctx()) {
+    readeronly(*this);
     if (!mps::srcopen(c->src, path.c_str()) || !mps::srcstart(c->src, buf.data(), heap))
+        std::abort();
+}
+
+records::records(inmemory_t, const std::string &contents) : c(new mps::ctx()), bytes(contents) {
+    readeronly(*this);
+    mps::srcmemory(c->src, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+    if (!mps::srcstart(c->src, buf.data(), heap))
         std::abort();
 }
 

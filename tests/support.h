@@ -1,5 +1,6 @@
 // support.h - helpers shared by the tests: temporary files, a call of
-// mpsinp over arrays with guard zones, and a record reader over a file.
+// mpsinp over arrays with guard zones, and a record reader over a file or
+// bytes in memory.
 #pragma once
 
 #include <cstdint>
@@ -92,14 +93,21 @@ struct more {
     bool guardsintact() const;
 };
 
-// A file opened for the record reader alone, over a ctx of its own.
+// The tag of a record reader over bytes in memory (see records).
+struct inmemory_t {};
+inline constexpr inmemory_t inmemory{};
+
+// A file, or bytes in memory, opened for the record reader alone, over a
+// ctx of its own. The bytes are read as a file holding them would be.
 struct records {
     mps::ctx *c;
     std::vector<unsigned char> buf; // the read buffer
+    std::string bytes;              // the bytes read in memory, or empty
     int32_t status = 0;
     char message[99];
     mpsinp_text mt;
     explicit records(const std::string &path);
+    records(inmemory_t, const std::string &contents);
     ~records();
     records(const records &) = delete;
     records &operator=(const records &) = delete;

@@ -1,5 +1,6 @@
 // test_gzip.cpp - gzip-compressed files read as their plain contents do;
-// a corrupt or truncated stream is never a success.
+// a corrupt or truncated stream is never a success, from a file or from
+// memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,6 +134,15 @@ TEST(Gzip, CorruptOrTruncatedStreamsFail) {
         if (c.msg() == "Wrong MPS file" || c.msg() == "FATAL : NAME  RECORD NOT FOUND") {
             EXPECT_EQ(z.message, c.message);
         }
+        // The same bytes in memory: the lines end in a read error, or the
+        // stream is found unsound after the last of them.
+        records rs(inmemory, contents);
+        const unsigned char *text = nullptr;
+        std::size_t len = 0;
+        int r;
+        while ((r = mps::nextline(rs.c->src, text, len)) == 1) {
+        }
+        EXPECT_TRUE(r == -1 || !mps::srcsound(rs.c->src)) << "the lines ended with " << r;
     }
 }
 

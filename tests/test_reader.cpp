@@ -1,6 +1,8 @@
 // test_reader.cpp - lines of the file (line feeds, carriage returns, Ctrl-Z,
 // long lines, the read buffer's boundaries), the NAME record, and data
 // records: comment search, field cutting, headers and the end of the file.
+// The bytes are read from memory, as a file holding them is read
+// (test_source.cpp compares the two).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,8 +49,7 @@ line of(const std::string &full) { return {full.substr(0, 80), full.size()}; }
 
 // Every line the reader gives for contents, until it reports the end.
 std::vector<line> readlines(const std::string &contents) {
-    tempfile f(contents);
-    records rs(f.path());
+    records rs(inmemory, contents);
     std::vector<line> out;
     const unsigned char *text = nullptr;
     std::size_t len = 0;
@@ -290,8 +291,7 @@ TEST(NameRecord, FindsOnlyNameInColumnsOneToFour) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        tempfile f(c.contents);
-        records rs(f.path());
+        records rs(inmemory, c.contents);
         std::memset(rs.message, '#', sizeof rs.message);
         rs.status = 7;
         rs.name();
@@ -306,8 +306,7 @@ TEST(NameRecord, FindsOnlyNameInColumnsOneToFour) {
 }
 
 TEST(NameRecord, DataRecordsFollowTheNameLine) {
-    tempfile f("* c\nNAME          X\n* c2\nROWS\n N  COST\n");
-    records rs(f.path());
+    records rs(inmemory, "* c\nNAME          X\n* c2\nROWS\n N  COST\n");
     rs.name();
     ASSERT_EQ(rs.status, 0);
     ASSERT_TRUE(rs.next());
@@ -491,8 +490,7 @@ std::string nl(std::initializer_list<std::string> ls, const char *eol = "\n") {
 
 // Every record readrec gives after the NAME line, until it fails.
 std::vector<fields> readall(const std::string &contents) {
-    tempfile f(contents);
-    records rs(f.path());
+    records rs(inmemory, contents);
     rs.name();
     EXPECT_EQ(rs.status, 0);
     std::vector<fields> out;
@@ -574,8 +572,7 @@ TEST(DataRecord, EndOfFileKeepsThePreviousRecord) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        tempfile f(c.contents);
-        records rs(f.path());
+        records rs(inmemory, c.contents);
         rs.name();
         ASSERT_EQ(rs.status, 0);
         std::memset(rs.message, '#', sizeof rs.message);
@@ -670,8 +667,7 @@ std::ostream &operator<<(std::ostream &os, const counted &c) { return os << c.f 
 // NAME keeps, and a long blank one last, so that the reader sees 64 bytes
 // from the start of each line of text and takes it in one look.
 std::vector<counted> countall(const std::string &text) {
-    tempfile f("NAME\n*\n*\n" + text + std::string(100, ' ') + "\n");
-    records rs(f.path());
+    records rs(inmemory, "NAME\n*\n*\n" + text + std::string(100, ' ') + "\n");
     rs.name();
     EXPECT_EQ(rs.status, 0);
     std::vector<counted> out;
@@ -726,11 +722,11 @@ TEST(CountedRecord, ShortLinesCommentsAndBlanks) {
 // value fields keep their numbers.)
 TEST(CountedRecord, TextBetweenTheFields) {
     const std::string full = fullrecord(61);
-    const std::size_t between[] = {4, 13, 14, 23, 24, 37, 38, 39, 48, 49};
+    const std::size_t gapcolumns[] = {4, 13, 14, 23, 24, 37, 38, 39, 48, 49};
     for (std::size_t col = 1; col <= 64; ++col) {
         if ((col >= 25 && col <= 36) || (col >= 50 && col <= 61) || col == 30)
             continue;
-        const bool gap = std::find(std::begin(between), std::end(between), col) != std::end(between);
+        const bool gap = std::find(std::begin(gapcolumns), std::end(gapcolumns), col) != std::end(gapcolumns);
         SCOPED_TRACE("x in column " + std::to_string(col));
         // alone, and after a comment from column 30 (the second value and
         // name go, and text from there on is no gap)

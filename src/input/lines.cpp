@@ -22,8 +22,8 @@ constexpr unsigned char cr = detail::carriagereturn;
 constexpr unsigned char ctrlz = 26;
 constexpr std::size_t keep = source::keep;
 
-// Makes the count bytes just read to the start of the buffer its data (0
-// at the end of the source, -1 on an error): false when there are none.
+// Takes as the buffer's data the count bytes just read to its start (0 at
+// the end of the source, -1 on an error): false when there are none.
 bool admit(source &s, std::ptrdiff_t count) {
     if (count <= 0) {
         s.eof = true;

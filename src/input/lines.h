@@ -31,11 +31,6 @@ struct source {
     static constexpr std::size_t bufsize = 64 * 1024;
     static constexpr std::size_t firstread = bufsize / 4; // bytes of the first read
     static constexpr std::size_t keep = 80;               // bytes kept of a line that crosses the buffer end
-    readfn raw;                                           // the bytes of the file or the memory block
-    readfn data;                                          // the bytes of the lines: raw, or inflated from raw
-    std::intptr_t fd;                                     // file handle; -1 when closed or reading memory
-    const unsigned char *memnext;                         // the memory block's bytes not yet read
-    std::size_t memleft;                                  // and their count
     unsigned char *buf;                                   // bufsize bytes, given by srcstart
     std::size_t cap;                                      // bytes of buf that hold lines
     std::size_t pos;  // next unread byte of buf: the start of the next line
@@ -51,7 +46,12 @@ struct source {
     // or null: starts[0] is one past the line feed that ends the line at
     // pos, starts[1] one past the next one. nextline relies on them.
     const unsigned char *starts[2];
-    unsigned char line[keep]; // image of a line that crosses the buffer end
+    readfn raw;                   // the bytes of the file or the memory block
+    readfn data;                  // the bytes of the lines: raw, or inflated from raw
+    std::intptr_t fd;             // file handle; -1 when closed or reading memory
+    const unsigned char *memnext; // the memory block's bytes not yet read
+    std::size_t memleft;          // and their count
+    unsigned char line[keep];     // image of a line that crosses the buffer end
 };
 
 // A block of bytes in memory, read in place of a file.
