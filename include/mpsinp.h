@@ -151,7 +151,16 @@ typedef struct mpsinp_extra {
     int32_t maxrows, maxcols, maxnz; /* capacities, as mpssize() gives them */
     int32_t freeform;                /* as mpssize() gives it */
     int64_t namebytes;               /* room for the names */
+
+    /* The layout of the file (both tasks). */
+    int32_t format;     /* in: MPSINP_FIXED, MPSINP_FREE or MPSINP_AUTO */
+    int32_t formatread; /* out: MPSINP_FIXED or MPSINP_FREE, the layout read */
 } mpsinp_extra;
+
+#define MPSINP_FIXED 0 /* fixed columns, as mpsinp() reads them */
+#define MPSINP_FREE 1  /* free format: fields apart by blanks or tabs, names of any length */
+#define MPSINP_AUTO 2  /* free when the NAME record ends in FREE, or when one of the first
+                          records can't be fixed columns; otherwise fixed */
 
 #define MPSINP_READ 0 /* read the file into the arrays */
 #define MPSINP_SIZE 1 /* give the capacities and the name storage alone */

@@ -1,19 +1,63 @@
 // lookups.h - the name tables (input/names.h) over the names that records
-// hand over (input/name.h). The tables hold names of the fixed width,
-// packed into two 32-bit words; every name that the fixed cutter hands
-// over has that width.
+// hand over (input/name.h). A name of the fixed width, as the fixed layout
+// gives every name, goes to the packed tables as it stands; a shorter one
+// (free format) blank padded, as the fixed layout would hold it; a longer
+// one makes the table wide, its bytes then compared in the caller's name
+// storage (tables.cpp sees to it when the table is indexed).
 #pragma once
+
+#include <cstring>
 
 #include "input/name.h"
 #include "input/names.h"
 
 namespace mps {
 
-inline packed pack(name n) { return pack(n.at); }
-inline void putname(nametab &t, int32_t i, name n) { putname(t, i, n.at); }
-template <bool sealed> inline int32_t lookupin(const nametab &t, name n) {
-    return lookupin<sealed>(t, pack(n));
+// The 8 bytes that stand for n in a packed table: n's own, or n blank
+// padded into pad; null for a name longer than that, once its trailing
+// blanks are left out.
+inline const char *eightof(name n, char *pad) {
+    if (n.len == fixedname)
+        return n.at;
+    while (n.len > fixedname && n.at[n.len - 1] == ' ')
+        --n.len;
+    if (n.len > fixedname)
+        return nullptr;
+    std::memset(pad, ' ', fixedname);
+    std::memcpy(pad, n.at, static_cast<std::size_t>(n.len));
+    return pad;
 }
-inline int32_t lookup(const nametab &t, name n) { return lookup(t, n.at); }
+
+// The bytes of n without its trailing blanks, as a wide table holds names.
+inline int64_t widelen(name n) {
+    int32_t len = n.len;
+    while (len > 0 && n.at[len - 1] == ' ')
+        --len;
+    return len;
+}
+
+inline packed pack(name n) { return pack(n.at); } // a name of the fixed width
+
+inline void putname(nametab &t, int32_t i, name n) {
+    char pad[fixedname];
+    if (const char *p = eightof(n, pad))
+        putname(t, i, p);
+    else
+        t.wide = true; // its bytes are in the caller's name storage
+}
+
+inline int32_t lookup(const nametab &t, name n) {
+    if (t.wide)
+        return findwide(t, n.at, widelen(n));
+    char pad[fixedname];
+    const char *p = eightof(n, pad);
+    return p ? lookup(t, p) : 0;
+}
+
+template <bool sealed> inline int32_t lookupin(const nametab &t, name n) {
+    if (n.len == fixedname && !t.wide) [[likely]]
+        return lookupin<sealed>(t, pack(n.at));
+    return lookup(t, n);
+}
 
 } // namespace mps

@@ -45,4 +45,11 @@ constexpr const char badbounds[] = "Inconsistent bounds";
 // The second reading routine: an OBJSENSE section that names no sense.
 constexpr const char badsense[] = "Wrong objective sense in OBJSENSE";
 
+// The second reading routine in free format.
+constexpr const char freetoolong[] = "Free-format line too long";
+constexpr const char freefields[] = "Wrong number of fields";
+constexpr const char freenumber[] = "Not a number where a number must stand";
+constexpr const char freelongname[] = "Name longer than 255 characters";
+constexpr const char freenostore[] = "Names longer than 8 characters need the name storage";
+
 } // namespace mps::msgs

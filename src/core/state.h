@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "input/freecut.h"
 #include "input/lookahead.h"
 #include "input/name.h"
 #include "input/names.h"
@@ -101,6 +102,13 @@ struct ctx {
     // Bytes in memory to read in place of the file that fname names (for
     // the tests), or null.
     const bytes *in;
+    // The layout the records are cut by: fixed columns (always for
+    // mpsinp), free format, or not decided yet, when the first records
+    // decide (readother.cpp); and the free layout of the section's data
+    // records, from the grammar.
+    enum class cutting : uint8_t { fixed, free, undecided } form;
+    freelayout lay;
+    int32_t undecided; // data records after ROWS still to look at before the layout is fixed
 
     args a;           // the caller's arguments
     const alloc *mem; // reservation of the scratch tables

@@ -11,8 +11,8 @@
 // differently.
 //
 // Adding a section: a state below, a row of the table naming its handlers
-// (declared in sections.h, written in a file of their own), and the edges
-// that lead to it.
+// (declared in sections.h, written in a file of their own) and the layout
+// of its free-format records, and the edges that lead to it.
 #pragma once
 
 #include <cstring>
@@ -53,29 +53,42 @@ using handler = bool (*)(ctx &);
 
 struct rule {
     state from;
-    handler read;  // reads into the caller's arrays
-    handler count; // counts for the sizing pass
+    handler read;   // reads into the caller's arrays
+    handler count;  // counts for the sizing pass
+    freelayout lay; // how a free-format data record is cut (freecut.h)
     int n;
     edge ends[ending::most];
 };
 
 constexpr rule grammar[] = {
-    {sname, namesection, namesection, 2, {{"ROW", srows, {startcosts}}, {"OBJ", sobjsense, {}, true}}},
-    {sobjsense, objsense, objsense, 1, {{"ROW", srows, {startcosts}}}},
-    {srows, rows, countrows, 1, {{"COL", scolumns, {indexrows}}}},
-    {scolumns, columns, countcolumns, 1, {{"RHS", srhs, {indexcols, startlinear}}}},
+    {sname,
+     namesection,
+     namesection,
+     freelayout::rows,
+     2,
+     {{"ROW", srows, {startcosts}}, {"OBJ", sobjsense, {}, true}}},
+    {sobjsense, objsense, objsense, freelayout::text, 1, {{"ROW", srows, {startcosts}}}},
+    {srows, rows, countrows, freelayout::rows, 1, {{"COL", scolumns, {indexrows}}}},
+    {scolumns, columns, countcolumns, freelayout::columns, 1, {{"RHS", srhs, {indexcols, startlinear}}}},
     {srhs,
      rhs,
      passover,
+     freelayout::sets,
      4,
      {{"RAN", sranges}, {"BOU", sbounds}, {"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
     {sranges,
      ranges,
      passover,
+     freelayout::sets,
      3,
      {{"BOU", sbounds}, {"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
-    {sbounds, bounds, passover, 2, {{"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
-    {squad, quadobj, countquad, 1, {{"END", sdone, {finish}}}},
+    {sbounds,
+     bounds,
+     passover,
+     freelayout::bounds,
+     2,
+     {{"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
+    {squad, quadobj, countquad, freelayout::quad, 1, {{"END", sdone, {finish}}}},
 };
 
 // Every reading state has exactly one rule, at its own index, with a
@@ -105,6 +118,7 @@ inline void enter(ctx &c, state s) {
     const rule &r = grammar[s];
     c.ends.n = 0;
     c.ends.met = -1;
+    c.lay = r.lay;
     for (int k = 0; k < r.n; ++k) {
         if (r.ends[k].second && !c.m.x)
             continue;

@@ -7,6 +7,8 @@
 #include "machine.h"
 #include "complete.h"
 #include "core/extras.h"
+#include "core/message.h"
+#include "core/messages.h"
 #include "grammar.h"
 #include "tables.h"
 
@@ -36,6 +38,20 @@ void clearcosts(ctx &c) {
         c.a.cost[j] = 0.0;
 }
 
+// A wide table (free format, names longer than 8 characters) compares the
+// names' bytes in the caller's name storage, which must then hold them all.
+bool widestore(ctx &c, nametab &t, const int64_t *starts) {
+    if (!t.wide)
+        return true;
+    if (!c.m.names || c.m.x->namelen > c.m.x->namecap) {
+        fail(c, msgs::freenostore);
+        return false;
+    }
+    t.text = c.m.x->names;
+    t.starts = starts;
+    return true;
+}
+
 // A step of an edge; false when it stopped the call. A table is indexed
 // once it is complete and from then on only searched: the row table through
 // the range table, which is free until COLUMNS ends; the column table
@@ -45,8 +61,16 @@ bool takestep(ctx &c, step st) {
     switch (st) {
     case nostep: return true;
     case startcosts: clearcosts(c); return true;
-    case indexrows: indextable(c, c.rows, *c.a.nrows, c.range + 1); return true;
-    case indexcols: indextable(c, c.cols, *c.a.ncols, c.a.upper); return true;
+    case indexrows:
+        if (!widestore(c, c.rows, c.m.names ? c.m.x->rownames : nullptr))
+            return false;
+        indextable(c, c.rows, *c.a.nrows, c.range + 1);
+        return true;
+    case indexcols:
+        if (!widestore(c, c.cols, c.m.names ? c.m.x->colnames : nullptr))
+            return false;
+        indextable(c, c.cols, *c.a.ncols, c.a.upper);
+        return true;
     case startlinear: startvalues(c); return true;
     case expandlp: return frows(c, false);
     case expandqp: return frows(c, true);

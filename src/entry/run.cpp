@@ -159,6 +159,10 @@ void pass(ctx &c) {
 namespace {
 
 // A ctx for a reading pass over the argument block.
+// The data records after ROWS that the automatic layout looks at before it
+// takes the fixed layout for the rest of the file (readother.cpp).
+constexpr int32_t autorecords = 200;
+
 void readingctx(ctx &c, const args &a, const alloc *mem) {
     c.fname = a.fname;
     c.status = a.status;
@@ -191,6 +195,9 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     mpsinp_extra full{};
     const std::size_t n = x->size <= 0 ? 0 : std::min(static_cast<std::size_t>(x->size), sizeof full);
     std::memcpy(&full, x, n);
+    const ctx::cutting form = full.format == MPSINP_FREE   ? ctx::cutting::free
+                              : full.format == MPSINP_AUTO ? ctx::cutting::undecided
+                                                           : ctx::cutting::fixed;
     full.size = static_cast<int32_t>(sizeof full);
     full.namelen = 0;
     std::memset(full.setnames, 0, sizeof full.setnames);
@@ -203,6 +210,8 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     ctx c{};
     c.in = in;
     c.m.x = &full;
+    c.form = form;
+    c.undecided = autorecords;
     c.m.names = full.names && full.rownames && full.colnames;
     if (full.task == MPSINP_SIZE) {
         c.fname = a.fname;
@@ -211,8 +220,10 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
         c.counting = true;
         c.mem = mem;
         pass(c);
-        if (*c.status == 0)
+        if (*c.status == 0) {
             sizedfrom(c.n, full);
+            full.freeform |= c.form == ctx::cutting::free;
+        }
         full.notes = 0;
     } else {
         readingctx(c, a, mem);
@@ -221,6 +232,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     }
     if (*c.status != 0 && full.line == 0)
         full.line = c.src.lines;
+    full.formatread = c.form == ctx::cutting::free ? MPSINP_FREE : MPSINP_FIXED;
     full.size = x->size;
     std::memcpy(x, &full, n);
 }

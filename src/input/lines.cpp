@@ -193,4 +193,90 @@ int detail::searchline(source &s, const unsigned char *&text, std::size_t &len) 
     return 1;
 }
 
+namespace {
+
+// Squeezes each run of blanks and tabs in the first n bytes of p to one
+// blank; gives the bytes left.
+std::size_t squeeze(unsigned char *p, std::size_t n) {
+    std::size_t to = 0;
+    bool blank = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool b = p[k] == ' ' || p[k] == '\t';
+        if (!(b && blank))
+            p[to++] = b ? ' ' : p[k];
+        blank = b;
+    }
+    return to;
+}
+
+// The line that starts at the front of the buffer and ends at nl (its line
+// feed) or, with nl null, at the end of the data.
+int givewhole(source &s, const unsigned char *nl, const unsigned char *&text, std::size_t &len) {
+    std::size_t seg = nl ? static_cast<std::size_t>(nl - s.buf) : s.end;
+    s.pos = nl ? seg + 1 : s.end;
+    if (!nl)
+        s.done = true;
+    if (seg > 0 && s.buf[seg - 1] == cr && nl)
+        seg -= 1;
+    text = s.buf;
+    len = seg;
+    ++s.lines;
+    return 1;
+}
+
+} // namespace
+
+int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
+    if (s.done)
+        return 0;
+    const unsigned char *p = s.buf + s.pos;
+    if (const unsigned char *nl = findlf(p, s.buf + s.end)) {
+        std::size_t seg = static_cast<std::size_t>(nl - p);
+        s.pos += seg + 1;
+        if (seg > 0 && p[seg - 1] == cr)
+            seg -= 1;
+        text = p;
+        len = seg;
+        ++s.lines;
+        return 1;
+    }
+    // The line runs past the data in the buffer: to the front with it, and
+    // read on behind it.
+    s.starts[0] = s.starts[1] = nullptr;
+    std::memmove(s.buf, s.buf + s.pos, s.end - s.pos);
+    s.end -= s.pos;
+    s.pos = 0;
+    for (;;) {
+        if (s.eof) {
+            if (s.end == 0) {
+                s.done = true;
+                return 0;
+            }
+            return givewhole(s, nullptr, text, len); // a last line without a line feed
+        }
+        if (s.end == s.cap) {
+            const std::size_t n = squeeze(s.buf, s.end);
+            if (n == s.end)
+                return -2;
+            s.end = n;
+        }
+        const std::size_t from = s.end;
+        const std::ptrdiff_t count = s.data(s, s.buf + from, s.cap - from);
+        if (count <= 0) {
+            s.eof = true;
+            s.failed = count < 0;
+            if (s.failed)
+                return -1;
+            continue;
+        }
+        s.end = from + static_cast<std::size_t>(count);
+        if (const void *z = std::memchr(s.buf + from, ctrlz, s.end - from)) {
+            s.end = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - s.buf);
+            s.eof = true;
+        }
+        if (const unsigned char *nl = findlf(s.buf + from, s.buf + s.end))
+            return givewhole(s, nl, text, len);
+    }
+}
+
 } // namespace mps

@@ -122,6 +122,16 @@ inline int nextline(source &s, const unsigned char *&text, std::size_t &len) {
     return 1;
 }
 
+// Gives the next line whole, for the free-format cutter: its bytes stand
+// in the buffer from text on, len of them, with the line feed, a carriage
+// return before it and everything from a Ctrl-Z on removed, as nextline
+// gives them. A line that runs past the end of the buffer is moved to its
+// front and read on there; when it does not fit, its runs of blanks and
+// tabs are squeezed to one blank each, which changes none of its fields.
+// 1 for a line, 0 at the end, -1 on a read error, -2 for a line whose
+// fields with one blank between them do not fit in the buffer.
+int wholeline(source &s, const unsigned char *&text, std::size_t &len);
+
 namespace detail {
 
 // Start of the line after the one at p, or null when p's line does not end

@@ -28,9 +28,15 @@ inline uint64_t word8(const char *p) {
     return w;
 }
 
+// Two names are the same when they differ only by trailing blanks, as a
+// free-format name and the same name from a fixed field do.
 inline bool samename(name x, name y) {
     if (x.len == fixedname && y.len == fixedname)
         return word8(x.at) == word8(y.at);
+    while (x.len > 0 && x.at[x.len - 1] == ' ')
+        --x.len;
+    while (y.len > 0 && y.at[y.len - 1] == ' ')
+        --y.len;
     return x.len == y.len && std::memcmp(x.at, y.at, static_cast<std::size_t>(x.len)) == 0;
 }
 

@@ -20,6 +20,16 @@ constexpr int64_t ahead = 16;
 void index(nametab &t, int32_t m, void *scratch) {
     t.n = bucketsfor(m);
     t.sealed = false;
+    if (t.wide) {
+        // Every entry's words become the hash of its bytes in the store.
+        for (int32_t i = 1; i <= m; ++i) {
+            const uint64_t h = widehash(t.text + t.starts[i - 1], t.starts[i] - t.starts[i - 1]);
+            t.names[2 * static_cast<int64_t>(i) - 2] = static_cast<uint32_t>(h);
+            t.names[2 * static_cast<int64_t>(i) - 1] = static_cast<uint32_t>(h >> 32);
+        }
+        chain(t, m);
+        return;
+    }
     if (m >= largetable && scratch)
         seal(t, m, scratch);
     else

@@ -28,6 +28,14 @@
 // bounds, where a chain's second entry takes two reads more and its third
 // four. Both forms find the same entry for every name.
 //
+// A table may also hold names of any length (wide): the free-format reader
+// hands over names longer than 8 characters. Their bytes stand in a store
+// of the caller's, entry i's at text[starts[i-1] .. starts[i]); the packed
+// words of a wide table's entries are a 64-bit hash of those bytes, the
+// table is chained, and a look-up compares the bytes of every entry whose
+// hash is the name's. A table holds 8-character names, blank padded, until
+// a longer name is stored; it is made wide when it is indexed.
+//
 // The look-up runs for every name field of a file, from the sections, so
 // it is defined here, to be inlined where it is called.
 #pragma once
@@ -39,16 +47,19 @@ namespace mps {
 
 // A name table over its three work tables.
 struct nametab {
-    uint32_t *names; // names[2i-2], names[2i-1]: packed words of entry i
-                     // (sealed: of the entry at position i); 2 cap places
-    int32_t *next;   // chained: next[i], the chain link of entry i;
-                     // sealed: the entries in bucket order; cap + 1 places
-    int32_t *head;   // chained: head[b], the newest entry of bucket b;
-                     // sealed: head[b], the last position of bucket b;
-                     // cap + 1 places
-    int32_t n;       // number of buckets, 0 until the table is indexed
-    int32_t cap;     // capacity: the entries the storage holds
-    bool sealed;     // laid out in bucket order (seal below)
+    uint32_t *names;                 // names[2i-2], names[2i-1]: packed words of entry i
+                                     // (sealed: of the entry at position i); 2 cap places
+    int32_t *next;                   // chained: next[i], the chain link of entry i;
+                                     // sealed: the entries in bucket order; cap + 1 places
+    int32_t *head;                   // chained: head[b], the newest entry of bucket b;
+                                     // sealed: head[b], the last position of bucket b;
+                                     // cap + 1 places
+    int32_t n;                       // number of buckets, 0 until the table is indexed
+    int32_t cap;                     // capacity: the entries the storage holds
+    bool sealed;                     // laid out in bucket order (seal below)
+    bool wide = false;               // a name longer than 8 characters was stored
+    const char *text = nullptr;      // wide: the store of the names' bytes
+    const int64_t *starts = nullptr; // wide: where entry i's bytes start, starts[i-1]
 };
 
 namespace detail {
@@ -115,6 +126,34 @@ inline int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2)
     w1 = detail::word(name);
     w2 = detail::word(name + 4);
     return detail::bucket(w1, w2, n);
+}
+
+// The 64-bit hash of the n bytes at p that stands for a name in a wide
+// table, as the two packed words of an entry: FNV-1a, mixed once more so
+// that the bucket of its words spreads.
+inline uint64_t widehash(const char *p, int64_t n) {
+    uint64_t h = 0xcbf29ce484222325u;
+    for (int64_t k = 0; k < n; ++k)
+        h = (h ^ static_cast<unsigned char>(p[k])) * 0x100000001b3u;
+    return h ^ (h >> 29);
+}
+
+// Entry number of the name of n bytes at p in the indexed wide table t, or
+// 0 when it has no such name.
+inline int32_t findwide(const nametab &t, const char *p, int64_t n) {
+    if (t.n == 0)
+        return 0;
+    const uint64_t h = widehash(p, n);
+    const int32_t b = detail::bucket(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32), t.n);
+    for (int32_t i = t.head[b]; i != 0; i = t.next[i]) {
+        if (detail::entry(t.names, i) !=
+            detail::key(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32)))
+            continue;
+        const int64_t from = t.starts[i - 1], len = t.starts[i] - from;
+        if (len == n && std::memcmp(t.text + from, p, static_cast<std::size_t>(n)) == 0)
+            return i;
+    }
+    return 0;
 }
 
 // Stores name as entry i (1 <= i <= t.cap); no test for an equal name. It

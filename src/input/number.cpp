@@ -591,4 +591,135 @@ double readnum(const char *field) {
     return plain(f, c, end, field);
 }
 
+// --- Fields of any length --------------------------------------------------
+//
+// A free-format field holds no blank, and may be longer than 12
+// characters. Its form is checked as byrule checks it; a field of at most
+// 11 characters then reads as the 12-character field it starts (no
+// exponent letter can stand in the last column), a longer one by the same
+// rule in full: its significant digits, as many as decide the rounding of
+// a double (a tail of more is replaced by one digit that stands for
+// whether any of it is not zero), go to from_chars with the exponent.
+
+namespace {
+
+// The form of the rule: sign, mantissa, exponent. On success gives where
+// the mantissa's digits and the exponent stand.
+struct form {
+    bool neg = false;
+    std::size_t mfrom = 0, mto = 0; // the mantissa, point included
+    int64_t exp = 0;
+    bool expbig = false; // the exponent's digits run past int32
+};
+
+bool parseform(const char *p, std::size_t n, form &f) {
+    std::size_t k = 0;
+    if (k < n && (p[k] == '+' || p[k] == '-'))
+        f.neg = p[k++] == '-';
+    f.mfrom = k;
+    int digits = 0;
+    bool point = false;
+    for (; k < n; ++k) {
+        if (isdigit(p[k]))
+            ++digits;
+        else if (p[k] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    f.mto = k;
+    if (digits == 0)
+        return false;
+    if (k == n)
+        return true;
+    const char ch = p[k];
+    const bool letter = ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd' || ch == 'Q' || ch == 'q';
+    if (!letter && ch != '+' && ch != '-')
+        return false;
+    if (letter && ++k == n)
+        return true; // exponent 0
+    bool eneg = false;
+    if (p[k] == '+' || p[k] == '-')
+        eneg = p[k++] == '-';
+    if (k == n)
+        return false;
+    for (; k < n; ++k) {
+        if (!isdigit(p[k]))
+            return false;
+        if (f.exp <= INT32_MAX)
+            f.exp = f.exp * 10 + (p[k] - '0');
+    }
+    if (f.exp > INT32_MAX)
+        f.expbig = true;
+    if (eneg)
+        f.exp = -f.exp;
+    return true;
+}
+
+} // namespace
+
+bool readfield(const char *p, std::size_t n, double &v) {
+    form f;
+    if (n == 0 || !parseform(p, n, f))
+        return false;
+    if (n < 12) {
+        char field[12];
+        std::memcpy(field, p, n);
+        std::memset(field + n, ' ', 12 - n);
+        v = readnum(field);
+        return true;
+    }
+    if (f.expbig) {
+        v = 0.0; // an exponent past int32 reads 0.0
+        return true;
+    }
+    // The significant digits and the power of ten of the last one kept.
+    constexpr int keep = 800;
+    char buf[keep + 40];
+    int nd = 0;
+    bool sticky = false;
+    int64_t e10 = f.exp; // the value is digits * 10^e10
+    bool point = false;
+    for (std::size_t k = f.mfrom; k < f.mto; ++k) {
+        const char ch = p[k];
+        if (ch == '.') {
+            point = true;
+            continue;
+        }
+        if (point)
+            --e10;
+        if (nd == 0 && ch == '0')
+            continue; // a leading zero
+        if (nd < keep) {
+            buf[nd++] = ch;
+        } else {
+            ++e10; // a digit dropped stands one place further
+            sticky |= ch != '0';
+        }
+    }
+    if (nd == 0) {
+        v = f.neg ? -0.0 : 0.0;
+        return true;
+    }
+    if (sticky) {
+        buf[nd++] = '1';
+        --e10;
+    }
+    const int64_t place = e10 + nd - 1; // power of ten of the first significant digit
+    if (place > 308 || place < -308) {
+        v = 0.0;
+        return true;
+    }
+    char *q = buf + nd;
+    *q++ = 'e';
+    q = std::to_chars(q, buf + sizeof buf, e10).ptr;
+    double x;
+    if (std::from_chars(buf, q, x).ec != std::errc()) {
+        v = 0.0; // beyond the largest double
+        return true;
+    }
+    v = f.neg ? -x : x;
+    return true;
+}
+
 } // namespace mps

@@ -1,5 +1,8 @@
-// number.h - the number rule for a 12-character numeric field (number.cpp).
+// number.h - the number rule for a 12-character numeric field (number.cpp),
+// and for a field of any length without blanks (a free-format field).
 #pragma once
+
+#include <cstddef>
 
 namespace mps {
 
@@ -9,5 +12,10 @@ double readnum(const char *field);
 // The same rule without the fast path for the common shapes: what readnum
 // must give for every field.
 double readnumbyrule(const char *field);
+
+// The n characters at p, none a blank: false when the rule reads no number
+// from them (it would read 0.0 for "anything else"); otherwise v is what
+// the rule gives for them, correctly rounded whatever their length.
+bool readfield(const char *p, std::size_t n, double &v);
 
 } // namespace mps

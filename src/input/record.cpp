@@ -435,6 +435,13 @@ bool nextrecord(source &s, record &rec, bool &gaps) {
     }
 }
 
+bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size_t len) {
+    if (!cutline(rec, text, len, readable64at(s, text)))
+        return false;
+    keptline(s, rec, text, len);
+    return true;
+}
+
 bool nextrecord(source &s, record &rec, const plan &ahead) {
     for (;;) {
         const unsigned char *text;

@@ -40,6 +40,11 @@ inline void fixednames(record &rec) {
 // line (rec then untouched).
 bool cutrecord(const char *img, record &rec);
 
+// Cuts the line at text, len bytes, that stands in the buffer of s (as
+// wholeline gives it) by the fixed layout; false for a comment or blank
+// line (rec then untouched).
+bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size_t len);
+
 // Reads lines up to the next one that is not a comment or blank line and
 // cuts it into rec; then warms the names of the lines ahead as plan says.
 // False at the end of the file or on a read error (rec then untouched).

@@ -28,6 +28,7 @@ struct mcursor {
     int64_t next;       // next free position in rowind and values
     int64_t maxnz;      // the last position there is room for
     uint64_t objective; // the objective row's name, packed (names.h)
+    name objname;       // the same as it stands
 };
 
 mcursor cursorfor(const ctx &c) {
@@ -39,7 +40,8 @@ mcursor cursorfor(const ctx &c) {
             .cost = ncols > 0 ? c.a.cost + (ncols - 1) : nullptr,
             .next = c.nextpos,
             .maxnz = c.maxnz,
-            .objective = pack(c.objname.view()).key()};
+            .objective = pack(c.objname.view()).key(),
+            .objname = c.objname.view()};
 }
 
 // Starts column ncols + 1 named name; false after "To many columns".
@@ -104,10 +106,34 @@ void marker(ctx &c, const record &r, bool started) {
         c.m.integer = false;
 }
 
+// The same for names of any length, as the free format gives them: each
+// compared and looked up as it stands.
+bool anyentry(mcursor &f, name row, double v) {
+    if (blankname(row) || std::fabs(v) <= zerotol)
+        return true;
+    if (samename(row, f.objname)) {
+        if (std::fabs(*f.cost) <= zerotol)
+            *f.cost = v;
+        return true;
+    }
+    const int32_t i = lookup(f.rows, row);
+    if (i == 0)
+        return true;
+    if (f.next > f.maxnz)
+        return false;
+    if (marked(f.mark, i))
+        return true;
+    f.rowind[f.next - 1] = i;
+    f.values[f.next - 1] = v;
+    ++f.next;
+    setmark(f.mark, i);
+    return true;
+}
+
 // The section's records; at its end the last column's start. Entries
 // before the first column are dropped. The second reading routine (more)
 // also keeps the names and kinds of the columns.
-template <bool sealed, bool more> bool matrix(ctx &c, mcursor &f) {
+template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcursor &f) {
     namebuf curcol;
     curcol.clear();
     for (found next; (next = nextdata(c)) != sectionend;) {
@@ -132,7 +158,10 @@ template <bool sealed, bool more> bool matrix(ctx &c, mcursor &f) {
         if (!f.cost)
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        if (!matrixentry<sealed>(f, r.field3, r.value1) || !matrixentry<sealed>(f, r.field5, r.value2)) {
+        const bool room = anyname ? anyentry(f, r.field3, r.value1) && anyentry(f, r.field5, r.value2)
+                                  : matrixentry<sealed>(f, r.field3, r.value1) &&
+                                        matrixentry<sealed>(f, r.field5, r.value2);
+        if (!room) {
             fail(c, msgs::manynz);
             return false;
         }
@@ -151,8 +180,14 @@ bool columns(ctx &c) {
     // The column table is complete when the section ends; the step on the
     // way to RHS indexes it.
     mcursor f = cursorfor(c);
-    const bool done = extended(c) ? (c.rows.sealed ? matrix<true, true>(c, f) : matrix<false, true>(c, f))
-                                  : (c.rows.sealed ? matrix<true, false>(c, f) : matrix<false, false>(c, f));
+    // A file not read by the fixed layout from the start (free format, or
+    // not yet decided) has its names looked up as they stand.
+    const bool done = c.form != ctx::cutting::fixed ? matrix<false, true, true>(c, f)
+                      : extended(c)
+                          ? (c.rows.sealed ? matrix<true, true>(c, f) : matrix<false, true>(c, f))
+                          : (c.rows.sealed ? matrix<true, false>(c, f) : matrix<false, false>(c, f));
+    if (c.m.names && done)
+        c.m.x->colnames[*c.a.ncols] = c.m.x->namelen; // the end of the last column's name
     c.nextpos = f.next;
     return done;
 }

@@ -77,7 +77,11 @@ void namerec(ctx &c, bool *free) {
 
 bool namesection(ctx &c) {
     namerec(c, &c.n.namefree);
-    if (*c.status != 0 || !readrec(c))
+    if (*c.status != 0)
+        return false;
+    if (c.form == ctx::cutting::undecided && c.n.namefree)
+        c.form = ctx::cutting::free; // "FREE" on the NAME record
+    if (!readrec(c))
         return false;
     if (!endsection(c)) {
         fail(c, msgs::norows);

@@ -88,7 +88,10 @@ inline found nextdata(ctx &c) {
 // whether it has text between the fixed fields.
 inline found nextcounted(ctx &c) {
     bool gaps = false;
-    if (!nextrecord(c.src, c.rec, gaps)) {
+    if (c.form != ctx::cutting::fixed) {
+        if (!readother(c, true))
+            return readfailed;
+    } else if (!nextrecord(c.src, c.rec, gaps)) {
         nomorelines(c, msgs::wrongfile);
         return readfailed;
     }

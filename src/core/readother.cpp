@@ -1,0 +1,63 @@
+// readother.cpp - the records of a file read in free format, or whose
+// layout the first records decide.
+//
+// Undecided, the reader takes whole lines and cuts each by the fixed
+// layout, unless it is one that the fixed layout can't hold as free format
+// reads it (needsfree in freecut.h): from that record on the file is read
+// in free format. The records of ROWS decide nothing by fitting, since a
+// row line of short names reads alike either way; once a number of the
+// later data records has fitted, the rest of the file is read by the fixed
+// layout at its full speed. The free format once taken stays.
+#include "message.h"
+#include "messages.h"
+#include "readrec.h"
+
+namespace mps {
+
+namespace {
+
+// Status -1 with the message for what the free cutter found.
+bool cutfailed(ctx &c, freecut cut) {
+    switch (cut) {
+    case freerecord: return true;
+    case freeend: nomorelines(c, msgs::wrongfile); return false;
+    case freereaderror: nomorelines(c, msgs::wrongfile); return false;
+    case freetoolong: fail(c, msgs::freetoolong); return false;
+    case freefields: fail(c, msgs::freefields); return false;
+    case freenumber: fail(c, msgs::freenumber); return false;
+    case freelongname: fail(c, msgs::freelongname); return false;
+    }
+    return false; // not an outcome of the enumeration
+}
+
+bool isdata(const record &r) { return r.code[0] == ' '; }
+
+} // namespace
+
+bool readother(ctx &c, bool counting) {
+    (void)counting; // the free and the undecided cut give a counting pass all it needs
+    if (c.form == ctx::cutting::free)
+        return cutfailed(c, nextfree(c.src, c.rec, c.lay));
+    for (;;) {
+        const unsigned char *text;
+        std::size_t len;
+        const int got = wholeline(c.src, text, len);
+        if (got != 1)
+            return cutfailed(c, got == 0 ? freeend : got == -1 ? freereaderror : freetoolong);
+        const bool header = len > 0 && text[0] != ' ' && text[0] != '\t';
+        if (!header && needsfree(text, len, c.lay)) {
+            c.form = ctx::cutting::free;
+            const freecut cut = cutfree(text, len, c.rec, c.lay);
+            if (cut == freeend)
+                return cutfailed(c, nextfree(c.src, c.rec, c.lay)); // a comment by the free rule
+            return cutfailed(c, cut);
+        }
+        if (!cutfixed(c.src, c.rec, text, len))
+            continue; // a comment or blank line
+        if (isdata(c.rec) && c.lay != freelayout::rows && --c.undecided <= 0)
+            c.form = ctx::cutting::fixed;
+        return true;
+    }
+}
+
+} // namespace mps

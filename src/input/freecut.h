@@ -1,0 +1,66 @@
+// freecut.h - the free-format record cutter.
+//
+// In free format the fields of a line are runs of characters other than
+// blanks and tabs, one or more blanks or tabs apart, and a line may be any
+// length. A line whose first character is "*" is a comment; one of blanks
+// and tabs only is passed over. A line that starts in column 1 is a
+// header: its code is its first three characters, as in the fixed layout.
+// The fields of a data record are taken by the section's layout and by how
+// many there are, as the usual free-format readers take them:
+//
+//   rows     TYPE NAME                          code " T" or " TY", field 2
+//   columns  COLUMN ROW VALUE [ROW VALUE]       fields 2, 3, 4 [5, 6]
+//            COLUMN 'MARKER' 'INTORG'           a marker: fields 2, 3, 5
+//   sets     [SET] ROW VALUE [ROW VALUE]        RHS and RANGES: a set name
+//                                               when the count is odd
+//   bounds   TYPE [SET] COLUMN [VALUE]          FR, MI and PL take no value,
+//                                               BV and SC one or none; UP,
+//                                               LO, FX, LI and UI one
+//   quad     COLUMN COLUMN VALUE [COLUMN VALUE] as columns
+//   text     anything                           the record's line alone
+//
+// A missing set name is a name of no bytes. The names handed over point
+// into the line and are valid until the next line is read. Numbers are
+// read by the fixed layout's rule (number.h), from fields of any length.
+#pragma once
+
+#include <cstdint>
+
+#include "lines.h"
+#include "record.h"
+
+namespace mps {
+
+enum class freelayout : uint8_t { rows, columns, sets, bounds, quad, text };
+
+// The outcome of cutting the next free-format record.
+enum freecut : int {
+    freerecord = 1,     // a record is in rec
+    freeend = 0,        // the data ended
+    freereaderror = -1, // a read error
+    freetoolong = -2,   // a line whose fields do not fit in the buffer
+    freefields = -3,    // a data record with a number of fields its layout does not take
+    freenumber = -4,    // a field where a number must stand that is no number
+    freelongname = -5,  // a name longer than longestname
+};
+
+// The longest name the cutter hands over.
+constexpr int32_t longestname = 255;
+
+// Reads lines up to the next record and cuts it into rec by layout.
+freecut nextfree(source &s, record &rec, freelayout layout);
+
+// Cuts the line at text, len bytes, into rec by layout: freerecord, or 0
+// for a comment or blank line, or a negative outcome.
+freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout);
+
+// Whether the line at text, len bytes, is a data record that the fixed
+// layout can't hold as the free layout would read it: text in a column
+// that the fixed layout keeps blank between its fields (4, 13-14, 23-24,
+// 37-39, 48-49) or a tab before column 62; or, in a layout with values, a
+// row or column name in field 3 with nothing in field 4 (but for a marker
+// line), as when free fields apart by single blanks fall into one fixed
+// field.
+bool needsfree(const unsigned char *text, std::size_t len, freelayout layout);
+
+} // namespace mps
