@@ -317,6 +317,8 @@ std::vector<std::string> mpsfilesin(const std::string &dir) {
     return out;
 }
 
+std::string slurpfile(const std::string &path) { return slurp(path); }
+
 std::string datafile(const std::string &name) { return slurp(std::string(MPSINP_TESTDATA) + "/" + name); }
 std::string examplefile(const std::string &name) { return slurp(std::string(MPSINP_EXAMPLES) + "/" + name); }
 

@@ -162,6 +162,9 @@ std::string text99(const std::string &s);
 // The .mps files of a folder, sorted.
 std::vector<std::string> mpsfilesin(const std::string &dir);
 
+// Contents of the file at path.
+std::string slurpfile(const std::string &path);
+
 // Contents of a file in tests/data or examples.
 std::string datafile(const std::string &name);
 std::string examplefile(const std::string &name);

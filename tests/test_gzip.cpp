@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurpfile(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 // Every array whole, sentinels and guards included.
 void expectsamecall(const call &a, const call &b) {
     EXPECT_EQ(a.status, b.status);

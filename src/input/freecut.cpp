@@ -185,6 +185,15 @@ bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
     const std::size_t upto = len < 61 ? len : 61;
     if (std::memchr(text, '\t', upto))
         return true;
+    // A name that starts after the first column of its field, as a free
+    // field one blank further than the fixed layout puts it.
+    for (layout::field f : {layout::name1, layout::name2, layout::name3}) {
+        if (at(f.start) != ' ')
+            continue;
+        for (int col = f.start + 1; col < f.end(); ++col)
+            if (at(col) != ' ')
+                return true;
+    }
     if (layout == freelayout::columns || layout == freelayout::sets || layout == freelayout::quad) {
         auto blankfield = [&](layout::field f) {
             for (int col = f.start; col < f.end(); ++col)
@@ -195,6 +204,19 @@ bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
         const bool marker = len >= 22 && std::memcmp(text + layout::name2.start, "'MARKER'", 8) == 0;
         if (!blankfield(layout::name2) && blankfield(layout::value1) && !marker)
             return true;
+        // All that the line holds in field 2, as several words: free fields
+        // apart by single blanks.
+        if (blankfield(layout::name2) && blankfield(layout::value1)) {
+            bool word = false, gap = false;
+            for (int col = layout::name1.start; col < layout::name1.end(); ++col) {
+                if (at(col) == ' ')
+                    gap = word;
+                else if (gap)
+                    return true;
+                else
+                    word = true;
+            }
+        }
     }
     return false;
 }

@@ -57,10 +57,12 @@ freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelay
 // Whether the line at text, len bytes, is a data record that the fixed
 // layout can't hold as the free layout would read it: text in a column
 // that the fixed layout keeps blank between its fields (4, 13-14, 23-24,
-// 37-39, 48-49) or a tab before column 62; or, in a layout with values, a
+// 37-39, 48-49) or a tab before column 62; a name field whose first
+// column is blank and a later one not (a field off its column); or, in a
+// layout with values, a
 // row or column name in field 3 with nothing in field 4 (but for a marker
-// line), as when free fields apart by single blanks fall into one fixed
-// field.
+// line), or several words in field 2 and nothing in fields 3 and 4, as
+// when free fields apart by single blanks fall into one fixed field.
 bool needsfree(const unsigned char *text, std::size_t len, freelayout layout);
 
 } // namespace mps

@@ -256,8 +256,10 @@ int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
         }
         if (s.end == s.cap) {
             const std::size_t n = squeeze(s.buf, s.end);
-            if (n == s.end)
+            if (n == s.end) {
+                ++s.lines; // the number of the line refused
                 return -2;
+            }
             s.end = n;
         }
         const std::size_t from = s.end;

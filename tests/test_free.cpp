@@ -1,0 +1,373 @@
+// Free-format MPS through the second reading routine: every bundled and
+// Netlib file rewritten in free form reads to the model of the fixed file;
+// the field-count rules, long names and numbers, tabs and the automatic
+// choice of the layout over small files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+using mpstest::call;
+using mpstest::join;
+using mpstest::more;
+using mpstest::tempfile;
+
+namespace {
+
+std::string trimright(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string field(const std::string &line, std::size_t from, std::size_t width) {
+    return from < line.size() ? line.substr(from, width) : std::string();
+}
+
+// A fixed-column file in free form: the fields of each data record apart
+// by blanks and tabs of varied widths, every name made longer than 8
+// characters (its trailing blanks left out, a blank inside it turned into
+// "~", then "_name_of_the_file" after it), and values without an exponent
+// written with more digits than a fixed field holds.
+class freeform {
+  public:
+    explicit freeform(bool lengthen) : lengthen_(lengthen) {}
+
+    std::string operator()(const std::string &fixed) {
+        std::string out, section;
+        std::size_t at = 0;
+        while (at < fixed.size()) {
+            std::size_t nl = fixed.find('\n', at);
+            std::string line = fixed.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
+            at = nl == std::string::npos ? fixed.size() : nl + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty() || line[0] == '*' || trimright(line).empty()) {
+                out += line + "\n";
+                continue;
+            }
+            if (line[0] != ' ') {
+                section = line.substr(0, 3);
+                out += section == "NAM" ? "NAME " + name(field(line, 14, 8)) + "\n" : trimright(line) + "\n";
+                continue;
+            }
+            out += record(section, line) + "\n";
+        }
+        return out;
+    }
+
+  private:
+    bool lengthen_;
+    int k_ = 0;
+
+    std::string gap() {
+        static const char *const gaps[] = {" ", "  ", "\t", " \t ", "     ", "\t\t"};
+        return gaps[k_++ % 6];
+    }
+    std::string name(const std::string &fixed) {
+        std::string n = trimright(fixed);
+        for (char &ch : n)
+            if (ch == ' ')
+                ch = '~';
+        return lengthen_ ? n + "_name_of_the_file" : n;
+    }
+    std::string value(const std::string &fixed) {
+        std::string v;
+        for (char ch : fixed)
+            if (ch != ' ')
+                v += ch;
+        if (v.find_first_of("EeDdQq+-", 1) == std::string::npos && v.find('.') != std::string::npos)
+            v += "000000000000000000";
+        return v;
+    }
+    std::string record(const std::string &section, const std::string &line) {
+        const std::string code = trimright(field(line, 1, 2)), n1 = field(line, 4, 8),
+                          n2 = field(line, 14, 8), v1 = field(line, 24, 12), n3 = field(line, 39, 8),
+                          v2 = field(line, 49, 12);
+        const bool has3 = !trimright(n3).empty();
+        std::string s = " " + gap();
+        if (section == "ROW")
+            return s + code + gap() + name(n1);
+        if (section == "COL" || section == "QUA") {
+            if (trimright(n2) == "'MARKER'")
+                return s + name(n1) + gap() + "'MARKER'" + gap() + trimright(n3);
+            s += name(n1) + gap() + name(n2) + gap() + value(v1);
+            return has3 ? s + gap() + name(n3) + gap() + value(v2) : s;
+        }
+        if (section == "BOU") {
+            s += code + gap();
+            if (!trimright(n1).empty())
+                s += name(n1) + gap();
+            s += name(n2);
+            const bool novalue = code == "FR" || code == "MI" || code == "PL";
+            if (!novalue && !trimright(v1).empty())
+                s += gap() + value(v1);
+            return s;
+        }
+        // RHS, RANGES: the set name only where the file gives one.
+        if (!trimright(n1).empty())
+            s += name(n1) + gap();
+        s += name(n2) + gap() + value(v1);
+        return has3 ? s + gap() + name(n3) + gap() + value(v2) : s;
+    }
+};
+
+// What the sizing task gives for the file in the layout given.
+struct sizes {
+    int32_t maxrows = 0, maxcols = 0, maxnz = 0;
+    int64_t names = 0;
+};
+
+sizes sizedwith(const std::string &path, int32_t format) {
+    call s(0, 0, 0);
+    more z(s, -1);
+    z.x.task = MPSINP_SIZE;
+    z.x.format = format;
+    s.runmore(path, &z);
+    EXPECT_EQ(s.status, 0) << path << ": " << s.msg();
+    return {z.x.maxrows, z.x.maxcols, z.x.maxnz, z.x.namebytes};
+}
+
+// The same model: every count and array of the two readings.
+void expectsamemodel(const call &a, const call &b, const std::string &what) {
+    EXPECT_EQ(a.status, b.status) << what << ": " << b.msg();
+    EXPECT_EQ(a.nrows, b.nrows) << what;
+    EXPECT_EQ(a.ncols, b.ncols) << what;
+    EXPECT_EQ(a.nnz, b.nnz) << what;
+    EXPECT_EQ(a.nqnz, b.nqnz) << what;
+    EXPECT_EQ(a.rowind, b.rowind) << what;
+    EXPECT_EQ(a.values, b.values) << what;
+    EXPECT_EQ(a.rhs, b.rhs) << what;
+    EXPECT_EQ(a.lower, b.lower) << what;
+    EXPECT_EQ(a.upper, b.upper) << what;
+    EXPECT_EQ(a.cost, b.cost) << what;
+    EXPECT_EQ(a.colcount, b.colcount) << what;
+    EXPECT_EQ(a.qcolcount, b.qcolcount) << what;
+}
+
+// The fixed file at path and its free form, each read with its own sizing
+// (free format, and the automatic choice), to the same model; with names
+// as long as the fixed file's, the names are the same too.
+void fixedandfree(const std::string &path, bool lengthen) {
+    tempfile t(freeform(lengthen)(mpstest::slurpfile(path)));
+    const sizes fk = sizedwith(path, MPSINP_FIXED);
+    call a(fk.maxrows, fk.maxcols, fk.maxnz);
+    more ma(a, fk.names);
+    a.runmore(path, &ma);
+    ASSERT_EQ(a.status, 0) << path << ": " << a.msg();
+    for (int32_t format : {MPSINP_FREE, MPSINP_AUTO}) {
+        const std::string what =
+            path + (format == MPSINP_FREE ? " free" : " auto") + (lengthen ? ", long names" : "");
+        const sizes k = sizedwith(t.path(), format);
+        EXPECT_EQ(k.maxrows, fk.maxrows) << what;
+        EXPECT_EQ(k.maxcols, fk.maxcols) << what;
+        call b(fk.maxrows, fk.maxcols, fk.maxnz);
+        more mb(b, k.names);
+        mb.x.format = format;
+        b.runmore(t.path(), &mb);
+        expectsamemodel(a, b, what);
+        EXPECT_EQ(mb.x.formatread, MPSINP_FREE) << what;
+        EXPECT_TRUE(mb.guardsintact()) << what;
+        if (b.status != 0 || lengthen)
+            continue;
+        for (int32_t i = 1; i <= b.nrows; ++i)
+            ASSERT_EQ(mb.row(i), ma.row(i)) << what << " row " << i;
+        for (int32_t j = 1; j <= b.ncols; ++j)
+            ASSERT_EQ(mb.col(j), ma.col(j)) << what << " column " << j;
+    }
+}
+
+} // namespace
+
+TEST(Free, BundledFilesInFreeFormReadToTheFixedModel) {
+    for (const char *dir : {MPSINP_TESTDATA, MPSINP_EXAMPLES})
+        for (const std::string &path : mpstest::mpsfilesin(dir))
+            for (bool lengthen : {false, true})
+                fixedandfree(path, lengthen);
+}
+
+class FreeNetlib : public testing::TestWithParam<mpstest::netlibfile> {};
+
+TEST_P(FreeNetlib, InFreeFormReadsToTheFixedModel) {
+    const std::string path = mpstest::netlibpath(GetParam().name);
+    if (path.empty())
+        GTEST_SKIP() << mpstest::netlibmissing(GetParam().name);
+    for (bool lengthen : {false, true})
+        fixedandfree(path, lengthen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Free, FreeNetlib, testing::ValuesIn(mpstest::netlibfiles()),
+                         [](const auto &info) { return mpstest::netlibtestname(info.param); });
+
+namespace {
+
+// A small free-format file: NAME, ROWS N OBJ, L LIM1, G LIM2, the columns
+// given, then the rest up to ENDATA.
+std::string freefile(const std::string &columns, const std::string &rest = "") {
+    return "NAME free\nROWS\n N OBJ\n L LIM1\n G LIM2\nCOLUMNS\n" + columns + "RHS\n" + rest + "ENDATA\n";
+}
+
+struct freecase {
+    const char *name;
+    std::string text;
+    int32_t status;
+    const char *message; // the message's start
+    int64_t line;        // of the failure
+    // For a file that reads: the first column's bounds, LIM1's right-hand
+    // side, and the number of matrix entries.
+    double lo, up, rhs1;
+    int32_t nnz;
+};
+
+class FreeCases : public testing::TestWithParam<freecase> {};
+
+} // namespace
+
+TEST_P(FreeCases, ReadAsTheFieldCountsSay) {
+    const freecase &k = GetParam();
+    tempfile t(k.text);
+    call c(5, 5, 20);
+    more m(c);
+    m.x.format = MPSINP_FREE;
+    c.runmore(t.path(), &m);
+    EXPECT_EQ(c.status, k.status) << c.msg();
+    EXPECT_EQ(c.msg().substr(0, std::string(k.message).size()), k.message);
+    EXPECT_EQ(m.x.line, k.line);
+    if (c.status != 0)
+        return;
+    EXPECT_EQ(c.lo(1), k.lo);
+    EXPECT_EQ(c.up(1), k.up);
+    EXPECT_EQ(c.rhs[0], k.rhs1);
+    EXPECT_EQ(c.nnz, k.nnz);
+}
+
+const std::string x1 = " X1 LIM1 1 LIM2 2\n";
+const std::string long255(255, 'n'), long256(256, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Free, FreeCases,
+    testing::Values(
+        freecase{"rhs without a set name", freefile(x1, " LIM1 4\n"), 0, "", 0, 0, 1e30, 4, 2},
+        freecase{"rhs with a set name", freefile(x1, " RHS LIM1 4\n"), 0, "", 0, 0, 1e30, 4, 2},
+        freecase{"rhs, two pairs, no set", freefile(x1, " LIM2 3 LIM1 4\n"), 0, "", 0, 0, 1e30, 4, 2},
+        freecase{"rhs, two pairs and a set", freefile(x1, " RHS LIM2 3 LIM1 4\n"), 0, "", 0, 0, 1e30, 4, 2},
+        freecase{"bound without a set", freefile(x1, "BOUNDS\n UP X1 7\n"), 0, "", 0, 0, 7, 0, 2},
+        freecase{"bound with a set", freefile(x1, "BOUNDS\n UP BND X1 7\n"), 0, "", 0, 0, 7, 0, 2},
+        freecase{"FR without a value or set", freefile(x1, "BOUNDS\n FR X1\n"), 0, "", 0, -1e30, 1e30, 0, 2},
+        freecase{"FR with a set", freefile(x1, "BOUNDS\n FR BND X1\n"), 0, "", 0, -1e30, 1e30, 0, 2},
+        freecase{"MI with a set and a value", freefile(x1, "BOUNDS\n MI BND X1 5\n"), 0, "", 0, -1e30, 0, 0,
+                 2},
+        freecase{"BV without a value", freefile(x1, "BOUNDS\n BV X1\n"), 0, "", 0, 0, 0, 0, 2},
+        freecase{"BV with a value", freefile(x1, "BOUNDS\n BV X1 1\n"), 0, "", 0, 0, 1, 0, 2},
+        freecase{"BV with a set, no value", freefile(x1, "BOUNDS\n BV BND X1\n"), 0, "", 0, 0, 0, 0, 2},
+        freecase{"tabs between fields", freefile("\tX1\tLIM1\t1\t\tLIM2  \t2\n", "\tLIM1\t4\n"), 0, "", 0, 0,
+                 1e30, 4, 2},
+        freecase{"a long number", freefile(" X1 LIM1 1.00000000000000000000000000000000000001e0\n"), 0, "", 0,
+                 0, 1e30, 0, 1},
+        freecase{"names of 255 characters",
+                 "NAME free\nROWS\n N OBJ\n L " + long255 + "\nCOLUMNS\n " + long255 + " " + long255 +
+                     " 1\nRHS\n " + long255 + " 4\nBOUNDS\n UP " + long255 + " 3\nENDATA\n",
+                 0, "", 0, 0, 3, 4, 1},
+        freecase{"a name of 256 characters",
+                 "NAME free\nROWS\n N OBJ\n L " + long256 + "\nCOLUMNS\nRHS\nENDATA\n", -1,
+                 "Name longer than 255 characters", 4, 0, 0, 0, 0},
+        freecase{"no number where one must stand", freefile(" X1 LIM1 one\n"), -1,
+                 "Not a number where a number must stand", 7, 0, 0, 0, 0},
+        freecase{"four fields in COLUMNS", freefile(" X1 LIM1 1 LIM2\n"), -1, "Wrong number of fields", 7, 0,
+                 0, 0, 0},
+        freecase{"one field in ROWS", "NAME free\nROWS\n N\n", -1, "Wrong number of fields", 3, 0, 0, 0, 0},
+        freecase{"UP without a value", freefile(x1, "BOUNDS\n UP X1\n"), -1, "Wrong number of fields", 10, 0,
+                 0, 0, 0}));
+
+TEST(Free, LongNamesNeedTheNameStorage) {
+    const std::string text = "NAME free\nROWS\n N OBJ\n L a_row_name_longer_than_8\nCOLUMNS\n"
+                             " X a_row_name_longer_than_8 1\nRHS\nENDATA\n";
+    tempfile t(text);
+    call c(5, 5, 20);
+    more m(c, -1); // no names wanted
+    m.x.format = MPSINP_FREE;
+    c.runmore(t.path(), &m);
+    EXPECT_EQ(c.status, -1);
+    EXPECT_EQ(c.msg(), "Names longer than 8 characters need the name storage");
+    call d(5, 5, 20);
+    more n(d);
+    n.x.format = MPSINP_FREE;
+    d.runmore(t.path(), &n);
+    EXPECT_EQ(d.status, 0) << d.msg();
+    EXPECT_EQ(d.nnz, 1);
+    EXPECT_EQ(n.row(1), "a_row_name_longer_than_8");
+}
+
+TEST(Free, TheAutomaticChoice) {
+    struct autocase {
+        const char *name;
+        std::string text;
+        int32_t format; // read
+        int32_t nnz;
+    };
+    const std::string head =
+        join({"NAME          AUTO", "ROWS", " N  OBJ", " L  ROW ONE", " G  ROW TWO", "COLUMNS"});
+    const autocase cases[] = {
+        // Names with blanks inside, in their fixed fields: fixed.
+        {"fixed with blanks in names",
+         head + join({mpstest::rec("", "COL A", "ROW ONE", "1", "ROW TWO", "2"), "RHS",
+                      mpstest::rec("", "RHS", "ROW ONE", "4"), "ENDATA"}),
+         MPSINP_FIXED, 2},
+        {"FREE on the NAME line",
+         "NAME X FREE\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n    C1        R1        1\nRHS\nENDATA\n", MPSINP_FREE,
+         1},
+        {"a small free file, names up to 14 characters",
+         join({"NAME small", "ROWS", " N obj", " L constraint_1", " G constraint_2", "COLUMNS",
+               " x_variable_one constraint_1 1 constraint_2 1", " x_variable_two constraint_1 1", "RHS",
+               " rhs constraint_1 4 constraint_2 1", "BOUNDS", " UP bnd x_variable_one 4", "ENDATA"}),
+         MPSINP_FREE, 3},
+        {"fields apart by single blanks",
+         "NAME t\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n    C1 R1 1\nRHS\nENDATA\n", MPSINP_FREE, 1},
+        {"a marker line in fixed columns",
+         head + join({mpstest::rec("", "MARKER", "'MARKER'", "", "'INTORG'"),
+                      mpstest::rec("", "COL A", "ROW ONE", "1"),
+                      mpstest::rec("", "MARKER", "'MARKER'", "", "'INTEND'"), "RHS", "ENDATA"}),
+         MPSINP_FIXED, 1},
+    };
+    for (const autocase &k : cases) {
+        tempfile t(k.text);
+        call c(5, 5, 20);
+        more m(c);
+        m.x.format = MPSINP_AUTO;
+        c.runmore(t.path(), &m);
+        EXPECT_EQ(c.status, 0) << k.name << ": " << c.msg();
+        EXPECT_EQ(m.x.formatread, k.format) << k.name;
+        EXPECT_EQ(c.nnz, k.nnz) << k.name;
+    }
+}
+
+TEST(Free, ALineOfAnyLength) {
+    // Fields far apart, across the end of the read buffer and of the first
+    // read: the blanks between them are no part of any field.
+    for (std::size_t blanks :
+         {std::size_t{10}, std::size_t{20000}, std::size_t{70000}, std::size_t{300000}}) {
+        const std::string gap(blanks, ' ');
+        tempfile t("NAME t\nROWS\n N OBJ\n L LIM1\nCOLUMNS\n X1" + gap + "LIM1" + gap + "2.5" + gap + "OBJ" +
+                   gap + "1\nRHS\n LIM1" + gap + "4\nENDATA\n");
+        call c(5, 5, 20);
+        more m(c);
+        m.x.format = MPSINP_FREE;
+        c.runmore(t.path(), &m);
+        ASSERT_EQ(c.status, 0) << blanks << ": " << c.msg();
+        EXPECT_EQ(c.val(1), 2.5);
+        EXPECT_EQ(c.cost[0], 1.0);
+        EXPECT_EQ(c.rhs[0], 4.0);
+    }
+    // A field longer than the buffer holds is refused, with its line.
+    tempfile t("NAME t\nROWS\n N OBJ\n L LIM1\nCOLUMNS\n X1 LIM1 1" + std::string(100000, '0') +
+               "\nRHS\nENDATA\n");
+    call c(5, 5, 20);
+    more m(c);
+    m.x.format = MPSINP_FREE;
+    c.runmore(t.path(), &m);
+    EXPECT_EQ(c.status, -1);
+    EXPECT_EQ(c.msg(), "Free-format line too long");
+    EXPECT_EQ(m.x.line, 6);
+}
