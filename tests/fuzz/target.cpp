@@ -569,6 +569,56 @@ void checkmore(const infile &file, const reading &k, const double &infinity, con
     }
 }
 
+// The second reading routine in free format (an input of odd length) or
+// with the automatic choice (even length), over the bytes of file with the
+// capacities of the call k: the promises of any call, and its sizing task
+// in the same layout against it, as for the fixed layout.
+void checkfree(const infile &file, const reading &k, const double &infinity) {
+    const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()), file.held.size()};
+    const int32_t format = file.held.size() % 2 ? MPSINP_FREE : MPSINP_AUTO;
+    reading m(file.path, k.maxrows, k.maxcols, k.maxnz);
+    extras e(m, file.held.size());
+    e.x.format = format;
+    tracker tr;
+    m.run(infinity, tr, &in, &e.x);
+    EXPECT(m.guardsintact() && e.guardsintact());
+    EXPECT(tr.nlive == 0, tr.nlive);
+    EXPECT(m.status == 0 || m.status == -1 || m.status == -2, m.status);
+    EXPECT(e.x.formatread == MPSINP_FIXED || e.x.formatread == MPSINP_FREE, e.x.formatread);
+    if (m.status == 0) {
+        EXPECT(m.nrows >= 0 && m.nrows <= m.maxrows && m.ncols >= 0 && m.ncols <= m.maxcols, m.nrows,
+               m.ncols);
+        EXPECT(e.x.namelen <= e.x.namecap && e.x.rownames[m.nrows] == e.x.colnames[0], e.x.namelen);
+        for (int32_t j = 1; j <= m.ncols; ++j)
+            EXPECT(m.upper.at(j) >= m.lower.at(j), j);
+    }
+    if (m.status == -2)
+        return;
+    reading s(file.path, 0, 0, 0);
+    mpsinp_extra sx{};
+    sx.size = static_cast<int32_t>(sizeof sx);
+    sx.task = MPSINP_SIZE;
+    sx.format = format;
+    tracker ts;
+    s.run(infinity, ts, &in, &sx);
+    EXPECT(ts.nlive == 0, ts.nlive);
+    if (m.status == 0) {
+        EXPECT(s.status == 0, s.status);
+        EXPECT(sx.maxrows == m.nrows && sx.maxcols == m.ncols, sx.maxrows, sx.maxcols);
+        EXPECT(sx.maxnz > int64_t{m.nnz} + m.nqnz, sx.maxnz);
+        EXPECT(sx.namebytes >= e.x.namelen, sx.namebytes, e.x.namelen);
+    }
+    // Where the call ran out of room, the sized capacities have it.
+    if (m.status == -1 && s.status == 0 && anyof(m.message.data(), noroom, std::size(noroom))) {
+        reading r(file.path, sx.maxrows, sx.maxcols, sx.maxnz);
+        extras er(r, file.held.size());
+        er.x.format = format;
+        tracker t2;
+        r.run(infinity, t2, &in, &er.x);
+        EXPECT(!anyof(r.message.data(), noroom, std::size(noroom)), r.status);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
@@ -613,6 +663,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         const sizing z(file.path);
         checksizing(file.path, k, z, infinity);
         checkmore(file, k, infinity, &z);
+        checkfree(file, k, infinity);
         // Comment lines put in change nothing, wherever the lines then
         // stand in the buffer; a file of compressed bytes is left alone.
         if (const int p = data[3] >> 3; p != 0 && !raw) {
