@@ -152,6 +152,9 @@ std::string lp(std::initializer_list<std::string> columns, std::initializer_list
 
 const std::string intorg = rec("", "MARKER", "'MARKER'", "", "'INTORG'");
 const std::string intend = rec("", "MARKER", "'MARKER'", "", "'INTEND'");
+// The layout most files write: the words where the value fields stand.
+const std::string intorgv = "    MARKER                 'MARKER'                 'INTORG'";
+const std::string intendv = "    MARKER                 'MARKER'                 'INTEND'";
 
 struct kindcase {
     const char *name;
@@ -193,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                      intend, rec("", "W", "OBJ", "1")}),
                  {"X", "MARKER", "Y", "Z", "MARKER", "W"},
                  {0, M, I, I, M, 0},
+                 0},
+        kindcase{"markers in the value fields",
+                 lp({rec("", "X", "LIM1", "1"), intorgv, rec("", "Y", "LIM1", "1"), intendv,
+                     rec("", "W", "OBJ", "1")}),
+                 {"X", "MARKER", "Y", "MARKER", "W"},
+                 {0, M, I, M, 0},
                  0},
         kindcase{"bounds on a marked column and on others",
                  lp({intorg, rec("", "Y", "LIM1", "1"), rec("", "Z", "LIM2", "1"), intend,

@@ -138,8 +138,20 @@ TEST(Sizing, FreeFormatFilesAreNoticed) {
         {"a word FREE inside the name",
          join({"NAME FREEDOM", "ROWS", " N  COST", "COLUMNS", "RHS", "ENDATA"}), 0},
         {"the worked example", small(), 0},
+        // Each record decides: one line that fixed columns can't hold is
+        // enough, however small the file.
+        {"a small free file, names up to 14 characters",
+         join({"NAME small", "ROWS", " N obj", " L constraint_1", " G constraint_2", "COLUMNS",
+               " x_variable_one constraint_1 1 constraint_2 1", " x_variable_two constraint_1 1", "RHS",
+               " rhs constraint_1 4 constraint_2 1", "BOUNDS", " UP bnd x_variable_one 4", "ENDATA"}),
+         1},
+        {"free rows, fields apart by one blank", join({"NAME t", "ROWS"}) + freerows + "\nCOLUMNS\nRHS\nENDATA\n", 1},
+        {"one field off its column", join({"NAME t", "ROWS", " N  OBJ", "  L  LIM1", "COLUMNS", "RHS", "ENDATA"}), 1},
+        {"fixed names with blanks inside",
+         join({"NAME t", "ROWS", " N  OBJ", " L  ROW ONE", "COLUMNS", rec("", "COL A", "ROW ONE", "1"), "RHS",
+               "ENDATA"}),
+         0},
     };
-    (void)freerows;
     for (const tcase &t : cases) {
         SCOPED_TRACE(t.name);
         const tempfile f(t.contents);

@@ -68,9 +68,12 @@ struct ending {
 // the entries that records may hold, and what tells a free-format file.
 struct tally {
     int64_t rows = 0, cols = 0, fcols = 0, nz = 0, qnz = 0;
-    int64_t records = 0, gapped = 0; // data records, and those with text between the fields
-    int64_t namebytes = 0;           // bytes of the names, for the second reading routine
-    bool namefree = false;           // the NAME record ends in FREE
+    // A data record among the first ones (all of ROWS, then autolook more)
+    // that the fixed layout can't hold as free format reads it (needsfree).
+    bool freelike = false;
+    int32_t looksleft = 0; // data records after ROWS still to look at
+    int64_t namebytes = 0; // bytes of the names, for the second reading routine
+    bool namefree = false; // the NAME record ends in FREE
 };
 
 // The set of a RHS, RANGES or BOUNDS section: the one its first data
@@ -109,6 +112,11 @@ struct ctx {
     enum class cutting : uint8_t { fixed, free, undecided } form;
     freelayout lay;
     int32_t undecided; // data records after ROWS still to look at before the layout is fixed
+
+    // The data records after ROWS that the automatic layout looks at before
+    // it takes the fixed layout for the rest of the file (readother.cpp),
+    // and that the sizing pass looks at for its free-format flag.
+    static constexpr int32_t autolook = 200;
 
     args a;           // the caller's arguments
     const alloc *mem; // reservation of the scratch tables

@@ -79,6 +79,7 @@ void clearstate(ctx &c) {
     fixednames(c.rec);
     *c.status = 0;
     c.n = {};
+    c.n.looksleft = ctx::autolook;
     if (c.counting)
         return;
 
@@ -159,10 +160,6 @@ void pass(ctx &c) {
 namespace {
 
 // A ctx for a reading pass over the argument block.
-// The data records after ROWS that the automatic layout looks at before it
-// takes the fixed layout for the rest of the file (readother.cpp).
-constexpr int32_t autorecords = 200;
-
 void readingctx(ctx &c, const args &a, const alloc *mem) {
     c.fname = a.fname;
     c.status = a.status;
@@ -211,7 +208,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     c.in = in;
     c.m.x = &full;
     c.form = form;
-    c.undecided = autorecords;
+    c.undecided = ctx::autolook;
     c.m.names = full.names && full.rownames && full.colnames;
     if (full.task == MPSINP_SIZE) {
         c.fname = a.fname;

@@ -18,9 +18,9 @@ namespace mps {
 
 namespace {
 
-// Looks like free-format MPS: the NAME record says so, or a good part of
-// the records have names or numbers where fixed columns keep blanks.
-bool looksfree(const tally &n) { return n.namefree || (n.gapped >= 10 && 4 * n.gapped > n.records); }
+// Looks like free-format MPS: the NAME record says so, or one of the first
+// records can't be fixed columns (nextcounted in sections.h).
+bool looksfree(const tally &n) { return n.namefree || n.freelike; }
 
 } // namespace
 

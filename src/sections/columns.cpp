@@ -91,19 +91,35 @@ template <bool sealed> bool matrixentry(mcursor &f, name row, double v) {
     return true;
 }
 
-// A marker line: 'MARKER' in field 3, 'INTORG' or 'INTEND' in field 5.
-// Under the rule above it starts a column of its own, named from field 2,
-// that holds no entry (no row is named 'MARKER'): the marker column. The
-// columns that start between the two are integer columns.
+// A marker line: the word 'MARKER', then 'INTORG' or 'INTEND'. Most files
+// write them where the value fields stand (columns 28 and 53), some in
+// fields 3 and 5; the free format's are fields 3 and 5. Under the rule
+// above such a line starts a column of its own, named from field 2, that
+// holds no entry (no row is named 'MARKER'): the marker column. The columns
+// that start between the two are integer columns.
 void marker(ctx &c, const record &r, bool started) {
-    if (!isword(r.field3, "'MARKER'"))
+    const char *p = reinterpret_cast<const char *>(r.text);
+    const std::size_t n = r.textlen;
+    bool sawmarker = false;
+    for (std::size_t k = 0; k < n;) {
+        while (k < n && (p[k] == ' ' || p[k] == '\t'))
+            ++k;
+        const std::size_t from = k;
+        while (k < n && p[k] != ' ' && p[k] != '\t')
+            ++k;
+        const name w = {p + from, static_cast<int32_t>(k - from)};
+        if (!sawmarker) {
+            sawmarker = isword(w, "'MARKER'");
+            continue;
+        }
+        const bool org = isword(w, "'INTORG'"), end = isword(w, "'INTEND'");
+        if (!org && !end)
+            return;
+        if (started)
+            c.m.x->colkind[*c.a.ncols - 1] = MPSINP_KIND_MARKER;
+        c.m.integer = org;
         return;
-    if (started)
-        c.m.x->colkind[*c.a.ncols - 1] = MPSINP_KIND_MARKER;
-    if (isword(r.field5, "'INTORG'"))
-        c.m.integer = true;
-    else if (isword(r.field5, "'INTEND'"))
-        c.m.integer = false;
+    }
 }
 
 // The same for names of any length, as the free format gives them: each
@@ -152,8 +168,9 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
                     c.m.x->colkind[*c.a.ncols - 1] = c.m.integer ? MPSINP_KIND_INTEGER : 0;
             }
         }
+        // A marker line has no row name in field 3, or 'MARKER' there.
         if constexpr (more)
-            if (c.m.x->colkind)
+            if (c.m.x->colkind && (blankname(r.field3) || isword(r.field3, "'MARKER'")))
                 marker(c, r, started);
         if (!f.cost)
             continue;

@@ -97,9 +97,11 @@ inline found nextcounted(ctx &c) {
     }
     if (endsection(c))
         return sectionend;
-    if (c.rec.code[0] == ' ') {
-        ++c.n.records;
-        c.n.gapped += gaps;
+    // The free-format flag, by the rule of the automatic layout: the data
+    // records of ROWS and the first ones after it.
+    if (c.rec.code[0] == ' ' && !c.n.freelike && (c.lay == freelayout::rows || c.n.looksleft > 0)) {
+        c.n.freelike = needsfree(c.rec.text, c.rec.textlen, c.lay);
+        c.n.looksleft -= c.lay != freelayout::rows;
     }
     return datarecord;
 }

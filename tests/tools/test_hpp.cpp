@@ -105,8 +105,8 @@ const sizecase sizecases[] = {
      0,
      {1, 2, 3},
      nullptr},
-    // A carriage return elsewhere is a character: " F\rX" is no F row.
-    {"cr inside", "NAME P\nROWS\n N  OBJ\n F\rX\nCOLUMNS\nRHS\nENDATA\n", 0, {1, 0, 1}, nullptr},
+    // A carriage return elsewhere is a character: " F\r X" is no F row.
+    {"cr inside", "NAME P\nROWS\n N  OBJ\n F\r X\nCOLUMNS\nRHS\nENDATA\n", 0, {1, 0, 1}, nullptr},
     // Comments ("*" in columns 1-3) and blank lines are no records; a "*"
     // in column 4 before NAME is a comment too.
     {"comments",
@@ -122,7 +122,7 @@ const sizecase sizecases[] = {
      "Wrong MPS file"},
     {"columns in rows", "NAME P\nROWS\n N  OBJ\nRHS\nRANGES\nCOLUMNS\nRHS\nENDATA\n", 0, {2, 0, 1}, nullptr},
     {"qmatrix opens nothing",
-     "NAME P\n" + rows + cols + "RHS\nQMATRIX\n    X         X     1.0\nENDATA\n",
+     "NAME P\n" + rows + cols + "RHS\nQMATRIX\n    X         X                  1.0\nENDATA\n",
      0,
      {2, 3, 6},
      nullptr},
