@@ -318,6 +318,22 @@ class Names(Sequence):
     def __len__(self):
         return len(self._starts)
 
+    @property
+    def buffer(self):
+        """The bytes of the names (NumPy uint8), shared with the other
+        Names of the same read."""
+        return self._buf
+
+    @property
+    def starts(self):
+        """The offset in buffer of each name (NumPy int64)."""
+        return self._starts
+
+    @property
+    def ends(self):
+        """The offset in buffer after each name (NumPy int64)."""
+        return self._ends
+
     def raw(self, k):
         """The bytes of name k."""
         n = len(self._starts)
