@@ -540,3 +540,61 @@ def test_summary_failure_says_file_and_line(tmp_path):
     missing = os.path.join(TOOLDATA, "missing.mps")
     out = run_module(missing)
     assert out.returncode == 2 and out.stderr.startswith(os.fsencode(missing) + b": File not found:")
+
+
+# ---- Netlib: names and the objective RHS against the files' own columns -------------
+
+def netlib_names():
+    path = os.path.join(ROOT, "tests", "netlib.tsv")
+    with open(path) as f:
+        rows = [line.split("\t")[0] for line in f if line.strip() and not line.startswith("#")]
+    return sorted(rows[1:])
+
+
+def fixed_view(path):
+    """Row names, column names, objective name and the objective row's RHS
+    of the first RHS set, cut from the fixed columns of the file."""
+    rows, cols, obj, objrhs, section, rhsset = [], [], None, 0.0, None, None
+    with open(path, "rb") as f:
+        for raw in f:
+            line = raw.rstrip(b"\r\n").decode("latin-1")
+            if not line.strip() or line.startswith("*"):
+                continue
+            if not line[0].isspace():
+                section = line.split()[0]
+                if section == "ENDATA":
+                    break
+                continue
+            if section == "ROWS":
+                name = line[4:12].rstrip()
+                if line[1:3].strip() == "N" and obj is None:
+                    obj = name
+                else:
+                    rows.append(name)
+            elif section == "COLUMNS":
+                name = line[4:12].rstrip()
+                if line[14:22].rstrip() == "'MARKER'":
+                    continue
+                if not cols or cols[-1] != name:
+                    cols.append(name)
+            elif section == "RHS":
+                rhsset = line[4:12] if rhsset is None else rhsset
+                if line[4:12] == rhsset:
+                    for at, value in ((14, 24), (39, 49)):
+                        if line[at:at + 8].rstrip() == obj:
+                            objrhs = float(line[value:value + 12])
+    return rows, cols, obj, objrhs
+
+
+@pytest.mark.parametrize("name", netlib_names())
+def test_netlib_names_and_objective_rhs(name):
+    folder = os.environ.get("MPSINP_NETLIB_DIR") or os.path.join(ROOT, "..", "shared", "data", "netlib")
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        pytest.skip("%s is not in the Netlib folder %s" % (name, folder))
+    rows, cols, obj, objrhs = fixed_view(path)
+    p = quiet_read(path)
+    assert p.row_names == rows and p.col_names == cols and p.objective_name == obj
+    assert (p.objective_rhs, p.objective_constant) == (objrhs, 0.0 - objrhs)
+    assert (mpsinp.NOTE_TEXTS[4] in p.notes) == (objrhs != 0.0)
+    assert p.marker_columns == 0 and p.sense == 1

@@ -482,7 +482,9 @@ def test_linprog_refuses_quadratic():
 
 @pytest.mark.parametrize("path", [EXAMPLE, QP, AFIRO, os.path.join(ROOT, "tests", "data", "adlittle.mps")] +
                          [os.path.join(TOOLDATA, n) for n in ("qp_duplicate.mps", "qp_backwards.mps",
-                                                               "no_objective.mps", "missing.mps")])
+                                                               "no_objective.mps", "missing.mps")] +
+                         [os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", n)
+                          for n in ("mip_max.mps", "mip_cover.mps")])
 def test_summary_as_mpsread(path):
     same_summary(path)
 
@@ -528,7 +530,8 @@ def same_summary(path):
     env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
     py = subprocess.run([sys.executable, "-m", "mpsinp", path], capture_output=True, env=env, check=False)
     c = subprocess.run([MPSREAD, path], capture_output=True, check=False)
-    assert py.stderr == b""
+    # the same standard error too: nothing, or FILE:LINE: message after a failure
+    assert py.stderr == c.stderr
     assert (py.returncode, py.stdout) == (c.returncode, c.stdout)
     assert py.stdout.startswith(b"file ")
     return py.stdout
