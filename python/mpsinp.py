@@ -307,8 +307,8 @@ class Names(Sequence):
     each name decoded (Latin-1, byte for byte) when it is asked for, so that
     no Python object is made per name until then. names[k], len(names),
     iteration, slices (another Names over the same buffer), index(name),
-    `name in names`, equality with any sequence of str; raw(k) gives the
-    bytes of name k."""
+    `name in names`, equality with any sequence of str, tolist(); raw(k)
+    gives the bytes of name k."""
 
     __slots__ = ("_buf", "_starts", "_ends")
 
@@ -348,6 +348,10 @@ class Names(Sequence):
         if isinstance(k, slice):
             return Names(self._buf, self._starts[k], self._ends[k])
         return self.raw(k).decode("latin-1")
+
+    def tolist(self):
+        """Every name, a list of str."""
+        return list(self)
 
     def __iter__(self):
         data = self._buf.tobytes()

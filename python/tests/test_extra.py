@@ -301,7 +301,7 @@ def test_names_sequence():
     assert names[0] == "X" and names[-1] == "B" and names.raw(2) == b"Z"
     assert isinstance(names[1:3], mpsinp.Names) and list(names[1:3]) == ["Y", "Z"]
     assert list(names[::-1]) == ["B", "Z", "Y", "X"]
-    assert names == ["X", "Y", "Z", "B"] and names != ["X", "Y", "Z"]
+    assert names == ["X", "Y", "Z", "B"] and names != ["X", "Y", "Z"] and names.tolist() == ["X", "Y", "Z", "B"]
     assert names.index("Z") == 2 and "Y" in names and "MARKER" not in names
     with pytest.raises(ValueError):
         names.index("MARKER")

@@ -403,12 +403,14 @@ def test_no_free_format_warning_on_bundled_files():
 
 def test_netlib_no_free_format_warning():
     files = [f for f in netlib_files() if os.path.isfile(os.path.join(NETLIB, f))]
-    with warnings.catch_warnings():
-        warnings.simplefilter("error", mpsinp.MpsWarning)
-        for name in files:
+    for name in files:
+        with warnings.catch_warnings(record=True) as got:
+            warnings.simplefilter("always", mpsinp.MpsWarning)
             p = mpsinp.read(os.path.join(NETLIB, name))
-            assert p.sized and not p.freeform, name
-            assert p.capacities[:2] == (p.nrows, p.ncols), name
+        # the notes' warnings only (e226's objective RHS, ...)
+        assert [str(w.message) for w in got] == p.notes, name
+        assert p.sized and not p.freeform, name
+        assert p.capacities[:2] == (p.nrows, p.ncols), name
     missing = sorted(set(netlib_files()) - set(files))
     if missing:
         pytest.skip("not in the Netlib folder %s: %s" % (NETLIB, " ".join(missing)))
