@@ -77,7 +77,8 @@ from collections.abc import Sequence
 import numpy as np
 
 __all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
-           "FREEFORM_WARNING", "NOTE_TEXTS", "note_texts", "library"]
+           "FREEFORM_WARNING", "NOTE_TEXTS", "note_texts", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED",
+           "KIND_BINARY", "library"]
 
 TEXTLEN = 99
 
@@ -469,7 +470,9 @@ class Problem:
     def to_scipy(self, symmetric=False):
         """ScipyProblem: A (CSC), c, column bounds, row bounds as absolute
         values (rhs added; an infinite bound stays +-infinity), rhs and Q
-        (lower triangle, or symmetric)."""
+        (lower triangle, or symmetric). c is the file's costs whatever the
+        sense (to_milp() and to_linprog() negate them for a maximising
+        file)."""
         r = self.ncols
         inf = self.infinity
         lo_rel, up_rel = self.lower[r:], self.upper[r:]
@@ -896,7 +899,8 @@ def _shortest(v):
 def _main(argv):
     """python3 -m mpsinp FILE: mpsread's summary (- for standard input), with
     its exit codes: 0 read (a warning included), 1 status -1 or -2, 2 usage
-    or a file that can't be opened."""
+    or a file that can't be opened. After status -1 or -2 standard error
+    gets FILE:LINE: message, as from mpsread."""
     prog = "python3 -m mpsinp"
     if len(argv) == 1 and argv[0] in ("-h", "--help"):
         print("usage: %s FILE\n\nReads the fixed-column MPS file FILE (- for standard input) and prints the "
