@@ -38,8 +38,13 @@ def routine(path, infinity=INF):
 
 
 def test_example_arrays():
-    p = mpsinp.read(EXAMPLE, infinity=INF)
+    with warnings.catch_warnings(record=True) as got:
+        warnings.simplefilter("always")
+        p = mpsinp.read(EXAMPLE, infinity=INF)
     assert (p.status, p.message) == (0, "")
+    # X4's MI bound and MYEQN's range, noted and warned of
+    assert p.notes == ["MI bound: the upper bound is set to 0", "RANGES entry on an E row"]
+    assert [str(w.message) for w in got] == p.notes
     assert (p.nrows, p.ncols, p.nnz, p.nqcols, p.nqnz) == (4, 4, 8, 0, 0)
     assert p.rowind.dtype == np.int32 and p.values.dtype == np.float64
     np.testing.assert_array_equal(p.rowind, [1, 2, 1, 3, 4, 3, 2, 4])
@@ -462,7 +467,8 @@ def test_linprog_free_and_ranged_rows(tmp_path):
                      b"RHS\n    RHS       R1                 3.0   R2                 1.0\n"
                      b"RANGES\n    RNG       R1                 2.0\n"
                      b"ENDATA\n")
-    p = mpsinp.read(str(path))
+    with pytest.warns(mpsinp.MpsWarning, match="N row after the first: read as a free row"):
+        p = mpsinp.read(str(path))
     assert p.nrows == 3
     k = p.to_linprog()
     np.testing.assert_array_equal(k["A_ub"].toarray(), [[1, 1], [-1, -1]])
