@@ -10,10 +10,11 @@ layers (FILE defaults to /tmp/lp1m.mps): per round, each a process of its own,
     arrays touched before the clock starts (callbench --once exact);
   - the C++ layer: mpsio::read(FILE), the layer sizing the file itself
     (hppbench);
-  - Python: mpsinp.read(FILE) followed by to_scipy(), timed inside the
+  - Python: mpsinp.read(FILE) (names, kinds and the rest of what the
+    second reading routine gives) followed by to_scipy(), timed inside the
     interpreter after numpy and scipy.sparse are imported (this script's
     python-child mode, with MPSINP_LIBRARY=DIR/libmpsinp.so and
-    PYTHONPATH=python).
+    PYTHONPATH=python); and the same with read(FILE, names=False).
   Prints best and median of each and their ratios to the bare call.
 
 gz (FILE defaults to /tmp/lp10m.mps, the compressed file to FILE.gz, made
@@ -116,14 +117,14 @@ def header(args, path):
 def table(rows, base):
     """rows: (label, times, peak KiB, target); ratios to the times of base."""
     bb, bm = spread(base)
-    print("%-32s %9s %9s %11s %11s %8s %9s" % ("reader", "best s", "median s", "best/bare", "median/bare",
+    print("%-40s %9s %9s %11s %11s %8s %9s" % ("reader", "best s", "median s", "best/bare", "median/bare",
                                                "target", "peak MiB"))
     for label, times, peak, target in rows:
         b, m = spread(times)
         if b is None:
-            print("%-32s %9s" % (label, "-"))
+            print("%-40s %9s" % (label, "-"))
             continue
-        print("%-32s %9.4f %9.4f %11.2f %11.2f %8s %9s" % (label, b, m, b / bb, m / bm, target,
+        print("%-40s %9.4f %9.4f %11.2f %11.2f %8s %9s" % (label, b, m, b / bb, m / bm, target,
                                                             "" if peak is None else "%.1f" % (peak / 1024.0)))
 
 
@@ -133,7 +134,7 @@ def layers(args):
     env = dict(os.environ, MPSINP_LIBRARY=os.path.join(args.build, "libmpsinp.so"),
                PYTHONPATH=os.path.join(ROOT, "python"), PYTHONDONTWRITEBYTECODE="1")
 
-    pyread = []  # read() alone, from the Python runs
+    pyread = {"python": [], "nonames": []}  # read() alone, from the Python runs
 
     def timed(name, cmd, e=None):
         def f():
@@ -143,22 +144,25 @@ def layers(args):
                 print("  %s: exit %s, status %s: %s"
                       % (name, res["exit"], res.get("status"), res.get("message")))
             if ok and "read_secs" in res:
-                pyread.append(float(res["read_secs"]))
+                pyread[name].append(float(res["read_secs"]))
             return (float(res["secs"]) if ok else None), res, peakof(res)
         return f
 
     py = [args.python, os.path.abspath(__file__), "python-child", path]
     readers = [("bare", timed("bare", [tool(args, "callbench"), path, "--once", "exact", "--caps", caps])),
                ("hpp", timed("hpp", [tool(args, "hppbench"), path])),
-               ("python", timed("python", py, env))]
+               ("python", timed("python", py, env)),
+               ("nonames", timed("nonames", py + ["--no-names"], env))]
     header(args, path)
     print("exact capacities (maxrows,maxcols,maxnz): %s; python: %s" % (caps, args.python))
     got = rounds(args, readers)
     print()
     table([("bare mpsinp, exact capacities", got["bare"][0], got["bare"][2], ""),
            ("C++ mpsio::read", got["hpp"][0], got["hpp"][2], "<= 1.5"),
-           ("Python read() + to_scipy()", got["python"][0], got["python"][2], "<= 2.5"),
-           ("  of which read()", pyread, None, "")],
+           ("Python read() + to_scipy()", got["python"][0], got["python"][2], ""),
+           ("  of which read(), with names", pyread["python"], None, "<= 2.5"),
+           ("Python read(names=False) + to_scipy()", got["nonames"][0], got["nonames"][2], ""),
+           ("  of which read(names=False)", pyread["nonames"], None, "")],
           got["bare"][0])
 
 
@@ -228,13 +232,13 @@ def gz(args):
                                                                         gzr.get("message", "")))
 
 
-def python_child(path):
+def python_child(path, names=True):
     # One timed read() + to_scipy(); the imports come before the clock.
     import numpy  # noqa: F401
     import scipy.sparse  # noqa: F401
     import mpsinp
     t0 = time.perf_counter()
-    p = mpsinp.read(path, check=False)
+    p = mpsinp.read(path, check=False, names=names)
     t1 = time.perf_counter()
     if p.status == 0:
         p.to_scipy()
@@ -249,8 +253,8 @@ def python_child(path):
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "python-child":
-        python_child(sys.argv[2])
+    if len(sys.argv) in (3, 4) and sys.argv[1] == "python-child":
+        python_child(sys.argv[2], names=sys.argv[3:] != ["--no-names"])
         return
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("mode", choices=["layers", "gz"])

@@ -7,6 +7,21 @@ arrays through the mpsinp shared library, with ctypes; no compiled extension.
     # s.A @ x, s.row_lower <= A x <= s.row_upper, s.col_lower <= x <= s.col_upper
     from scipy.optimize import linprog
     r = linprog(**p.to_linprog())        # r.fun == -464.75314286 for afiro
+    from scipy.optimize import milp
+    r = milp(**p.to_milp())              # integer columns kept; p.sense * r.fun
+                                         # + p.objective_constant: the file's objective
+    p.row_names[0], p.col_names[-1]      # names, decoded when asked for
+
+The problem as the file means it: columns between INTORG and INTEND
+markers, and those with a BV, LI or UI bound, are integer columns
+(integrality 1); the empty column that each marker line makes is left out
+of every array (marker_columns counts them); an integer column that no
+BOUNDS record names, and a BV column, gets the bounds [0, 1]
+(integer_bounds="keep" keeps the routine's [0, inf) instead). An OBJSENSE
+section gives sense (1 minimise, -1 maximise); the objective row's RHS
+entry gives objective_rhs and objective_constant = -objective_rhs, as
+HiGHS, SCIP and Clp take it. What the file held that the arrays do not
+show is in notes (texts in NOTE_TEXTS).
 
 From the command line, python3 -m mpsinp FILE prints the summary that
 mpsread FILE prints.
@@ -27,8 +42,10 @@ to this file, then the system's loader (ctypes.util.find_library,
 libmpsinp.so.0). On Windows the DLL is that of Python's bitness:
 mpsinp64.dll for 64-bit Python, mpsinp.dll for 32-bit.
 
-read() takes the capacities that are not given from the library's sizing
-routine mpssize, which reads the file first through the same record reader
+read() calls the library's second reading routine mpsinpx, which reads as
+mpsinp does and gives the names, column kinds, sense, objective RHS, notes
+and the line of a failure beside the arrays. It takes the capacities that
+are not given (and the room for the names) from its sizing task, which reads the file first through the same record reader
 (one pass more); a source that can be read only once (a FIFO, a pipe,
 /dev/stdin) is then copied to a temporary file first, which is sized and
 read. With all three given it makes the one call alone, on the file
@@ -52,40 +69,91 @@ import stat
 import struct
 import sys
 import tempfile
+import operator
 import warnings
 from collections import namedtuple
+from collections.abc import Sequence
 
 import numpy as np
 
-__all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "MpsError", "MpsWarning",
-           "FREEFORM_WARNING", "library"]
+__all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
+           "FREEFORM_WARNING", "NOTE_TEXTS", "note_texts", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED",
+           "KIND_BINARY", "library"]
 
 TEXTLEN = 99
 
 # The text of the free-format warning, as mpsread prints it.
 FREEFORM_WARNING = "this file looks like free-format MPS; this reader reads fixed columns only"
 
+# What the notes of the second reading routine say, bit k of notes being
+# NOTE_TEXTS[k]: the texts that mpsread prints too.
+NOTE_TEXTS = (
+    "MI bound: the upper bound is set to 0",
+    "RANGES entry on an E row",
+    "negative RANGES value",
+    "N row after the first: read as a free row",
+    "RHS entry for the objective row: objective constant = -RHS",
+    "records of a second RHS, RANGES or BOUNDS set passed over",
+    "bound types not applied: LI, UI or SC values, or BV without a value",
+    "header that opens nothing here (SOS, QMATRIX, ...) read as data records",
+    "lines after ENDATA not read",
+    "names did not fit in the name storage",
+)
+NOTE_OBJRHS = 16
+NOTE_NAMESROOM = 512
+
+# Bits of a column's kind (colkind).
+KIND_INTEGER = 1  # between INTORG and INTEND markers, or a BV, LI or UI bound
+KIND_MARKER = 2   # the empty column that a marker line makes
+KIND_BOUNDED = 4  # a BOUNDS record of the set read names it
+KIND_BINARY = 8   # a BV bound
+
+_READ, _SIZE = 0, 1  # the routine's tasks
+
+
+def note_texts(notes):
+    """The texts of the note bits in notes, in bit order."""
+    return [t for k, t in enumerate(NOTE_TEXTS) if notes >> k & 1]
+
 
 class MpsError(Exception):
     """The routine refused the file. status is -1 (file, contents or
     capacity) or -2 (working storage); message is its text without trailing
-    blanks; problem holds the arrays as the routine left them."""
+    blanks; line is the line of the record at which the read failed (0 when
+    it failed before reading a record: a file that can't be opened,
+    storage); problem holds the arrays as the routine left them."""
 
-    def __init__(self, status, message, problem=None):
-        super().__init__("mpsinp status %d: %s" % (status, message))
+    def __init__(self, status, message, problem=None, line=0):
+        where = " (line %d)" % line if line else ""
+        super().__init__("mpsinp status %d: %s%s" % (status, message, where))
         self.status = status
         self.message = message
         self.problem = problem
+        self.line = line
 
 
 class MpsWarning(UserWarning):
-    """A quadratic record was skipped (the problem was still read), or the
-    file looks like free-format MPS (FREEFORM_WARNING)."""
+    """A quadratic record was skipped (the problem was still read), the
+    file looks like free-format MPS (FREEFORM_WARNING), or one of the notes
+    (NOTE_TEXTS): something the file held that the arrays do not show."""
 
 
 class _Text(ctypes.Structure):
     # A text argument: address of the characters and a length (never read).
     _fields_ = [("addr", ctypes.POINTER(ctypes.c_char)), ("len", ctypes.c_int32)]
+
+
+class _Extra(ctypes.Structure):
+    # mpsinp_extra of mpsinp.h, member for member.
+    _fields_ = [("size", ctypes.c_int32), ("task", ctypes.c_int32),
+                ("names", ctypes.c_void_p), ("namecap", ctypes.c_int64),
+                ("rownames", ctypes.c_void_p), ("colnames", ctypes.c_void_p),
+                ("setnames", ctypes.c_int64 * 6), ("namelen", ctypes.c_int64),
+                ("colkind", ctypes.c_void_p),
+                ("objrhs", ctypes.c_double), ("sense", ctypes.c_int32), ("notes", ctypes.c_int32),
+                ("line", ctypes.c_int64), ("warnline", ctypes.c_int64),
+                ("maxrows", ctypes.c_int32), ("maxcols", ctypes.c_int32), ("maxnz", ctypes.c_int32),
+                ("freeform", ctypes.c_int32), ("namebytes", ctypes.c_int64)]
 
 
 _i32p = ctypes.POINTER(ctypes.c_int32)
@@ -156,10 +224,17 @@ def library():
         except OSError as e:
             errors.append("%s: %s" % (path, e))
             continue
+        try:
+            x = lib.mpsinpx
+        except AttributeError:
+            errors.append("%s: no mpsinpx (a library older than this module)" % path)
+            continue
         f = lib.mpsinp
         f.restype = None
         f.argtypes = [ctypes.POINTER(_Text)] + [_i32p] * 5 + [_i32p] + [_f64p] * 4 + [_i32p] * 2 + [_f64p] + \
             [_i32p] * 3 + [_f64p] + [_i32p] + [ctypes.POINTER(_Text)]
+        x.restype = None
+        x.argtypes = f.argtypes + [ctypes.POINTER(_Extra)]
         g = lib.mpssize
         g.restype = None
         g.argtypes = [ctypes.POINTER(_Text)] + [_i32p] * 5 + [ctypes.POINTER(_Text)]
@@ -170,10 +245,12 @@ def library():
 
 # ---- capacities from the sizing routine ------------------------------------
 
-Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform")
-Sizing.__doc__ = ("What mpssize returned: status 0 with the capacities with which the call has room "
-                  "(rows and columns exactly) and freeform (the file looks like free-format MPS); "
-                  "otherwise status -1 or -2, its message, and capacities of 0.")
+Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform namebytes line",
+                    defaults=(0, 0))
+Sizing.__doc__ = ("What the sizing task of mpsinpx returned: status 0 with the capacities with which the "
+                  "call has room (rows and columns exactly), freeform (the file looks like free-format MPS) "
+                  "and namebytes (the room the names take); otherwise status -1 or -2, its message, the "
+                  "line at which it failed (0 for none), and capacities of 0.")
 
 
 def _text(raw=b""):
@@ -190,21 +267,118 @@ def _path(path):
     return raw
 
 
+def _extra(task):
+    x = _Extra()
+    x.size = ctypes.sizeof(_Extra)
+    x.task = task
+    return x
+
+
 def size(path):
-    """One call of the sizing routine mpssize on the file at path: a Sizing.
-    It reads the file as the call will (gzip-compressed files too) and never
-    raises for the file's sake: a failure is in status and message."""
+    """One sizing pass of mpsinpx (task MPSINP_SIZE) over the file at path:
+    a Sizing. It reads the file as the call will (gzip-compressed files
+    too, and an OBJSENSE section, which mpssize refuses; otherwise it gives
+    what mpssize gives) and never raises for the file's sake: a failure is
+    in status, message and line."""
     raw = _path(path)
     fbuf, ftext = _text(raw)
     mbuf, mtext = _text()
-    r, c, z, free, status = (ctypes.c_int32(0) for _ in range(5))
-    status.value = -1
+    # The arrays and counters are not touched by this task: one dummy each.
+    n = [ctypes.c_int32(0) for _ in range(5)]
+    ia, da = (ctypes.c_int32 * 1)(), (ctypes.c_double * 1)()
+    inf = ctypes.c_double(0.0)
+    caps = [ctypes.c_int32(0) for _ in range(3)]
+    status = ctypes.c_int32(-1)
+    x = _extra(_SIZE)
     ref = ctypes.byref
-    library().mpssize(ref(ftext), ref(r), ref(c), ref(z), ref(free), ref(status), ref(mtext))
+    ip, dp = ctypes.cast(ia, _i32p), ctypes.cast(da, _f64p)
+    library().mpsinpx(ref(ftext), *(ref(v) for v in n), ip, dp, dp, dp, dp, ip, ip, ref(inf),
+                      *(ref(v) for v in caps), dp, ref(status), ref(mtext), ref(x))
     message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
     if status.value != 0:
-        return Sizing(status.value, message, 0, 0, 0, False)
-    return Sizing(0, message, r.value, c.value, z.value, free.value != 0)
+        return Sizing(status.value, message, 0, 0, 0, False, 0, x.line)
+    return Sizing(0, message, x.maxrows, x.maxcols, x.maxnz, x.freeform != 0, x.namebytes, 0)
+
+
+# ---- the names -------------------------------------------------------------
+
+class Names(Sequence):
+    """Names held in one buffer of bytes (a NumPy uint8 array) with the
+    start and end offset of each (int64 arrays): a read sequence of str,
+    each name decoded (Latin-1, byte for byte) when it is asked for, so that
+    no Python object is made per name until then. names[k], len(names),
+    iteration, slices (another Names over the same buffer), index(name),
+    `name in names`, equality with any sequence of str, tolist(); raw(k)
+    gives the bytes of name k."""
+
+    __slots__ = ("_buf", "_starts", "_ends")
+
+    def __init__(self, buf, starts, ends):
+        self._buf, self._starts, self._ends = buf, starts, ends
+
+    def __len__(self):
+        return len(self._starts)
+
+    @property
+    def buffer(self):
+        """The bytes of the names (NumPy uint8), shared with the other
+        Names of the same read."""
+        return self._buf
+
+    @property
+    def starts(self):
+        """The offset in buffer of each name (NumPy int64)."""
+        return self._starts
+
+    @property
+    def ends(self):
+        """The offset in buffer after each name (NumPy int64)."""
+        return self._ends
+
+    def raw(self, k):
+        """The bytes of name k."""
+        n = len(self._starts)
+        k = operator.index(k)
+        if k < 0:
+            k += n
+        if not 0 <= k < n:
+            raise IndexError("name index out of range")
+        return self._buf[int(self._starts[k]):int(self._ends[k])].tobytes()
+
+    def __getitem__(self, k):
+        if isinstance(k, slice):
+            return Names(self._buf, self._starts[k], self._ends[k])
+        return self.raw(k).decode("latin-1")
+
+    def tolist(self):
+        """Every name, a list of str."""
+        return list(self)
+
+    def __iter__(self):
+        data = self._buf.tobytes()
+        for a, b in zip(self._starts.tolist(), self._ends.tolist()):
+            yield data[a:b].decode("latin-1")
+
+    def index(self, name, start=0, stop=None):
+        for k, v in zip(range(len(self))[start:stop], self[start:stop]):
+            if v == name:
+                return k
+        raise ValueError("%r is not among the names" % (name,))
+
+    def __contains__(self, name):
+        return any(v == name for v in self)
+
+    def __eq__(self, other):
+        if not isinstance(other, Sequence) or isinstance(other, (str, bytes)):
+            return NotImplemented
+        return len(self) == len(other) and all(a == b for a, b in zip(self, other))
+
+    __hash__ = None
+
+    def __repr__(self):
+        n = len(self)
+        head = ", ".join(repr(v) for v in self[:5])
+        return "Names([%s%s], %d names)" % (head, ", ..." if n > 5 else "", n)
 
 
 # ---- the call --------------------------------------------------------------
@@ -217,11 +391,43 @@ class Problem:
     ncols + 1 (counts, then the position after the last quadratic entry),
     cost ncols.
 
+    After status 0 the arrays hold the problem as the file means it: the
+    marker columns (the empty column that each marker line makes) are left
+    out of all of them, so ncols, colcount, qcolcount, cost, the column
+    bounds, the quadratic part (its column numbers renumbered), col_names,
+    colkind and integrality count the other columns alone; marker_columns
+    says how many were left out. With integer_bounds="binary" (read()'s
+    default) an integer column that no BOUNDS record names, and a BV
+    column, have the bounds [0, 1].
+
     Also: status, message, infinity, capacities (maxrows, maxcols, maxnz as
     passed), sized (the capacities not given came from the sizing routine;
     when it refused the file, status and message are its own and the arrays
     are empty) and freeform (the sizing pass found that the file looks like
-    free-format MPS; never True when all capacities were given)."""
+    free-format MPS; never True when all capacities were given).
+
+    What the second reading routine gives beside the arrays (after status
+    0; the defaults below otherwise):
+      name, objective_name: the problem's name (the NAME record's) and the
+          objective row's; rhs_name, ranges_name, bounds_name: the names of
+          the sets read ("" for a section with no record, or a blank name);
+      row_names, col_names: Names (sequences of str, decoded on access
+          from one buffer; an F column has its row's name); None when read
+          with names=False, or when the name storage (namecap) was too
+          small;
+      colkind: int8 per column, the KIND_ bits; integrality: int8 per
+          column, 1 for an integer column, as scipy.optimize.milp takes it;
+      marker_columns: the marker columns left out;
+      sense: 1 minimise, -1 maximise (OBJSENSE MAX);
+      objective_rhs: the objective row's RHS as the file gives it (0 when
+          none); objective_constant: -objective_rhs, the constant that the
+          objective c'x + 1/2 x'Qx leaves out, as HiGHS, SCIP and Clp take
+          it (GLPK takes +RHS);
+      notes: list of str (NOTE_TEXTS), what the file held that the arrays
+          do not show; note_bits: the same as the routine's bits;
+      line: after a failure, the line of the record at which the read
+          failed (0 for none); warnline: the line of the first quadratic
+          entry skipped with a warning (0 for none)."""
 
     def __init__(self, **kw):
         self.__dict__.update(kw)
@@ -229,6 +435,13 @@ class Problem:
     def __repr__(self):
         return "<mpsinp.Problem %d rows, %d columns, %d entries, %d quadratic, status %d>" % (
             self.nrows, self.ncols, self.nnz, self.nqnz, self.status)
+
+    def _solvable(self, solver):
+        if self.status != 0:
+            raise ValueError("the file was not read (status %d): %s" % (self.status, self.message))
+        if self.nqnz > 0:
+            raise ValueError("quadratic objective (%d entries from QUADOBJ or rows of type F): %s solves "
+                             "linear programmes only; to_scipy() gives A, c and Q" % (self.nqnz, solver))
 
     def matrix(self):
         """The constraint matrix as a scipy.sparse CSC matrix, nrows x ncols."""
@@ -257,7 +470,9 @@ class Problem:
     def to_scipy(self, symmetric=False):
         """ScipyProblem: A (CSC), c, column bounds, row bounds as absolute
         values (rhs added; an infinite bound stays +-infinity), rhs and Q
-        (lower triangle, or symmetric)."""
+        (lower triangle, or symmetric). c is the file's costs whatever the
+        sense (to_milp() and to_linprog() negate them for a maximising
+        file)."""
         r = self.ncols
         inf = self.infinity
         lo_rel, up_rel = self.lower[r:], self.upper[r:]
@@ -280,17 +495,23 @@ class Problem:
         A_eq; a finite upper bound gives a row A_i x <= b of A_ub, a finite
         lower bound a row -A_i x <= -b (a ranged row gives both); a free row
         (both bounds infinite) is left out. A bound is infinite when it
-        equals -infinity or +infinity as passed to read(). The objective
-        row's RHS is not in the arrays, so the optimum is c'x alone.
+        equals -infinity or +infinity as passed to read().
+
+        linprog minimises: for a maximising file (sense -1) c is the file's
+        costs negated, so that the file's optimum is sense * r.fun. Neither
+        holds the objective constant: the file's objective value is
+        sense * r.fun + objective_constant. Integer columns are solved as
+        continuous ones (the relaxation): when there are any, an MpsWarning
+        says so (to_milp() keeps them).
 
         A quadratic problem (QUADOBJ entries or rows of type F) raises
         ValueError: linprog has no quadratic term."""
         import scipy.sparse as sp
-        if self.status != 0:
-            raise ValueError("the file was not read (status %d): %s" % (self.status, self.message))
-        if self.nqnz > 0:
-            raise ValueError("quadratic objective (%d entries from QUADOBJ or rows of type F): linprog solves "
-                             "linear programmes only; to_scipy() gives A, c and Q" % self.nqnz)
+        self._solvable("linprog")
+        nint = int(np.count_nonzero(self.integrality))
+        if nint:
+            warnings.warn(MpsWarning("to_linprog(): integrality dropped: %d integer columns solved as "
+                                     "continuous ones (to_milp() keeps them)" % nint), stacklevel=2)
         s = self.to_scipy()
         inf = self.infinity
         A = s.A.tocsr()
@@ -305,7 +526,41 @@ class Problem:
         a_eq, b_eq = (A[eq], lo[eq].copy()) if eq.any() else (None, None)
         bounds = [(None if l == -inf else float(l), None if u == inf else float(u))
                   for l, u in zip(s.col_lower.tolist(), s.col_upper.tolist())]
-        return dict(c=s.c, A_ub=a_ub, b_ub=b_ub, A_eq=a_eq, b_eq=b_eq, bounds=bounds)
+        c = -s.c if self.sense < 0 else s.c
+        return dict(c=c, A_ub=a_ub, b_ub=b_ub, A_eq=a_eq, b_eq=b_eq, bounds=bounds)
+
+    def to_milp(self):
+        """The keyword arguments of scipy.optimize.milp for this problem, so
+        that milp(**p.to_milp()) solves it with its integer columns: c,
+        integrality (int8, 1 for an integer column), bounds (a
+        scipy.optimize.Bounds of the column bounds) and constraints (one
+        scipy.optimize.LinearConstraint of every row, lower <= A x <= upper
+        with the absolute row bounds; absent when there is no row). A bound
+        equal to -infinity or +infinity as passed to read() becomes -inf or
+        inf.
+
+        milp minimises: for a maximising file (sense -1) c is the file's
+        costs negated, so that the file's optimum is sense * r.fun. milp has
+        no constant term: the file's objective value, with the objective
+        row's RHS taken as HiGHS, SCIP and Clp take it, is
+        sense * r.fun + objective_constant (objective_constant is
+        -objective_rhs).
+
+        A quadratic problem (QUADOBJ entries or rows of type F) raises
+        ValueError: milp has no quadratic term."""
+        from scipy.optimize import Bounds, LinearConstraint
+        self._solvable("milp")
+        s = self.to_scipy()
+        inf = self.infinity
+
+        def absolute(lo, up):
+            return (np.where(lo == -inf, -np.inf, lo), np.where(up == inf, np.inf, up))
+
+        c = -s.c if self.sense < 0 else s.c
+        out = dict(c=c, integrality=self.integrality.copy(), bounds=Bounds(*absolute(s.col_lower, s.col_upper)))
+        if self.nrows > 0:
+            out["constraints"] = LinearConstraint(s.A, *absolute(s.row_lower, s.row_upper))
+        return out
 
 
 ScipyProblem = namedtuple("ScipyProblem", "A c col_lower col_upper row_lower row_upper rhs Q infinity")
@@ -351,31 +606,82 @@ def _copy_if_once(raw):
         os.close(fd)
 
 
-def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=True):
+def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=True, names=True,
+         integer_bounds="binary", namecap=None):
     """Reads the MPS file at path. Capacities not given come from the sizing
-    routine (size(path): a pass over the file before the call), so that no
+    task (size(path): a pass over the file before the call), so that no
     capacity message can occur; a source that can be read only once (a
     FIFO, a pipe, /dev/stdin) is then copied to a temporary file first,
     which is sized and read. With all three given the file is read once,
     where it is. infinity is the value written for an infinite bound.
 
-    Status -1 or -2, from the sizing routine or the call, raises MpsError.
-    A quadratic warning (status 0 with a message) and, when the sizing pass
+    names=True (the default) reads the names into one buffer: its room is
+    the sizing pass's, or with all three capacities given namecap bytes
+    (default: the most that fixed-format names take, 8 bytes a row and a
+    column); names=False leaves them out (the name attributes are None).
+    Marker columns are left out of every array (see Problem).
+    integer_bounds="binary" (the default) gives an integer column that no
+    BOUNDS record names, and a BV column, the bounds [0, 1], as other MPS
+    readers do; "keep" keeps the routine's bounds ([0, inf) for a column
+    no BOUNDS record names).
+
+    Status -1 or -2, from the sizing task or the call, raises MpsError
+    (with the line at which the read failed). A quadratic warning (status
+    0 with a message), each note (Problem.notes) and, when the sizing pass
     ran, a file that looks like free-format MPS give an MpsWarning; the
     latter also sets the Problem's freeform to True (sized says whether the
     sizing pass ran). With check=False a status of -1 or -2 returns the
     Problem instead of raising MpsError, and no warning is issued."""
+    if integer_bounds not in ("binary", "keep"):
+        raise ValueError('integer_bounds is "binary" or "keep", not %r' % (integer_bounds,))
     raw = _path(path)
     sized = maxrows is None or maxcols is None or maxnz is None
     copy = _copy_if_once(raw) if sized else None
     try:
-        return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz, check)
+        return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz, check,
+                     names, integer_bounds, namecap)
     finally:
         if copy is not None:
             os.unlink(copy)
 
 
-def _read(raw, infinity, maxrows, maxcols, maxnz, check):
+def _unread(p, line=0):
+    # What the second reading routine gives, for a Problem without it.
+    p.name = p.objective_name = p.rhs_name = p.ranges_name = p.bounds_name = None
+    p.row_names = p.col_names = None
+    p.colkind = np.empty(0, dtype=np.int8)
+    p.integrality = np.empty(0, dtype=np.int8)
+    p.marker_columns = 0
+    p.sense, p.objective_rhs, p.objective_constant = 1, 0.0, 0.0
+    p.note_bits, p.notes = 0, []
+    p.line, p.warnline = line, 0
+
+
+def _leave_out_markers(p, kind, keep):
+    # The arrays of p without the columns that keep (bool per column) leaves
+    # out; quadratic entries renumbered.
+    n, nnz = p.ncols, p.nnz
+    ent = keep[np.repeat(np.arange(n), p.colcount)]
+    qcol = np.repeat(np.arange(n), p.qcolcount[:n])  # the column run of each quadratic entry
+    qother = p.rowind[nnz:].astype(np.int64) - 1  # its second column
+    qkeep = keep[qcol] & keep[qother]
+    number = np.cumsum(keep, dtype=np.int64)  # new number of a kept column, from 1
+    p.rowind = np.concatenate([p.rowind[:nnz][ent], number[qother[qkeep]].astype(np.int32)])
+    p.values = np.concatenate([p.values[:nnz][ent], p.values[nnz:][qkeep]])
+    qcount = np.bincount(qcol[qkeep], minlength=n).astype(np.int32)
+    p.nnz, p.nqnz = int(ent.sum()), int(qkeep.sum())
+    p.nqcols -= int(np.count_nonzero((p.qcolcount[:n] > 0) & ~(keep & (qcount > 0))))
+    p.colcount = p.colcount[keep]
+    p.qcolcount = np.concatenate([qcount[keep], np.array([p.nnz + p.nqnz + 1], dtype=np.int32)])
+    p.lower = np.concatenate([p.lower[:n][keep], p.lower[n:]])
+    p.upper = np.concatenate([p.upper[:n][keep], p.upper[n:]])
+    p.cost = p.cost[keep]
+    p.ncols = int(keep.sum())
+    p.marker_columns = n - p.ncols
+    return kind[keep]
+
+
+def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, namecap):
     # read() on the file raw (a path as bytes) that can be read twice.
     for v in (maxrows, maxcols, maxnz):
         if v is not None and not -2**31 <= int(v) < 2**31:
@@ -385,22 +691,31 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check):
     if sized:
         z = size(raw)
         if z.status != 0:
-            # The sizing routine refused the file: its status and message,
-            # as from a failed call, with nothing read.
+            # The sizing task refused the file: its status, message and
+            # line, as from a failed call, with nothing read.
             p = Problem(status=z.status, message=z.message, infinity=float(infinity), capacities=(0, 0, 0),
                         sized=True, freeform=False, nrows=0, ncols=0, nnz=0, nqcols=0, nqnz=0)
             p.rowind = np.empty(0, dtype=np.int32)
             p.values, p.rhs, p.lower, p.upper, p.cost = (np.empty(0) for _ in range(5))
             p.colcount = np.empty(0, dtype=np.int32)
             p.qcolcount = np.empty(0, dtype=np.int32)
+            _unread(p, z.line)
             if check:
-                raise MpsError(p.status, p.message, p)
+                raise MpsError(p.status, p.message, p, p.line)
             return p
         maxrows = z.maxrows if maxrows is None else maxrows
         maxcols = z.maxcols if maxcols is None else maxcols
         maxnz = z.maxnz if maxnz is None else maxnz
         freeform = z.freeform
+        if namecap is None:
+            namecap = z.namebytes
     mr, mc, mz = (max(0, int(v)) for v in (maxrows, maxcols, maxnz))
+    if namecap is None:
+        # Fixed-format names: at most 8 bytes a row and a column (an F
+        # column's is its row's), the objective row's and the sets'; the
+        # problem's at most a line's 80 bytes kept.
+        namecap = 8 * (mr + mc + 4) + 80
+    namecap = max(0, int(namecap))
 
     # One spare element each keeps the addresses valid for a capacity of 0.
     # The routine writes what it returns; the rest is never looked at, so
@@ -413,6 +728,15 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check):
     colcount = np.empty(mc + 1, dtype=np.int32)
     qcolcount = np.empty(mc + 1, dtype=np.int32)
     cost = np.empty(mc + 1, dtype=np.float64)
+    colkind = np.empty(mc + 1, dtype=np.int8)
+    x = _extra(_READ)
+    x.colkind = colkind.ctypes.data
+    if names:
+        namebuf = np.empty(namecap + 1, dtype=np.uint8)
+        rownames = np.empty(mr + 1, dtype=np.int64)
+        colnames = np.empty(mc + 1, dtype=np.int64)
+        x.names, x.namecap = namebuf.ctypes.data, namecap
+        x.rownames, x.colnames = rownames.ctypes.data, colnames.ctypes.data
     nrows, ncols, nnz, nqcols, nqnz, status = (ctypes.c_int32(0) for _ in range(6))
     fbuf, ftext = _text(raw)
     mbuf, mtext = _text()
@@ -426,19 +750,47 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check):
         return a.ctypes.data_as(_f64p)
 
     ref = ctypes.byref
-    library().mpsinp(ref(ftext), ref(nrows), ref(ncols), ref(nnz), ref(nqcols), ref(nqnz), i32(rowind),
-                     f64(values), f64(rhs), f64(lower), f64(upper), i32(colcount), i32(qcolcount), ref(inf),
-                     ref(cmr), ref(cmc), ref(cmz), f64(cost), ref(status), ref(mtext))
+    library().mpsinpx(ref(ftext), ref(nrows), ref(ncols), ref(nnz), ref(nqcols), ref(nqnz), i32(rowind),
+                      f64(values), f64(rhs), f64(lower), f64(upper), i32(colcount), i32(qcolcount), ref(inf),
+                      ref(cmr), ref(cmc), ref(cmz), f64(cost), ref(status), ref(mtext), ref(x))
 
     message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
     p = Problem(status=status.value, message=message, infinity=float(infinity),
-                capacities=(maxrows, maxcols, maxnz), sized=sized, freeform=freeform, nrows=nrows.value, ncols=ncols.value, nnz=nnz.value,
-                nqcols=nqcols.value, nqnz=nqnz.value)
+                capacities=(maxrows, maxcols, maxnz), sized=sized, freeform=freeform, nrows=nrows.value,
+                ncols=ncols.value, nnz=nnz.value, nqcols=nqcols.value, nqnz=nqnz.value)
+    _unread(p, x.line)
+    p.sense, p.objective_rhs = int(x.sense), float(x.objrhs)
+    p.objective_constant = 0.0 - p.objective_rhs
+    p.note_bits = int(x.notes)
+    p.notes = note_texts(p.note_bits)
+    p.warnline = int(x.warnline)
     if p.status == 0:
         r, c = p.nrows, p.ncols
         p.rowind, p.values = rowind[:p.nnz + p.nqnz], values[:p.nnz + p.nqnz]
         p.rhs, p.lower, p.upper = rhs[:r], lower[:c + r], upper[:c + r]
         p.colcount, p.qcolcount, p.cost = colcount[:c], qcolcount[:c + 1], cost[:c]
+        kind = colkind[:c]
+        keep = None
+        if np.any(kind & KIND_MARKER):
+            keep = (kind & KIND_MARKER) == 0
+            kind = _leave_out_markers(p, kind, keep)
+        if names and not p.note_bits & NOTE_NAMESROOM:
+            buf = namebuf[:int(x.namelen)]
+            cstarts, cends = colnames[:c], colnames[1:c + 1]
+            if keep is not None:
+                cstarts, cends = cstarts[keep], cends[keep]
+            p.row_names = Names(buf, rownames[:r], rownames[1:r + 1])
+            p.col_names = Names(buf, cstarts, cends)
+            sets = [buf[int(x.setnames[k]):int(x.setnames[k + 1])].tobytes().decode("latin-1") for k in range(5)]
+            p.name, p.objective_name, p.rhs_name, p.ranges_name, p.bounds_name = sets
+        p.colkind = kind
+        p.integrality = (kind & KIND_INTEGER).astype(np.int8)
+        if integer_bounds == "binary":
+            zero_one = ((kind & (KIND_INTEGER | KIND_BOUNDED)) == KIND_INTEGER) | ((kind & KIND_BINARY) != 0)
+            if zero_one.any():
+                n = p.ncols
+                p.lower[:n][zero_one] = 0.0
+                p.upper[:n][zero_one] = 1.0
     else:
         p.rowind, p.values, p.rhs = rowind[:mz], values[:mz], rhs[:mr]
         p.lower, p.upper = lower[:mc + mr], upper[:mc + mr]
@@ -447,9 +799,11 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check):
         if p.freeform:
             warnings.warn(MpsWarning(FREEFORM_WARNING), stacklevel=3)
         if p.status != 0:
-            raise MpsError(p.status, p.message, p)
+            raise MpsError(p.status, p.message, p, p.line)
         if p.message:
             warnings.warn(MpsWarning(p.message), stacklevel=3)
+        for text in p.notes:
+            warnings.warn(MpsWarning(text), stacklevel=3)
     return p
 
 
@@ -458,7 +812,10 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check):
 def summary(path, p):
     """The summary that mpsread prints for the file at path, read into p (a
     Problem, read with check=False), as bytes: size, entries, row and bound
-    types (after status 0), capacities, status and message."""
+    types (after status 0), capacities, status and message; after status 0
+    also the problem's, the objective's and the sets' names, the sense,
+    the integer and marker columns, the objective constant and the
+    notes."""
     lines = []
 
     def add(label, value):
@@ -503,13 +860,47 @@ def summary(path, p):
         add("message", message)
     if p.freeform:
         add("warning", FREEFORM_WARNING.encode("ascii"))
+    if p.status == 0:
+        def enc(name):
+            return (name or "").encode("latin-1")
+
+        if p.name:
+            add("problem", enc(p.name))
+        sense = b"(maximise)" if p.sense < 0 else b"(minimise)"
+        add("objective", enc(p.objective_name) + b"  " + sense if p.objective_name else sense)
+        sets = [b"%s=%s" % (k, enc(v)) for k, v in ((b"RHS", p.rhs_name), (b"RANGES", p.ranges_name),
+                                                   (b"BOUNDS", p.bounds_name)) if v]
+        if sets:
+            add("sets", b", ".join(sets))
+        nint = int(np.count_nonzero(p.integrality))
+        if nint:
+            add("integer", b"%d columns" % nint)
+        if p.marker_columns:
+            add("markers", b"%d columns left out" % p.marker_columns)
+        if p.note_bits & NOTE_OBJRHS:
+            add("objective", b"constant -RHS = " + _shortest(p.objective_constant))
+        for text in p.notes:
+            add("note", text.encode("ascii"))
     return b"".join(lines)
+
+
+def _shortest(v):
+    """v as "%.*g" with the fewest digits (1 to 17) that read back to v; a
+    zero as 0."""
+    if v == 0:
+        return b"0"
+    for digits in range(1, 18):
+        text = b"%.*g" % (digits, v)
+        if float(text) == v:
+            return text
+    return text
 
 
 def _main(argv):
     """python3 -m mpsinp FILE: mpsread's summary (- for standard input), with
     its exit codes: 0 read (a warning included), 1 status -1 or -2, 2 usage
-    or a file that can't be opened."""
+    or a file that can't be opened. After status -1 or -2 standard error
+    gets FILE:LINE: message, as from mpsread."""
     prog = "python3 -m mpsinp"
     if len(argv) == 1 and argv[0] in ("-h", "--help"):
         print("usage: %s FILE\n\nReads the fixed-column MPS file FILE (- for standard input) and prints the "
@@ -535,6 +926,12 @@ def _main(argv):
     sys.stdout.flush()
     sys.stdout.buffer.write(summary(path, p))
     sys.stdout.buffer.flush()
+    if p.status != 0:
+        # FILE:LINE: message, as compilers report, LINE left out when 0.
+        where = os.fsencode(path) + (b":%d" % p.line if p.line else b"")
+        sys.stderr.flush()
+        sys.stderr.buffer.write(where + b": " + p.message.encode("latin-1") + b"\n")
+        sys.stderr.buffer.flush()
     if p.status == 0:
         return 0
     return 2 if p.message.startswith("File not found:") else 1

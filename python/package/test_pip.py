@@ -75,7 +75,8 @@ import numpy as np
 import mpsinp
 
 def plain(p):
-    return {k: (v.tolist() if isinstance(v, np.ndarray) else v) for k, v in sorted(vars(p).items())}
+    # arrays and names (mpsinp.Names) as lists
+    return {k: (v.tolist() if hasattr(v, "tolist") else v) for k, v in sorted(vars(p).items())}
 
 print(json.dumps({"module": mpsinp.__file__, "library": mpsinp.library()._name,
                   "version": importlib.metadata.version("mpsinp"),

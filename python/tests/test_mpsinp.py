@@ -38,8 +38,13 @@ def routine(path, infinity=INF):
 
 
 def test_example_arrays():
-    p = mpsinp.read(EXAMPLE, infinity=INF)
+    with warnings.catch_warnings(record=True) as got:
+        warnings.simplefilter("always")
+        p = mpsinp.read(EXAMPLE, infinity=INF)
     assert (p.status, p.message) == (0, "")
+    # X4's MI bound and MYEQN's range, noted and warned of
+    assert p.notes == ["MI bound: the upper bound is set to 0", "RANGES entry on an E row"]
+    assert [str(w.message) for w in got] == p.notes
     assert (p.nrows, p.ncols, p.nnz, p.nqcols, p.nqnz) == (4, 4, 8, 0, 0)
     assert p.rowind.dtype == np.int32 and p.values.dtype == np.float64
     np.testing.assert_array_equal(p.rowind, [1, 2, 1, 3, 4, 3, 2, 4])
@@ -403,12 +408,14 @@ def test_no_free_format_warning_on_bundled_files():
 
 def test_netlib_no_free_format_warning():
     files = [f for f in netlib_files() if os.path.isfile(os.path.join(NETLIB, f))]
-    with warnings.catch_warnings():
-        warnings.simplefilter("error", mpsinp.MpsWarning)
-        for name in files:
+    for name in files:
+        with warnings.catch_warnings(record=True) as got:
+            warnings.simplefilter("always", mpsinp.MpsWarning)
             p = mpsinp.read(os.path.join(NETLIB, name))
-            assert p.sized and not p.freeform, name
-            assert p.capacities[:2] == (p.nrows, p.ncols), name
+        # the notes' warnings only (e226's objective RHS, ...)
+        assert [str(w.message) for w in got] == p.notes, name
+        assert p.sized and not p.freeform, name
+        assert p.capacities[:2] == (p.nrows, p.ncols), name
     missing = sorted(set(netlib_files()) - set(files))
     if missing:
         pytest.skip("not in the Netlib folder %s: %s" % (NETLIB, " ".join(missing)))
@@ -460,7 +467,8 @@ def test_linprog_free_and_ranged_rows(tmp_path):
                      b"RHS\n    RHS       R1                 3.0   R2                 1.0\n"
                      b"RANGES\n    RNG       R1                 2.0\n"
                      b"ENDATA\n")
-    p = mpsinp.read(str(path))
+    with pytest.warns(mpsinp.MpsWarning, match="N row after the first: read as a free row"):
+        p = mpsinp.read(str(path))
     assert p.nrows == 3
     k = p.to_linprog()
     np.testing.assert_array_equal(k["A_ub"].toarray(), [[1, 1], [-1, -1]])
@@ -482,7 +490,9 @@ def test_linprog_refuses_quadratic():
 
 @pytest.mark.parametrize("path", [EXAMPLE, QP, AFIRO, os.path.join(ROOT, "tests", "data", "adlittle.mps")] +
                          [os.path.join(TOOLDATA, n) for n in ("qp_duplicate.mps", "qp_backwards.mps",
-                                                               "no_objective.mps", "missing.mps")])
+                                                               "no_objective.mps", "missing.mps")] +
+                         [os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", n)
+                          for n in ("mip_max.mps", "mip_cover.mps")])
 def test_summary_as_mpsread(path):
     same_summary(path)
 
@@ -528,7 +538,8 @@ def same_summary(path):
     env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
     py = subprocess.run([sys.executable, "-m", "mpsinp", path], capture_output=True, env=env, check=False)
     c = subprocess.run([MPSREAD, path], capture_output=True, check=False)
-    assert py.stderr == b""
+    # the same standard error too: nothing, or FILE:LINE: message after a failure
+    assert py.stderr == c.stderr
     assert (py.returncode, py.stdout) == (c.returncode, c.stdout)
     assert py.stdout.startswith(b"file ")
     return py.stdout
