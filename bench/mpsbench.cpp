@@ -2,7 +2,10 @@
 // the peers that were found at build time, and a memchr line count as the
 // floor.
 //
-//   mpsbench FILE [--runs N] [--peer-runs M] [--only a,b,...] [--cpu K]
+//   mpsbench FILE [--runs N] [--peer-runs M] [--only a,b,...] [--cpu K] [--format F]
+//
+// With --format F (fixed, free or auto) the mpsinp runs are calls of the
+// second reading routine in that layout, with names and column kinds.
 //
 // Every read runs in a forked child of its own, so each reader's peak memory
 // is its own: the child reports the wall time of the read alone and its
@@ -140,8 +143,25 @@ int64_t tablebytes(const caps &k) {
     return 4 * (2 * r + 2 * n + r + n + r + n + std::max(r, n) + (n + 1) + r) + 8 * r;
 }
 
+// --format: -1 for mpsinp itself, else the layout given to the second
+// reading routine, which then also gives names (namecap bytes) and kinds.
+int32_t format = -1;
+int64_t namecap = 0;
+
 result runmpsinp(const char *path, const caps &k) {
     arrays a(k); // vectors are zero-filled: every page is touched
+    std::vector<char> names(format >= 0 ? static_cast<std::size_t>(namecap) : 0);
+    std::vector<int64_t> rownames(format >= 0 ? static_cast<std::size_t>(k.maxrows) + 1 : 0),
+        colnames(format >= 0 ? static_cast<std::size_t>(k.maxcols) + 1 : 0);
+    std::vector<int8_t> colkind(format >= 0 ? static_cast<std::size_t>(k.maxcols) : 0);
+    mpsinp_extra x{};
+    x.size = sizeof x;
+    x.format = format;
+    x.names = names.data();
+    x.namecap = namecap;
+    x.rownames = rownames.data();
+    x.colnames = colnames.data();
+    x.colkind = colkind.data();
     char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
     std::memset(fname, ' ', sizeof fname);
     std::memcpy(fname, path, std::min(std::strlen(path), sizeof fname));
@@ -149,9 +169,14 @@ result runmpsinp(const char *path, const caps &k) {
     int32_t nrows, ncols, nnz = 0, nqcols, nqnz, status = 0;
     double inf = 1e30;
     double t0 = now();
-    mpsinp(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind.data(), a.values.data(), a.rhs.data(),
-           a.lower.data(), a.upper.data(), a.colcount.data(), a.qcolcount.data(), &inf, &k.maxrows,
-           &k.maxcols, &k.maxnz, a.cost.data(), &status, &tm);
+    if (format < 0)
+        mpsinp(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind.data(), a.values.data(), a.rhs.data(),
+               a.lower.data(), a.upper.data(), a.colcount.data(), a.qcolcount.data(), &inf, &k.maxrows,
+               &k.maxcols, &k.maxnz, a.cost.data(), &status, &tm);
+    else
+        mpsinpx(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind.data(), a.values.data(), a.rhs.data(),
+                a.lower.data(), a.upper.data(), a.colcount.data(), a.qcolcount.data(), &inf, &k.maxrows,
+                &k.maxcols, &k.maxnz, a.cost.data(), &status, &tm, &x);
     result r;
     r.secs = now() - t0;
     r.ok = status == 0;
@@ -288,9 +313,9 @@ summary measure(const char *name, reader which, const char *path, const caps &k,
 }
 
 [[noreturn]] void usage() {
-    std::fprintf(
-        stderr,
-        "usage: mpsbench FILE [--runs N] [--peer-runs M] [--only mpsinp,glpk,coin,floor] [--cpu K]\n");
+    std::fprintf(stderr,
+                 "usage: mpsbench FILE [--runs N] [--peer-runs M] [--only mpsinp,glpk,coin,floor] [--cpu K]\n"
+                 "                [--format fixed|free|auto]\n");
     std::exit(2);
 }
 
@@ -314,7 +339,12 @@ int main(int argc, char **argv) {
             only = argv[++i];
         else if (a == "--cpu")
             cpu = std::atoi(argv[++i]);
-        else
+        else if (a == "--format") {
+            const std::string f = argv[++i];
+            format = f == "fixed" ? MPSINP_FIXED : f == "free" ? MPSINP_FREE : f == "auto" ? MPSINP_AUTO : -2;
+            if (format == -2)
+                usage();
+        } else
             usage();
     }
     if (peerruns < 0)
@@ -333,6 +363,7 @@ int main(int argc, char **argv) {
 
     // Untimed: the scan warms the page cache and bounds the capacities.
     counts c = scan(path);
+    namecap = c.bytes + 5 * 255; // no file has more bytes of names than bytes
     auto clamp = [](int64_t v) {
         return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, 1), INT32_MAX - 2));
     };
