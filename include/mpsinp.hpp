@@ -134,6 +134,7 @@ struct sizing {
     capacities cap;        // with status 0: capacities with which the call has room
     bool freeform = false; // with status 0: the file looks like free-format MPS
     int64_t namebytes = 0; // with status 0: room for the names
+    int64_t line = 0;      // otherwise: the line of the record refused, 0 for none
 
     bool ok() const { return status == 0; }
 };
@@ -517,6 +518,7 @@ inline sizing size(const std::string &path) {
     z.called = true;
     z.status = status;
     z.message = detail::trimmed(mt.chars);
+    z.line = x.line;
     if (status == 0) {
         z.cap = capacities{x.maxrows, x.maxcols, x.maxnz};
         z.freeform = x.freeform != 0;
@@ -636,6 +638,7 @@ inline problem read(const std::string &path, const sizing &z,
         problem p = detail::refuse(z.status, z.message.c_str());
         p.sized = z.called;
         p.infinity = infinity;
+        p.line = z.line;
         return p;
     }
     problem p = detail::call(path, z.cap, z.namebytes, infinity, ib);
