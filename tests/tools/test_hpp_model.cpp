@@ -218,6 +218,8 @@ const sensecase sensecases[] = {
     {"min_same_line", "OBJSENSE MIN\n", 1},       {"none", "", 1},
 };
 
+void PrintTo(const sensecase &k, std::ostream *os) { *os << k.name; }
+
 class objsense : public testing::TestWithParam<sensecase> {};
 
 TEST_P(objsense, readsTheSenseAndTheRestAsWithout) {
@@ -315,6 +317,8 @@ const notecase notecases[] = {
      {"lines after ENDATA not read"}},
 };
 
+void PrintTo(const notecase &k, std::ostream *os) { *os << k.name; }
+
 class notes : public testing::TestWithParam<notecase> {};
 
 TEST_P(notes, sayWhatTheFileMet) {
@@ -367,6 +371,8 @@ const linecase linecases[] = {
          rec("UP", "BND", "X", "-1.0") + "ENDATA\n",
      9},
 };
+
+void PrintTo(const linecase &k, std::ostream *os) { *os << k.name; }
 
 class failureline : public testing::TestWithParam<linecase> {};
 
