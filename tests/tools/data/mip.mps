@@ -1,3 +1,5 @@
+* A small MIP: two marker lines around two integer columns (Y2 bounded),
+* a BV column (Z) and an RHS entry for the objective row.
 NAME          MIPX
 ROWS
  N  PROFIT
