@@ -550,9 +550,9 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
         fresh(p.colcount, mc + 1);
         fresh(p.qcolcount, mc + 1);
         fresh(p.cost, mc + 1);
-        p.colkind.resize(mc + 1);
-        p.rownames.resize(mr + 1);
-        p.colnames.resize(mc + 1);
+        fresh(p.colkind, mc + 1);
+        fresh(p.rownames, mr + 1);
+        fresh(p.colnames, mc + 1);
         p.names.resize(static_cast<std::size_t>(namecap > 0 ? namecap : 0) + 1);
     } catch (const std::bad_alloc &) {
         return refuse(-2, "Arrays for the capacities could not be allocated");
