@@ -1,20 +1,62 @@
-! mpsinp_f.F90 - the routine mpsinp declared for Fortran through ISO_C_BINDING.
+! mpsinp_f.F90 - the routines mpsinp and mpsinpx declared for Fortran
+! through ISO_C_BINDING.
 !
 ! Every argument is passed by address. A text argument is a C struct of the
 ! address of its characters and a 32-bit length (never read by the routine,
 ! which always uses 99 characters): type(mpsinp_text) below.
+!
+! mpsinpx takes mpsinp's twenty arguments and a twenty-first,
+! type(mpsinp_extra), the C struct mpsinp_extra of mpsinp.h member by
+! member: set its size to c_sizeof(extra) and its task, and give the
+! arrays wanted by c_loc (c_null_ptr: not wanted). Offsets into the names
+! count from 0: row i's name (i from 1) is names(rownames(i) + 1 :
+! rownames(i + 1)) of a Fortran array rownames(maxrows + 1).
 module mpsinp_f
-    use, intrinsic :: iso_c_binding, only: c_ptr, c_int32_t, c_double, c_char, c_loc
+    use, intrinsic :: iso_c_binding, only: c_ptr, c_int32_t, c_int64_t, c_double, c_char, c_loc, c_null_ptr
     implicit none
     private
-    public :: mpsinp, mpsinp_text, mpsinp_textlen, text_of
+    public :: mpsinp, mpsinpx, mpsinp_text, mpsinp_extra, mpsinp_textlen, text_of
+    public :: mpsinp_read, mpsinp_size
+    public :: mpsinp_kind_integer, mpsinp_kind_marker, mpsinp_kind_bounded, mpsinp_kind_binary
+    public :: mpsinp_note_mibound, mpsinp_note_erange, mpsinp_note_negrange, mpsinp_note_extran, &
+              mpsinp_note_objrhs, mpsinp_note_secondset, mpsinp_note_boundtype, mpsinp_note_header, &
+              mpsinp_note_afterend, mpsinp_note_namesroom
 
     integer, parameter :: mpsinp_textlen = 99
+
+    integer(c_int32_t), parameter :: mpsinp_read = 0, mpsinp_size = 1
+    integer, parameter :: mpsinp_kind_integer = 1, mpsinp_kind_marker = 2, mpsinp_kind_bounded = 4, &
+                          mpsinp_kind_binary = 8
+    integer, parameter :: mpsinp_note_mibound = 1, mpsinp_note_erange = 2, mpsinp_note_negrange = 4, &
+                          mpsinp_note_extran = 8, mpsinp_note_objrhs = 16, mpsinp_note_secondset = 32, &
+                          mpsinp_note_boundtype = 64, mpsinp_note_header = 128, mpsinp_note_afterend = 256, &
+                          mpsinp_note_namesroom = 512
 
     type, bind(c) :: mpsinp_text
         type(c_ptr) :: addr
         integer(c_int32_t) :: len
     end type mpsinp_text
+
+    ! What mpsinpx gives beyond mpsinp (see mpsinp.h for each member).
+    type, bind(c) :: mpsinp_extra
+        integer(c_int32_t) :: size = 0               ! in: c_sizeof of this type
+        integer(c_int32_t) :: task = mpsinp_read     ! in: mpsinp_read or mpsinp_size
+        type(c_ptr) :: names = c_null_ptr            ! out: namecap characters
+        integer(c_int64_t) :: namecap = 0            ! in
+        type(c_ptr) :: rownames = c_null_ptr         ! out: int64(maxrows + 1), offsets from 0
+        type(c_ptr) :: colnames = c_null_ptr         ! out: int64(maxcols + 1)
+        integer(c_int64_t) :: setnames(6) = 0        ! out: problem, objective, RHS, RANGES, BOUNDS names
+        integer(c_int64_t) :: namelen = 0            ! out: bytes the names take
+        type(c_ptr) :: colkind = c_null_ptr          ! out: int8(maxcols), mpsinp_kind_ bits
+        real(c_double) :: objrhs = 0                 ! out: the objective row's RHS
+        integer(c_int32_t) :: sense = 0              ! out: 1 minimise, -1 maximise
+        integer(c_int32_t) :: notes = 0              ! out: mpsinp_note_ bits
+        integer(c_int64_t) :: line = 0               ! out: line of the record a read failed at
+        integer(c_int64_t) :: warnline = 0           ! out: line of the first quadratic entry skipped
+        integer(c_int32_t) :: maxrows = 0, maxcols = 0, maxnz = 0 ! out (mpsinp_size): capacities
+        integer(c_int32_t) :: freeform = 0           ! out (mpsinp_size)
+        integer(c_int64_t) :: namebytes = 0          ! out (mpsinp_size): room for the names
+    end type mpsinp_extra
 
     interface
         subroutine mpsinp(fname, nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
@@ -37,6 +79,27 @@ module mpsinp_f
             ! The struct is only read; the routine writes the 99 characters it points to.
             type(mpsinp_text), intent(in) :: message
         end subroutine mpsinp
+
+        subroutine mpsinpx(fname, nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                           colcount, qcolcount, infinity, maxrows, maxcols, maxnz, cost, status, message, extra) &
+            bind(c, name='mpsinpx')
+            import :: mpsinp_text, mpsinp_extra, c_int32_t, c_double
+#if defined(__i386__)
+!GCC$ ATTRIBUTES STDCALL :: mpsinpx
+#endif
+            type(mpsinp_text), intent(in) :: fname
+            integer(c_int32_t), intent(inout) :: nrows, ncols, nnz, nqcols, nqnz
+            integer(c_int32_t), intent(inout) :: rowind(*)
+            real(c_double), intent(inout) :: values(*), rhs(*), lower(*), upper(*)
+            integer(c_int32_t), intent(inout) :: colcount(*), qcolcount(*)
+            real(c_double), intent(in) :: infinity
+            integer(c_int32_t), intent(in) :: maxrows, maxcols, maxnz
+            real(c_double), intent(inout) :: cost(*)
+            integer(c_int32_t), intent(out) :: status
+            type(mpsinp_text), intent(in) :: message
+            ! The arrays it points to are written; the struct's out members too.
+            type(mpsinp_extra), intent(inout) :: extra
+        end subroutine mpsinpx
     end interface
 
 contains

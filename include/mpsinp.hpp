@@ -1,19 +1,23 @@
-// mpsinp.hpp - a C++ layer over the C routines mpsinp() and mpssize() of
-// libmpsinp: inline code in this header, linked with -lmpsinp.
+// mpsinp.hpp - a C++ layer over the C routines of libmpsinp (mpsinpx(),
+// the reading routine that also gives names, integer columns, the objective
+// sense and line numbers): inline code in this header, linked with -lmpsinp.
 //
 //     mpsio::problem p = mpsio::read("afiro.mps");
 //     if (!p.ok()) { std::cerr << p.message << '\n'; return 1; }
 //     if (p.warning()) std::cerr << "warning: " << p.message << '\n';
 //     if (p.freeform) std::cerr << "warning: " << mpsio::freeformwarning << '\n';
 //     // p.rowind, p.values, p.colcount, p.cost, p.lower, p.upper ...
+//     // p.rowname(i), p.colname(j), p.integrality, p.sense, p.objconstant
 //
-// read(path) chooses the capacities itself: the library's sizing routine
-// mpssize() reads the file first, through the same record reader as
-// mpsinp(), and gives capacities with which the call cannot fail for lack
-// of room (rows and columns exactly, entries as the records hold them).
-// That is one pass over the file more. When the sizing routine refuses the
+// read(path) chooses the capacities itself: the library's sizing task
+// (mpsinpx() with MPSINP_SIZE, which reads as mpssize() does and also sizes
+// a file with an OBJSENSE section) reads the file first, through the same
+// record reader as the call, and gives capacities with which the call
+// cannot fail for lack of room (rows and columns exactly, entries as the
+// records hold them) and the room the names take.
+// That is one pass over the file more. When the sizing task refuses the
 // file (it can't be opened, it is no MPS file, storage), read() hands back
-// its status and message, as from a failed call, and mpsinp() is not
+// its status and message, as from a failed call, and the routine is not
 // called. The sizing pass also says whether the file looks like free-format
 // MPS, which this library does not read: problem::freeform is then true,
 // whatever the call returned.
@@ -28,15 +32,30 @@
 // capacities: one pass over the file, read where it is, so a FIFO or
 // /dev/stdin needs no copy then.
 //
-// read() hands back what the call returned: status, message (trailing
-// blanks removed) and counts unchanged, the arrays cut to the lengths that
-// the counts give when status is 0 and left at their capacities otherwise.
+// read() hands back what the call returned, as the file means the problem
+// and as other solvers' readers give it. With status 0:
+// - the marker columns (the empty column that each INTORG/INTEND marker
+//   line starts under the routine's rule) are left out of every array:
+//   ncols, colcount, cost, the column bounds, the quadratic part (its
+//   column numbers renumbered), the names and the kinds; markers says how
+//   many there were;
+// - integrality is 1 for an integer column (between the markers, or with a
+//   BV, LI or UI bound); an integer column that no BOUNDS record names, and
+//   a BV column, get the bounds [0, 1], unless intbounds::keep is passed,
+//   which keeps the routine's bounds ([0, inf) for the first);
+// - the arrays are cut to the lengths that the counts give.
+// After a failure status, message, counts and line come back as the routine
+// gave them, and the arrays are left at their capacities (nothing left
+// out). The message has its trailing blanks removed.
 // The layer throws nothing: a path that can't be passed or arrays that
 // can't be allocated come back as a problem with called and sized false,
 // status -1 (-2 for memory) and a message of the layer's own.
 //
 // Indexing: the arrays are std::vectors indexed from 0, but the numbers they
-// hold are the routine's: row and column numbers count from 1.
+// hold are the routine's: row and column numbers count from 1 (after the
+// marker columns are left out, column numbers count the columns kept).
+// rowname(i) and colname(j) take an index from 0, as the vectors do: the
+// row that rowind calls r is rowname(r - 1).
 //
 // The routines keep all their working storage within one call, so read()
 // may run on several threads at once.
@@ -47,7 +66,9 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mpsinp.h"
@@ -77,30 +98,60 @@ struct capacities {
 inline constexpr const char *freeformwarning =
     "this file looks like free-format MPS; this reader reads fixed columns only";
 
-// What the sizing routine mpssize() returned.
+// The bounds of an integer column that no BOUNDS record names, and of a BV
+// column: [0, 1] as other solvers' readers give them (binary), or what the
+// routine wrote (keep: [0, inf) for the first).
+enum class intbounds { binary, keep };
+
+// The texts of the notes, MPSINP_NOTE_ bit k's at index k.
+inline constexpr const char *notetext[] = {
+    "MI bound: the upper bound is set to 0",
+    "RANGES entry on an E row",
+    "negative RANGES value",
+    "N row after the first: read as a free row",
+    "RHS entry for the objective row: objective constant = -RHS",
+    "records of a second RHS, RANGES or BOUNDS set passed over",
+    "bound types not applied: LI, UI or SC values, or BV without a value",
+    "header that opens nothing here (SOS, QMATRIX, ...) read as data records",
+    "lines after ENDATA not read",
+    "names did not fit in the name storage",
+};
+
+// The texts of the notes set in bits, in bit order.
+inline std::vector<std::string_view> notelist(int32_t bits) {
+    std::vector<std::string_view> v;
+    for (std::size_t k = 0; k < std::size(notetext); ++k)
+        if (bits & (int32_t{1} << k))
+            v.emplace_back(notetext[k]);
+    return v;
+}
+
+// What the sizing task returned.
 struct sizing {
-    bool called = false;   // mpssize() ran; false: the layer refused (see message)
+    bool called = false;   // the sizing task ran; false: the layer refused (see message)
     int32_t status = -1;   // 0 capacities found, -1 file or contents, -2 memory
     std::string message;   // the routine's message without trailing blanks
-    capacities cap;        // with status 0: capacities with which mpsinp() has room
+    capacities cap;        // with status 0: capacities with which the call has room
     bool freeform = false; // with status 0: the file looks like free-format MPS
+    int64_t namebytes = 0; // with status 0: room for the names
+    int64_t line = 0;      // otherwise: the line of the record refused, 0 for none
 
     bool ok() const { return status == 0; }
 };
 
 // Everything that one call returned.
 struct problem {
-    // mpsinp() ran and status and message are its own. When it did not:
-    // with sized true the sizing routine refused the file, and status and
-    // message are mpssize()'s (the counts are then 0 and the arrays empty);
+    // The routine ran and status and message are its own. When it did not:
+    // with sized true the sizing task refused the file, and status and
+    // message are its own (the counts are then 0 and the arrays empty);
     // with sized false the layer refused (see message).
     bool called = false;
     int32_t status = -1;   // 0 success, -1 file/content/capacity, -2 memory
     std::string message;   // the routine's message without trailing blanks
     double infinity = 0;   // the value passed for an infinite bound
     capacities cap;        // what the routine was given
-    bool sized = false;    // mpssize() ran: the capacities come from it (a pass more)
-    bool freeform = false; // mpssize() found that the file looks like
+    bool sized = false;    // the sizing task ran: the capacities come from it (a pass more)
+    bool freeform = false; // the sizing task found that the file looks like
                            // free-format MPS, which is not read as such: the
                            // arrays hold what fixed columns give (often
                            // nonsense, possibly with status 0). Never set
@@ -117,9 +168,50 @@ struct problem {
                                     // the position after the last entry
     std::vector<double> cost;       // ncols
 
+    // Beyond the twenty arguments (status 0, unless said otherwise).
+    int32_t markers = 0;             // marker columns left out of the arrays
+    std::vector<int8_t> integrality; // ncols: 1 integer column, 0 continuous
+    std::vector<int8_t> colkind;     // ncols: the routine's MPSINP_KIND_ bits
+    int32_t sense = 1;               // 1 minimise, -1 maximise (OBJSENSE MAX)
+    double objrhs = 0;               // the objective row's RHS as the file gives it
+    double objconstant = 0;          // the objective's constant term: -objrhs
+    int32_t notes = 0;               // MPSINP_NOTE_ bits; notelist(notes) their texts
+    int64_t line = 0;                // after a failure: the line of the record, 0 for none
+    int64_t warnline = 0;            // with a warning: the line of the entry skipped
+    // The names, one after another: row i's is names[rownames[i] ..
+    // rownames[i + 1]), column j's names[colnames[j] .. colnames[j + 1]);
+    // set name k (problem, objective row, RHS, RANGES, BOUNDS) is
+    // names[setnames[k] .. setnames[k + 1]). Empty after a failure.
+    std::string names;
+    std::vector<int64_t> rownames; // nrows + 1
+    std::vector<int64_t> colnames; // ncols + 1
+    int64_t setnames[6] = {0, 0, 0, 0, 0, 0};
+
     bool ok() const { return status == 0; }
     // Status 0 with a non-blank message: a quadratic record was skipped.
     bool warning() const { return status == 0 && !message.empty(); }
+
+    std::string_view rowname(std::size_t i) const { return piece(rownames, i); }
+    std::string_view colname(std::size_t j) const { return piece(colnames, j); }
+    std::string_view problemname() const { return set(0); }   // the NAME record's name
+    std::string_view objectivename() const { return set(1); } // the objective row's name
+    std::string_view rhsname() const { return set(2); }       // the RHS set read, or empty
+    std::string_view rangesname() const { return set(3); }    // the RANGES set read, or empty
+    std::string_view boundsname() const { return set(4); }    // the BOUNDS set read, or empty
+    std::vector<std::string_view> notetexts() const { return notelist(notes); }
+
+  private:
+    std::string_view span(int64_t from, int64_t to) const {
+        const auto n = static_cast<int64_t>(names.size());
+        from = from < 0 ? 0 : from > n ? n : from;
+        to = to < from ? from : to > n ? n : to;
+        return std::string_view(names).substr(static_cast<std::size_t>(from),
+                                              static_cast<std::size_t>(to - from));
+    }
+    std::string_view piece(const std::vector<int64_t> &at, std::size_t k) const {
+        return k + 1 < at.size() ? span(at[k], at[k + 1]) : std::string_view();
+    }
+    std::string_view set(int k) const { return span(setnames[k], setnames[k + 1]); }
 };
 
 namespace detail {
@@ -176,6 +268,142 @@ inline std::string trimmed(const char *msg) {
     while (n > 0 && msg[n - 1] == ' ')
         --n;
     return std::string(msg, n);
+}
+
+// A text argument for messages, blank to start with.
+struct msgtext {
+    char chars[MPSINP_TEXTLEN];
+    mpsinp_text text = {chars, MPSINP_TEXTLEN};
+    msgtext() { std::memset(chars, ' ', sizeof chars); }
+};
+
+// The extra of one call, all members zero.
+inline mpsinp_extra extra(int32_t task) {
+    mpsinp_extra x;
+    std::memset(&x, 0, sizeof x);
+    x.size = sizeof x;
+    x.task = task;
+    return x;
+}
+
+// Room for the names of a call with the capacities given: a name of the
+// fixed layout takes 8 characters at most (an F column its row's), the
+// problem name 255.
+inline int64_t namesroom(const capacities &cap) {
+    return 8 * (static_cast<int64_t>(size(cap.maxrows)) + static_cast<int64_t>(size(cap.maxcols)) + 4) + 255;
+}
+
+// Leaves the marker columns out of every array of p (status 0, the arrays
+// at the counts' lengths, kinds and names as the routine gave them), then
+// gives integrality and, with intbounds::binary, [0, 1] to the integer
+// columns that no BOUNDS record names and to the BV columns.
+inline void compact(problem &p, intbounds ib) {
+    const std::size_t n = size(p.ncols), r = size(p.nrows);
+    std::vector<int32_t> newcol(n + 1, 0); // column j + 1's number after, 0 for a marker
+    int32_t kept = 0;
+    for (std::size_t j = 0; j < n; ++j)
+        newcol[j + 1] = (p.colkind[j] & MPSINP_KIND_MARKER) ? 0 : ++kept;
+    p.markers = p.ncols - kept;
+    if (p.markers > 0) {
+        // The matrix: the entries of the columns kept, in order.
+        std::size_t from = 0, to = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t c = size(p.colcount[j]);
+            if (newcol[j + 1])
+                for (std::size_t k = 0; k < c; ++k, ++to) {
+                    p.rowind[to] = p.rowind[from + k];
+                    p.values[to] = p.values[from + k];
+                }
+            from += c;
+        }
+        const std::size_t newnnz = to;
+        // The quadratic part: column after column; an entry goes with a
+        // marker column on either side.
+        bool dropped = false;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t c = size(p.qcolcount[j]);
+            int32_t left = 0;
+            for (std::size_t k = 0; k < c; ++k, ++from) {
+                const int32_t other = p.rowind[from];
+                const int32_t renum =
+                    other >= 1 && static_cast<std::size_t>(other) <= n ? newcol[other] : other;
+                if (newcol[j + 1] && renum != 0) {
+                    p.rowind[to] = renum;
+                    p.values[to] = p.values[from];
+                    ++to;
+                    ++left;
+                } else {
+                    dropped = true;
+                }
+            }
+            p.qcolcount[j] = left;
+        }
+        const int32_t removed = static_cast<int32_t>(from - to);
+        p.nnz = static_cast<int32_t>(newnnz);
+        p.nqnz = static_cast<int32_t>(to - newnnz);
+        // The per-column arrays, the row bounds after the column bounds.
+        std::size_t w = 0;
+        for (std::size_t j = 0; j < n; ++j)
+            if (newcol[j + 1]) {
+                p.colcount[w] = p.colcount[j];
+                p.qcolcount[w] = p.qcolcount[j];
+                p.cost[w] = p.cost[j];
+                p.lower[w] = p.lower[j];
+                p.upper[w] = p.upper[j];
+                p.colkind[w] = p.colkind[j];
+                ++w;
+            }
+        p.qcolcount[w] = p.qcolcount[n] - removed;
+        for (std::size_t i = 0; i < r; ++i) {
+            p.lower[w + i] = p.lower[n + i];
+            p.upper[w + i] = p.upper[n + i];
+        }
+        if (dropped) {
+            p.nqcols = 0;
+            for (std::size_t j = 0; j < w; ++j)
+                p.nqcols += p.qcolcount[j] > 0;
+        }
+        // The names: those of the columns kept, then the set names.
+        if (!p.colnames.empty()) {
+            int64_t at = p.colnames[0];
+            std::size_t c = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const int64_t b = p.colnames[j], e = p.colnames[j + 1];
+                if (!newcol[j + 1])
+                    continue;
+                p.colnames[c++] = at;
+                p.names.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(e - b), p.names,
+                                static_cast<std::size_t>(b), static_cast<std::size_t>(e - b));
+                at += e - b;
+            }
+            p.colnames[c] = at;
+            const int64_t shift = p.setnames[0] - at;
+            p.names.erase(static_cast<std::size_t>(at), static_cast<std::size_t>(shift));
+            for (int64_t &k : p.setnames)
+                k -= shift;
+            p.colnames.resize(c + 1);
+        }
+        p.ncols = kept;
+        p.rowind.resize(p.rowind.size() - static_cast<std::size_t>(removed));
+        p.values.resize(p.rowind.size());
+        p.lower.resize(w + r);
+        p.upper.resize(w + r);
+        p.colcount.resize(w);
+        p.qcolcount.resize(w + 1);
+        p.cost.resize(w);
+        p.colkind.resize(w);
+    }
+    p.integrality.assign(p.colkind.size(), 0);
+    for (std::size_t j = 0; j < p.colkind.size(); ++j) {
+        const int8_t k = p.colkind[j];
+        p.integrality[j] = (k & MPSINP_KIND_INTEGER) ? 1 : 0;
+        const bool binary =
+            (k & MPSINP_KIND_BINARY) || ((k & MPSINP_KIND_INTEGER) && !(k & MPSINP_KIND_BOUNDED));
+        if (binary && ib == intbounds::binary) {
+            p.lower[j] = 0.0;
+            p.upper[j] = 1.0;
+        }
+    }
 }
 
 } // namespace detail
@@ -272,7 +500,7 @@ class readable {
     const char *failure_ = nullptr;
 };
 
-// One call of the sizing routine on the file at path.
+// One call of the sizing task on the file at path.
 inline sizing size(const std::string &path) {
     sizing z;
     if (const char *why = detail::badpath(path)) {
@@ -280,61 +508,78 @@ inline sizing size(const std::string &path) {
         return z;
     }
     detail::pathtext f(path);
-    char msg[MPSINP_TEXTLEN];
-    std::memset(msg, ' ', sizeof msg);
-    mpsinp_text mt = {msg, MPSINP_TEXTLEN};
-    int32_t r = 0, c = 0, nz = 0, freeform = 0, status = -1;
-    mpssize(&f.text, &r, &c, &nz, &freeform, &status, &mt);
+    detail::msgtext mt;
+    // The arrays and counters are left alone: one element each will do.
+    int32_t n[5] = {0, 0, 0, 0, 0}, iv[3] = {0, 0, 0}, cap[3] = {0, 0, 0}, status = -1;
+    double dv[4] = {0, 0, 0, 0}, inf = 0;
+    mpsinp_extra x = detail::extra(MPSINP_SIZE);
+    mpsinpx(&f.text, &n[0], &n[1], &n[2], &n[3], &n[4], &iv[0], &dv[0], &dv[1], &dv[2], &dv[3], &iv[1],
+            &iv[2], &inf, &cap[0], &cap[1], &cap[2], &dv[0], &status, &mt.text, &x);
     z.called = true;
     z.status = status;
-    z.message = detail::trimmed(msg);
+    z.message = detail::trimmed(mt.chars);
+    z.line = x.line;
     if (status == 0) {
-        z.cap = capacities{r, c, nz};
-        z.freeform = freeform != 0;
+        z.cap = capacities{x.maxrows, x.maxcols, x.maxnz};
+        z.freeform = x.freeform != 0;
+        z.namebytes = x.namebytes;
     }
     return z;
 }
 
-// One call of the routine with the given capacities, exactly as a C caller
-// makes it: every array has the number of elements that the routine may
-// use. Negative capacities are passed on; the routine refuses them. The file
-// is read once.
-inline problem read(const std::string &path, const capacities &cap,
-                    double infinity = std::numeric_limits<double>::infinity()) {
-    if (const char *why = detail::badpath(path))
-        return detail::refuse(-1, why);
+namespace detail {
+
+// One call of the routine with the given capacities and room for the
+// names, exactly as a C caller makes it: every array has the number of
+// elements that the routine may use.
+inline problem call(const std::string &path, const capacities &cap, int64_t namecap, double infinity,
+                    intbounds ib) {
+    if (const char *why = badpath(path))
+        return refuse(-1, why);
     problem p;
     p.infinity = infinity;
     p.cap = cap;
+    const std::size_t mr = size(cap.maxrows), mc = size(cap.maxcols), mz = size(cap.maxnz);
     try {
-        const std::size_t mr = detail::size(cap.maxrows), mc = detail::size(cap.maxcols),
-                          mz = detail::size(cap.maxnz);
         // One spare element each keeps data() valid for a capacity of 0.
-        detail::fresh(p.rowind, mz + 1);
-        detail::fresh(p.values, mz + 1);
-        detail::fresh(p.rhs, mr + 1);
-        detail::fresh(p.lower, mc + mr + 1);
-        detail::fresh(p.upper, mc + mr + 1);
-        detail::fresh(p.colcount, mc + 1);
-        detail::fresh(p.qcolcount, mc + 1);
-        detail::fresh(p.cost, mc + 1);
+        fresh(p.rowind, mz + 1);
+        fresh(p.values, mz + 1);
+        fresh(p.rhs, mr + 1);
+        fresh(p.lower, mc + mr + 1);
+        fresh(p.upper, mc + mr + 1);
+        fresh(p.colcount, mc + 1);
+        fresh(p.qcolcount, mc + 1);
+        fresh(p.cost, mc + 1);
+        fresh(p.colkind, mc + 1);
+        fresh(p.rownames, mr + 1);
+        fresh(p.colnames, mc + 1);
+        p.names.resize(static_cast<std::size_t>(namecap > 0 ? namecap : 0) + 1);
     } catch (const std::bad_alloc &) {
-        return detail::refuse(-2, "Arrays for the capacities could not be allocated");
+        return refuse(-2, "Arrays for the capacities could not be allocated");
+    } catch (const std::length_error &) {
+        return refuse(-2, "Arrays for the capacities could not be allocated");
     }
-    detail::pathtext f(path);
-    char msg[MPSINP_TEXTLEN];
-    std::memset(msg, ' ', sizeof msg);
-    mpsinp_text mt = {msg, MPSINP_TEXTLEN};
+    pathtext f(path);
+    msgtext mt;
+    mpsinp_extra x = extra(MPSINP_READ);
+    x.names = p.names.data();
+    x.namecap = namecap;
+    x.rownames = p.rownames.data();
+    x.colnames = p.colnames.data();
+    x.colkind = p.colkind.data();
     int32_t status = 0;
-    mpsinp(&f.text, &p.nrows, &p.ncols, &p.nnz, &p.nqcols, &p.nqnz, p.rowind.data(), p.values.data(),
-           p.rhs.data(), p.lower.data(), p.upper.data(), p.colcount.data(), p.qcolcount.data(), &infinity,
-           &cap.maxrows, &cap.maxcols, &cap.maxnz, p.cost.data(), &status, &mt);
+    mpsinpx(&f.text, &p.nrows, &p.ncols, &p.nnz, &p.nqcols, &p.nqnz, p.rowind.data(), p.values.data(),
+            p.rhs.data(), p.lower.data(), p.upper.data(), p.colcount.data(), p.qcolcount.data(), &infinity,
+            &cap.maxrows, &cap.maxcols, &cap.maxnz, p.cost.data(), &status, &mt.text, &x);
     p.called = true;
     p.status = status;
-    p.message = detail::trimmed(msg);
+    p.message = trimmed(mt.chars);
+    p.line = x.line;
+    p.warnline = x.warnline;
+    p.notes = x.notes;
     if (status == 0) {
-        const std::size_t r = detail::size(p.nrows), c = detail::size(p.ncols);
-        p.rowind.resize(detail::size(p.nnz) + detail::size(p.nqnz));
+        const std::size_t r = size(p.nrows), c = size(p.ncols);
+        p.rowind.resize(size(p.nnz) + size(p.nqnz));
         p.values.resize(p.rowind.size());
         p.rhs.resize(r);
         p.lower.resize(c + r);
@@ -342,6 +587,16 @@ inline problem read(const std::string &path, const capacities &cap,
         p.colcount.resize(c);
         p.qcolcount.resize(c + 1);
         p.cost.resize(c);
+        p.colkind.resize(c);
+        p.rownames.resize(r + 1);
+        p.colnames.resize(c + 1);
+        for (int k = 0; k < 6; ++k)
+            p.setnames[k] = x.setnames[k];
+        p.names.resize(static_cast<std::size_t>(x.namelen < namecap ? x.namelen : namecap));
+        p.sense = x.sense;
+        p.objrhs = x.objrhs;
+        p.objconstant = x.objrhs == 0 ? 0.0 : -x.objrhs;
+        compact(p, ib);
     } else {
         // Drop the spare elements: what is left is what the routine could write.
         p.rowind.pop_back();
@@ -351,36 +606,56 @@ inline problem read(const std::string &path, const capacities &cap,
         p.upper.pop_back();
         p.colcount.pop_back();
         p.cost.pop_back();
+        p.colkind.clear();
+        p.rownames.clear();
+        p.colnames.clear();
+        p.names.clear();
     }
     return p;
 }
 
+} // namespace detail
+
+// One call of the routine with the given capacities, exactly as a C caller
+// makes it: every array has the number of elements that the routine may
+// use, and the names room for names of the fixed layout. Negative
+// capacities are passed on; the routine refuses them. The file is read
+// once.
+inline problem read(const std::string &path, const capacities &cap,
+                    double infinity = std::numeric_limits<double>::infinity(),
+                    intbounds ib = intbounds::binary) {
+    return detail::call(path, cap, detail::namesroom(cap), infinity, ib);
+}
+
 // Reads the file at path with the capacities of a sizing of it, z (from
 // size(path), its capacities possibly changed by the caller). When the
-// sizing routine refused the file, its status and message come back, and
-// mpsinp() is not called.
+// sizing task refused the file, its status and message come back, and the
+// routine is not called.
 inline problem read(const std::string &path, const sizing &z,
-                    double infinity = std::numeric_limits<double>::infinity()) {
+                    double infinity = std::numeric_limits<double>::infinity(),
+                    intbounds ib = intbounds::binary) {
     if (!z.ok()) {
         problem p = detail::refuse(z.status, z.message.c_str());
         p.sized = z.called;
         p.infinity = infinity;
+        p.line = z.line;
         return p;
     }
-    problem p = read(path, z.cap, infinity);
+    problem p = detail::call(path, z.cap, z.namebytes, infinity, ib);
     p.sized = true;
     p.freeform = z.freeform;
     return p;
 }
 
-// Reads the file at path with capacities from the sizing routine: two
-// passes over the file, or over its copy for a source that can be read
-// only once (readable above).
-inline problem read(const std::string &path, double infinity = std::numeric_limits<double>::infinity()) {
+// Reads the file at path with capacities from the sizing task: two passes
+// over the file, or over its copy for a source that can be read only once
+// (readable above).
+inline problem read(const std::string &path, double infinity = std::numeric_limits<double>::infinity(),
+                    intbounds ib = intbounds::binary) {
     const readable src(path);
     if (src.failure())
         return detail::refuse(-1, src.failure());
-    return read(src.path(), size(src.path()), infinity);
+    return read(src.path(), size(src.path()), infinity, ib);
 }
 
 } // namespace mpsio

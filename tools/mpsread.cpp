@@ -10,6 +10,13 @@
 // sized and read. When the sizing pass finds
 // that the file looks like free-format MPS, a warning says so.
 //
+// The problem is shown as the file means it (mpsinp.hpp): the marker
+// columns of a mixed-integer file left out, integer columns flagged and,
+// without --integer-bounds keep, given [0, 1] when no BOUNDS record names
+// them (and so every BV column), with the names, the objective sense, the
+// objective row's RHS and the notes. A failed read is named on standard
+// error as FILE:LINE: message (FILE: message when no line is known).
+//
 // Exit codes: 0 the file was read (status 0, with or without a warning);
 // 1 the routine refused the file's contents or the capacities (status -1 or
 // -2); 2 a usage error, or a file that can't be opened or an output that
@@ -22,6 +29,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -38,10 +47,13 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "\n"
                      "Reads the fixed-column MPS file FILE (- for standard input) and prints a\n"
                      "summary: problem size, entries, quadratic entries, row types (from the\n"
-                     "row bounds), column bound types and the outcome. The routine's message\n"
-                     "is printed as it came back; a warning (status 0 with a message) is\n"
-                     "always shown, and so is a warning when the file looks like free-format\n"
-                     "MPS.\n"
+                     "row bounds), column bound types and the outcome, then the problem,\n"
+                     "objective and set names, the objective sense, the integer columns, the\n"
+                     "marker columns left out, the objective constant and the notes. The\n"
+                     "routine's message is printed as it came back; a warning (status 0 with a\n"
+                     "message) is always shown, and so is a warning when the file looks like\n"
+                     "free-format MPS. A failed read is also named on standard error as\n"
+                     "FILE:LINE: message.\n"
                      "\n"
                      "options:\n"
                      "  --json          write every returned count and array as JSON instead\n"
@@ -51,6 +63,10 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "                  (all three given: the file is read once, no sizing pass;\n"
                      "                  without them a pipe or FIFO is copied to $TMPDIR first)\n"
                      "  --infinity X    value written for an infinite bound (default 1e30)\n"
+                     "  --integer-bounds binary|keep\n"
+                     "                  bounds of an integer column that no BOUNDS record names,\n"
+                     "                  and of a BV column: [0, 1] (binary, the default) or the\n"
+                     "                  routine's (keep: [0, inf) for the first)\n"
                      "  -h, --help      show this text\n"
                      "  --version       show the version\n"
                      "\n"
@@ -91,7 +107,7 @@ class json {
   public:
     explicit json(std::FILE *f) : f_(f), buf_(1 << 20), p_(buf_.data()), end_(buf_.data() + buf_.size()) {}
 
-    void text(const std::string &s) {
+    void text(std::string_view s) {
         put('"');
         for (unsigned char ch : s) {
             room(8);
@@ -145,6 +161,20 @@ class json {
         }
         put(']');
     }
+    // The texts got(k) for k < n, one to a line.
+    template <class F> void texts(const char *k, std::size_t n, F got) {
+        key(k);
+        put('[');
+        for (std::size_t i = 0; i < n; ++i) {
+            put(i > 0 ? ",\n    " : "");
+            text(got(i));
+        }
+        put(']');
+    }
+    void number(int64_t v) {
+        room(maxnumber + 9);
+        p_ = std::to_chars(p_, p_ + maxnumber + 9, v).ptr;
+    }
     void put(char c) {
         room(1);
         *p_++ = c;
@@ -166,6 +196,7 @@ class json {
     static constexpr std::size_t maxnumber = mpsread::shortestmax;
 
     static char *write(char *p, int32_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
+    static char *write(char *p, int8_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
     static char *write(char *p, double v) {
         if (std::isfinite(v))
             return mpsread::shortest(p, v);
@@ -227,9 +258,26 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
     j.number(p.nqcols);
     j.key("nqnz");
     j.number(p.nqnz);
+    // After a failure: the line of the record refused (0 when none was).
+    if (!p.ok()) {
+        j.key("line");
+        j.number(p.line);
+    }
     // The arrays only when they are complete; after a failure the counts
     // say how far the routine got, and the arrays hold partial data.
     if (p.ok()) {
+        j.key("problem_name");
+        j.text(p.problemname());
+        j.key("objective_name");
+        j.text(p.objectivename());
+        j.key("sense");
+        j.number(p.sense);
+        j.key("objective_rhs");
+        j.number(p.objrhs);
+        j.key("marker_columns");
+        j.number(p.markers);
+        const auto notes = p.notetexts();
+        j.texts("notes", notes.size(), [&](std::size_t k) { return notes[k]; });
         j.array("rowind", p.rowind);
         j.array("values", p.values);
         j.array("rhs", p.rhs);
@@ -238,12 +286,63 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
         j.array("colcount", p.colcount);
         j.array("qcolcount", p.qcolcount);
         j.array("cost", p.cost);
+        j.array("integrality", p.integrality);
+        j.texts("row_names", static_cast<std::size_t>(p.nrows), [&](std::size_t i) { return p.rowname(i); });
+        j.texts("col_names", static_cast<std::size_t>(p.ncols), [&](std::size_t k) { return p.colname(k); });
     }
     j.put("\n}\n");
     return j.finish();
 }
 
 // ---- summary --------------------------------------------------------------
+
+// The shortest "%.*g" text that reads back to v; "0" for either zero.
+std::string shortg(double v) {
+    if (v == 0)
+        return "0";
+    char b[64];
+    for (int prec = 1; prec <= 17; ++prec) {
+        std::snprintf(b, sizeof b, "%.*g", prec, v);
+        if (std::strtod(b, nullptr) == v)
+            break;
+    }
+    return b;
+}
+
+// What a successful read gives beyond the arrays: names, sense, integer
+// and marker columns, the objective constant and the notes.
+std::string model(const mpsio::problem &p) {
+    std::string s;
+    auto add = [&](const char *label, std::string_view v) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%-10s ", label);
+        (s += b).append(v) += '\n';
+    };
+    if (!p.problemname().empty())
+        add("problem", p.problemname());
+    const char *sense = p.sense < 0 ? "(maximise)" : "(minimise)";
+    add("objective", p.objectivename().empty() ? sense : std::string(p.objectivename()) + "  " + sense);
+    std::string sets;
+    const std::pair<const char *, std::string_view> named[] = {
+        {"RHS=", p.rhsname()}, {"RANGES=", p.rangesname()}, {"BOUNDS=", p.boundsname()}};
+    for (const auto &[label, name] : named)
+        if (!name.empty())
+            ((sets += sets.empty() ? "" : ", ") += label).append(name);
+    if (!sets.empty())
+        add("sets", sets);
+    int32_t integer = 0;
+    for (int8_t k : p.integrality)
+        integer += k != 0;
+    if (integer > 0)
+        add("integer", std::to_string(integer) + " columns");
+    if (p.markers > 0)
+        add("markers", std::to_string(p.markers) + " columns left out");
+    if (p.notes & MPSINP_NOTE_OBJRHS)
+        add("objective", "constant -RHS = " + shortg(p.objconstant));
+    for (std::string_view t : p.notetexts())
+        add("note", t);
+    return s;
+}
 
 std::string summary(const std::string &path, const mpsio::problem &p) {
     std::string s;
@@ -304,6 +403,8 @@ std::string summary(const std::string &path, const mpsio::problem &p) {
         add("message", p.message);
     if (p.freeform)
         add("warning", mpsio::freeformwarning);
+    if (p.ok())
+        s += model(p);
     return s;
 }
 
@@ -317,6 +418,7 @@ struct options {
     bool given[3] = {false, false, false}; // --max-rows, --max-cols, --max-nz
     mpsio::capacities cap;
     double infinity = 1.0e30;
+    mpsio::intbounds ib = mpsio::intbounds::binary;
     const char *path = nullptr;
     bool help = false;
     bool version = false;
@@ -358,6 +460,11 @@ int parseargs(int argc, char **argv, options &o) {
             const char *v;
             if (!value(v) || !todouble(v, o.infinity))
                 return fail("--infinity needs a number", "");
+        } else if (a == "--integer-bounds") {
+            const char *v;
+            if (!value(v) || (std::strcmp(v, "binary") != 0 && std::strcmp(v, "keep") != 0))
+                return fail("--integer-bounds needs binary or keep", "");
+            o.ib = std::strcmp(v, "keep") == 0 ? mpsio::intbounds::keep : mpsio::intbounds::binary;
         } else if (a == "--max-rows" || a == "--max-cols" || a == "--max-nz") {
             int k = a == "--max-rows" ? 0 : a == "--max-cols" ? 1 : 2;
             const char *v;
@@ -389,7 +496,7 @@ int parseargs(int argc, char **argv, options &o) {
 mpsio::problem readfile(options &o) {
     const char *source = std::strcmp(o.path, "-") == 0 ? "/dev/stdin" : o.path;
     if (o.allgiven())
-        return mpsio::read(source, o.cap, o.infinity);
+        return mpsio::read(source, o.cap, o.infinity, o.ib);
     const mpsio::readable src(source);
     if (src.failure()) {
         mpsio::problem p;
@@ -401,7 +508,7 @@ mpsio::problem readfile(options &o) {
     for (int k = 0; k < 3; ++k)
         if (o.given[k])
             *sized[k] = *o.capof(k);
-    return mpsio::read(src.path(), z, o.infinity);
+    return mpsio::read(src.path(), z, o.infinity, o.ib);
 }
 
 // The JSON is the same bytes everywhere: on Windows, standard output is
@@ -424,10 +531,15 @@ int report(const options &o, const mpsio::problem &p) {
         std::fprintf(stderr, "mpsread: cannot write the output\n");
         return 2;
     }
-    // With --json the outcome goes to standard error as well, so that a
-    // warning or a failure is never lost in a pipe.
-    if (o.asjson && !p.message.empty())
-        std::fprintf(stderr, "mpsread: %s: %s\n", p.ok() ? "warning" : "error", p.message.c_str());
+    // A failure is named on standard error with the line of its record;
+    // with --json a warning goes there as well, so that neither is lost in
+    // a pipe.
+    if (!p.ok() && p.line > 0)
+        std::fprintf(stderr, "%s:%lld: %s\n", o.path, static_cast<long long>(p.line), p.message.c_str());
+    else if (!p.ok())
+        std::fprintf(stderr, "%s: %s\n", o.path, p.message.c_str());
+    else if (o.asjson && !p.message.empty())
+        std::fprintf(stderr, "mpsread: warning: %s\n", p.message.c_str());
     if (o.asjson && p.freeform)
         std::fprintf(stderr, "mpsread: warning: %s\n", mpsio::freeformwarning);
     if (p.ok())

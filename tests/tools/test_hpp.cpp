@@ -22,37 +22,12 @@
 #include <zlib.h>
 #endif
 
+#include "fixture.h"
 #include "mpsinp.hpp"
 
 namespace {
 
 using mpsio::capacities;
-
-// A path for a fixture of this run, in a folder of its own under the
-// temporary folder (so that two runs at once never share a file), which is
-// removed with everything in it when the run ends.
-std::string fixture(const std::string &name) {
-    static const struct folder {
-        std::string path;
-        folder() {
-            std::string tmpl = testing::TempDir() + "mpsinp_hppXXXXXX";
-            if (!mkdtemp(tmpl.data()))
-                std::abort();
-            path = tmpl;
-        }
-        ~folder() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } dir;
-    return dir.path + "/" + name;
-}
-
-std::string writefile(const std::string &name, const std::string &text) {
-    std::string path = fixture(name + ".mps");
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
 
 // Both calls must agree on everything the routine returns.
 void expectsame(const mpsio::problem &a, const mpsio::problem &b) {
@@ -356,7 +331,8 @@ std::vector<std::string> mpsfilesin(const std::string &dir) {
 }
 
 // No fixed-format file is taken for free format; each reads with status 0
-// and its rows and columns exactly as sized.
+// and its rows and columns exactly as sized (the marker columns, left out,
+// counted).
 void expectfixed(const std::vector<std::string> &files) {
     ASSERT_FALSE(files.empty());
     for (const std::string &f : files) {
@@ -366,7 +342,7 @@ void expectfixed(const std::vector<std::string> &files) {
         EXPECT_FALSE(p.freeform);
         if (p.ok()) {
             EXPECT_EQ(p.cap.maxrows, p.nrows);
-            EXPECT_EQ(p.cap.maxcols, p.ncols);
+            EXPECT_EQ(p.cap.maxcols, p.ncols + p.markers);
         }
     }
 }

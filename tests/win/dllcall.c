@@ -23,7 +23,8 @@
    depths of the stack, 16 bytes apart.
 
    One call goes through a typed function pointer instead, as a C caller
-   would write it. */
+   would write it. The second reading routine, mpsinpx, found by its plain
+   name too, takes twenty-one addresses (84 bytes on 32-bit x86). */
 #include <windows.h>
 
 #include <math.h>
@@ -52,13 +53,13 @@ typedef void(__stdcall *mpsinp_fn)(const text *fname, int32_t *nrows, int32_t *n
                                    int32_t *status, text *message);
 
 #if defined(__i386__)
-/* int callstd(void *fn, void *const *args, int pad)
-   Calls fn with args[0..19] pushed on the stack, args[0] at the lowest
+/* int callstd(void *fn, void *const *args, int pad, int nargs)
+   Calls fn with args[0..nargs-1] pushed on the stack, args[0] at the lowest
    address, after moving the stack pointer down by pad bytes. Returns the
    stack pointer after the call minus the stack pointer before the pushes:
    0 when the callee removed its arguments. Sets callstd_regs to 1 when ebx,
    esi, edi or ebp came back changed. */
-int __cdecl callstd(void *fn, void *const *args, int pad);
+int __cdecl callstd(void *fn, void *const *args, int pad, int nargs);
 int32_t callstd_esp, callstd_ebp, callstd_regs;
 #define SAVED_REGS "ebx, esi, edi or ebp"
 __asm__(".text\n"
@@ -74,7 +75,7 @@ __asm__(".text\n"
         "    subl  16(%ebp), %esp\n"
         "    movl  %esp, _callstd_esp\n"
         "    movl  %ebp, _callstd_ebp\n"
-        "    movl  $20, %ecx\n"
+        "    movl  20(%ebp), %ecx\n"
         "1:  pushl -4(%edx,%ecx,4)\n"
         "    decl  %ecx\n"
         "    jnz   1b\n"
@@ -103,14 +104,15 @@ __asm__(".text\n"
         "    popl  %ebp\n"
         "    ret\n");
 #elif defined(__x86_64__)
-/* int callstd(void *fn, void *const *args, int pad)
-   Calls fn with args[0..3] in rcx, rdx, r8 and r9 and args[4..19] on the
-   stack above the 32-byte home area, the stack moved down by 4 * pad bytes
+/* int callstd(void *fn, void *const *args, int pad, int nargs)
+   Calls fn with args[0..3] in rcx, rdx, r8 and r9 and args[4..nargs-1]
+   (nargs 5 to 22) on the stack above the 32-byte home area, the stack
+   moved down by 4 * pad bytes
    (pad is 0, 4, 8 or 12, so the stack stays aligned to 16 bytes). Returns
    the stack pointer after the call minus the stack pointer before it: 0
    when the callee left it as it was. Sets callstd_regs to 1 when rbx, rbp,
    rsi, rdi, r12 to r15 or xmm6 to xmm15 came back changed. */
-int callstd(void *fn, void *const *args, int pad);
+int callstd(void *fn, void *const *args, int pad, int nargs);
 intptr_t callstd_rsp, callstd_rbp;
 int32_t callstd_regs;
 #define SAVED_REGS "rbx, rbp, rsi, rdi, r12 to r15 or xmm6 to xmm15"
@@ -143,18 +145,19 @@ __asm__(".text\n"
         "    movdqu %xmm13, 112(%rsp)\n"
         "    movdqu %xmm14, 128(%rsp)\n"
         "    movdqu %xmm15, 144(%rsp)\n"
-        /* Aligned to 16 here; then the pad, the home area and 16 arguments. */
+        /* Aligned to 16 here; then the pad, the home area and room for 18
+           arguments. */
         "    movslq %r8d, %r11\n"
         "    shlq  $2, %r11\n"
         "    subq  %r11, %rsp\n"
-        "    subq  $160, %rsp\n"
+        "    subq  $176, %rsp\n"
         "    movq  %rcx, %rax\n"
         "    movq  %rdx, %r10\n"
         "    movl  $4, %ecx\n"
         "1:  movq  (%r10,%rcx,8), %r11\n"
         "    movq  %r11, (%rsp,%rcx,8)\n"
         "    incl  %ecx\n"
-        "    cmpl  $20, %ecx\n"
+        "    cmpl  %r9d, %ecx\n"
         "    jne   1b\n"
         "    movq  0(%r10), %rcx\n"
         "    movq  8(%r10), %rdx\n"
@@ -319,7 +322,7 @@ static void run(call *c) {
                       c->values,   c->rhs,      c->lower,  c->upper, c->colcount, c->qcolcount, &c->infinity,
                       &c->maxrows, &c->maxcols, &c->maxnz, c->cost,  &c->status,  &c->mt};
     int pad = 4 * (calls++ % 4);
-    int delta = callstd(entry, args, pad);
+    int delta = callstd(entry, args, pad, 20);
     if (delta != 0)
         printf("FAIL [%s] stack pointer moved by %d bytes across the call (pad %d)\n", casename, delta, pad);
     if (callstd_regs)
@@ -476,6 +479,103 @@ static void sizing(HMODULE dll) {
     }
 }
 
+/* The second reading routine's extra argument, member by member as
+   mpsinp.h declares it. */
+typedef struct extra {
+    int32_t size, task;
+    char *names;
+    int64_t namecap;
+    int64_t *rownames, *colnames;
+    int64_t setnames[6];
+    int64_t namelen;
+    int8_t *colkind;
+    double objrhs;
+    int32_t sense, notes;
+    int64_t line, warnline;
+    int32_t maxrows, maxcols, maxnz, freeform;
+    int64_t namebytes;
+} extra;
+
+/* The same arrays, elements and guards alike. */
+static int samecall(const call *a, const call *b) {
+    return a->nrows == b->nrows && a->ncols == b->ncols && a->nnz == b->nnz && a->nqcols == b->nqcols &&
+           a->nqnz == b->nqnz && a->status == b->status &&
+           memcmp(a->message, b->message, sizeof a->message) == 0 &&
+           memcmp(a->rowind, b->rowind, sizeof *a->rowind * withguard(a->maxnz)) == 0 &&
+           memcmp(a->values, b->values, sizeof *a->values * withguard(a->maxnz)) == 0 &&
+           memcmp(a->rhs, b->rhs, sizeof *a->rhs * withguard(a->maxrows)) == 0 &&
+           memcmp(a->lower, b->lower, sizeof *a->lower * withguard(a->maxcols + a->maxrows)) == 0 &&
+           memcmp(a->upper, b->upper, sizeof *a->upper * withguard(a->maxcols + a->maxrows)) == 0 &&
+           memcmp(a->colcount, b->colcount, sizeof *a->colcount * withguard(a->maxcols)) == 0 &&
+           memcmp(a->qcolcount, b->qcolcount, sizeof *a->qcolcount * withguard(a->maxcols + 1)) == 0 &&
+           memcmp(a->cost, b->cost, sizeof *a->cost * withguard(a->maxcols)) == 0;
+}
+
+/* Name k of the offsets at: names[at[k] .. at[k + 1]) is want. */
+static int nameis(const char *names, const int64_t *at, int k, const char *want) {
+    return at[k + 1] - at[k] == (int64_t)strlen(want) && memcmp(names + at[k], want, strlen(want)) == 0;
+}
+
+/* The second reading routine, found by its plain name and called as
+   __stdcall with twenty-one addresses (84 bytes on 32-bit x86): on afiro,
+   with names and column kinds, its twenty outputs are mpsinp's, and the
+   names are the file's. */
+static void extended(HMODULE dll) {
+    casename = "mpsinpx";
+    void *fn = (void *)GetProcAddress(dll, "mpsinpx");
+    CHECK(fn != NULL);
+    CHECK(GetProcAddress(dll, "mpsinpx@84") == NULL && GetProcAddress(dll, "_mpsinpx@84") == NULL);
+    if (!fn)
+        return;
+    call a, b;
+    setup(&a, "tests/data/afiro.mps", 30, 40, 100);
+    setup(&b, "tests/data/afiro.mps", 30, 40, 100);
+    run(&a);
+    enum { namecap = 600 };
+    char names[namecap + guard];
+    int64_t rownames[31 + guard], colnames[41 + guard];
+    int8_t colkind[40 + guard];
+    memset(names, '#', sizeof names);
+    memset(colkind, 99, sizeof colkind);
+    extra x;
+    memset(&x, 0, sizeof x);
+    x.size = sizeof x;
+    x.names = names;
+    x.namecap = namecap;
+    x.rownames = rownames;
+    x.colnames = colnames;
+    x.colkind = colkind;
+    void *args[21] = {&b.ft,      &b.nrows,   &b.ncols, &b.nnz,  &b.nqcols,  &b.nqnz,     b.rowind,
+                      b.values,   b.rhs,      b.lower,  b.upper, b.colcount, b.qcolcount, &b.infinity,
+                      &b.maxrows, &b.maxcols, &b.maxnz, b.cost,  &b.status,  &b.mt,       &x};
+    int pad = 4 * (calls++ % 4);
+    int delta = callstd(fn, args, pad, 21);
+    if (delta != 0)
+        printf("FAIL [%s] stack pointer moved by %d bytes across the call (pad %d)\n", casename, delta, pad);
+    if (callstd_regs)
+        printf("FAIL [%s] %s changed across the call (pad %d)\n", casename, SAVED_REGS, pad);
+    failures += delta != 0 || callstd_regs;
+    checkguards(&b);
+    CHECK(a.status == 0 && b.status == 0);
+    CHECK(samecall(&a, &b));
+    CHECK(b.nrows == 27 && b.ncols == 32);
+    CHECK(x.line == 0 && x.sense == 1 && x.objrhs == 0 && x.notes == 0);
+    CHECK(x.namelen > 0 && x.namelen <= namecap && names[namecap] == '#');
+    CHECK(rownames[27] == colnames[0]);
+    CHECK(nameis(names, rownames, 0, "R09") && nameis(names, rownames, 2, "X05") &&
+          nameis(names, rownames, 26, "X51"));
+    CHECK(nameis(names, colnames, 0, "X01") && nameis(names, colnames, 31, "X39"));
+    CHECK(nameis(names, x.setnames, 0, "AFIRO") && nameis(names, x.setnames, 1, "COST") &&
+          nameis(names, x.setnames, 2, "B") && nameis(names, x.setnames, 3, "") &&
+          nameis(names, x.setnames, 4, ""));
+    int kindsok = 1;
+    for (int j = 0; j < 32; ++j)
+        kindsok &= colkind[j] == 0;
+    CHECK(kindsok && colkind[32] == 99);
+    teardown(&a);
+    teardown(&b);
+}
+
 /* A quadratic objective: the lower triangle after the matrix entries. */
 static void quadratic(void) {
     casename = "quadratic";
@@ -607,6 +707,7 @@ int main(int argc, char **argv) {
     afiro("tests/data/afiro.mps.gz"); /* inflated by the DLL's own zlib */
 #endif
     sizing(dll);
+    extended(dll);
     quadratic();
     frow();
     missing();

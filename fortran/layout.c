@@ -1,0 +1,35 @@
+/* layout.c - the C layout of mpsinp_extra, for the Fortran test that
+   compares it with type(mpsinp_extra): its size, then the offset of each
+   member in the order of the struct. Gives the number of values written. */
+#include <stddef.h>
+#include <stdint.h>
+
+#include "mpsinp.h"
+
+int32_t mpsinp_extra_layout(int64_t *out) {
+    static const size_t at[] = {
+        sizeof(mpsinp_extra),
+        offsetof(mpsinp_extra, size),
+        offsetof(mpsinp_extra, task),
+        offsetof(mpsinp_extra, names),
+        offsetof(mpsinp_extra, namecap),
+        offsetof(mpsinp_extra, rownames),
+        offsetof(mpsinp_extra, colnames),
+        offsetof(mpsinp_extra, setnames),
+        offsetof(mpsinp_extra, namelen),
+        offsetof(mpsinp_extra, colkind),
+        offsetof(mpsinp_extra, objrhs),
+        offsetof(mpsinp_extra, sense),
+        offsetof(mpsinp_extra, notes),
+        offsetof(mpsinp_extra, line),
+        offsetof(mpsinp_extra, warnline),
+        offsetof(mpsinp_extra, maxrows),
+        offsetof(mpsinp_extra, maxcols),
+        offsetof(mpsinp_extra, maxnz),
+        offsetof(mpsinp_extra, freeform),
+        offsetof(mpsinp_extra, namebytes),
+    };
+    for (size_t k = 0; k < sizeof at / sizeof at[0]; ++k)
+        out[k] = (int64_t)at[k];
+    return (int32_t)(sizeof at / sizeof at[0]);
+}

@@ -1,0 +1,98 @@
+! test_extra.f90 - type(mpsinp_extra) has the C struct's layout (its size
+! and every member's offset, as layout.c gives them), and mpsinpx called
+! from Fortran sizes and reads a mixed-integer file (the path from the
+! command line: tests/tools/data/mip.mps) with its names and column kinds.
+program test_extra
+    use, intrinsic :: iso_c_binding, only: c_int8_t, c_int32_t, c_int64_t, c_intptr_t, c_double, c_char, &
+                                           c_loc, c_sizeof, c_ptr
+    use mpsinp_f
+    implicit none
+    interface
+        function mpsinp_extra_layout(out) bind(c, name='mpsinp_extra_layout') result(n)
+            import :: c_int32_t, c_int64_t
+            integer(c_int64_t), intent(out) :: out(*)
+            integer(c_int32_t) :: n
+        end function mpsinp_extra_layout
+    end interface
+    type(mpsinp_extra), target :: x
+    integer(c_int64_t) :: c(32), f(20)
+    integer(c_int32_t), parameter :: maxrows = 5, maxcols = 8, maxnz = 20
+    integer(c_int64_t), parameter :: namecap = 400
+    character(kind=c_char, len=mpsinp_textlen), target :: fname, message
+    character(kind=c_char, len=namecap), target :: names
+    integer(c_int64_t), target :: rownames(maxrows + 1), colnames(maxcols + 1)
+    integer(c_int8_t), target :: colkind(maxcols)
+    integer(c_int32_t) :: nrows, ncols, nnz, nqcols, nqnz, status
+    integer(c_int32_t) :: rowind(maxnz), colcount(maxcols), qcolcount(maxcols + 1)
+    real(c_double) :: values(maxnz), rhs(maxrows), lower(maxcols + maxrows), upper(maxcols + maxrows)
+    real(c_double) :: cost(maxcols)
+    real(c_double), parameter :: inf = 1.0d30
+    integer :: fails = 0, k
+
+    ! The layout.
+    call check(mpsinp_extra_layout(c) == 20, 'members counted in layout.c')
+    f = [int(c_sizeof(x), c_int64_t), at(c_loc(x%size)), at(c_loc(x%task)), at(c_loc(x%names)), &
+         at(c_loc(x%namecap)), at(c_loc(x%rownames)), at(c_loc(x%colnames)), at(c_loc(x%setnames)), &
+         at(c_loc(x%namelen)), at(c_loc(x%colkind)), at(c_loc(x%objrhs)), at(c_loc(x%sense)), &
+         at(c_loc(x%notes)), at(c_loc(x%line)), at(c_loc(x%warnline)), at(c_loc(x%maxrows)), &
+         at(c_loc(x%maxcols)), at(c_loc(x%maxnz)), at(c_loc(x%freeform)), at(c_loc(x%namebytes))]
+    do k = 1, 20
+        if (f(k) /= c(k)) print '(a, i0, a, i0, a, i0)', 'value ', k, ': Fortran ', f(k), ', C ', c(k)
+    end do
+    call check(all(f == c(1:20)), 'size and offsets of type(mpsinp_extra)')
+
+    if (command_argument_count() /= 1) stop 2
+    call get_command_argument(1, fname)
+
+    ! The sizing task: capacities and the names' room; the arrays left alone.
+    message = ' '
+    x%size = int(c_sizeof(x), c_int32_t)
+    x%task = mpsinp_size
+    nrows = -7
+    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == 0 .and. nrows == -7, 'sizing: status 0, the counters left alone')
+    call check(x%maxrows == 2 .and. x%maxcols == 6 .and. x%freeform == 0, 'sizing: capacities')
+    call check(x%namebytes > 0 .and. x%namebytes <= namecap, 'sizing: the names'' room')
+
+    ! The read, with names and kinds.
+    x%task = mpsinp_read
+    x%names = c_loc(names)
+    x%namecap = namecap
+    x%rownames = c_loc(rownames)
+    x%colnames = c_loc(colnames)
+    x%colkind = c_loc(colkind)
+    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == 0 .and. nrows == 2 .and. ncols == 6, 'read: status and counts')
+    call check(x%namelen == x%namebytes, 'read: the names take the room sized')
+    call check(names(rownames(1) + 1:rownames(2)) == 'LIM1' .and. names(rownames(2) + 1:rownames(3)) == 'LIM2', &
+               'row names')
+    call check(names(colnames(2) + 1:colnames(3)) == 'MARKER' .and. names(colnames(4) + 1:colnames(5)) == 'Y2', &
+               'column names, a marker column''s from field 2')
+    call check(names(x%setnames(1) + 1:x%setnames(2)) == 'MIPX' .and. &
+               names(x%setnames(2) + 1:x%setnames(3)) == 'PROFIT', 'problem and objective names')
+    call check(all(colkind(1:6) == int([0, 2, 1, 5, 2, 13], c_int8_t)), 'column kinds')
+    call check(x%sense == 1 .and. x%objrhs == -2.5d0 .and. x%notes == mpsinp_note_objrhs, 'sense, RHS, notes')
+
+    if (fails > 0) stop 1
+    print '(a)', 'ok'
+
+contains
+
+    ! The offset of a member of x.
+    integer(c_int64_t) function at(p)
+        type(c_ptr), intent(in) :: p
+        at = int(transfer(p, 0_c_intptr_t) - transfer(c_loc(x), 0_c_intptr_t), c_int64_t)
+    end function at
+
+    subroutine check(ok, what)
+        logical, intent(in) :: ok
+        character(len=*), intent(in) :: what
+        if (.not. ok) then
+            print '(2a)', 'FAILED: ', what
+            fails = fails + 1
+        end if
+    end subroutine check
+
+end program test_extra
