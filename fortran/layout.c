@@ -28,6 +28,8 @@ int32_t mpsinp_extra_layout(int64_t *out) {
         offsetof(mpsinp_extra, maxnz),
         offsetof(mpsinp_extra, freeform),
         offsetof(mpsinp_extra, namebytes),
+        offsetof(mpsinp_extra, format),
+        offsetof(mpsinp_extra, formatread),
     };
     for (size_t k = 0; k < sizeof at / sizeof at[0]; ++k)
         out[k] = (int64_t)at[k];

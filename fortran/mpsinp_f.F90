@@ -16,7 +16,7 @@ module mpsinp_f
     implicit none
     private
     public :: mpsinp, mpsinpx, mpsinp_text, mpsinp_extra, mpsinp_textlen, text_of
-    public :: mpsinp_read, mpsinp_size
+    public :: mpsinp_read, mpsinp_size, mpsinp_fixed, mpsinp_free, mpsinp_auto
     public :: mpsinp_kind_integer, mpsinp_kind_marker, mpsinp_kind_bounded, mpsinp_kind_binary
     public :: mpsinp_note_mibound, mpsinp_note_erange, mpsinp_note_negrange, mpsinp_note_extran, &
               mpsinp_note_objrhs, mpsinp_note_secondset, mpsinp_note_boundtype, mpsinp_note_header, &
@@ -25,6 +25,7 @@ module mpsinp_f
     integer, parameter :: mpsinp_textlen = 99
 
     integer(c_int32_t), parameter :: mpsinp_read = 0, mpsinp_size = 1
+    integer(c_int32_t), parameter :: mpsinp_fixed = 0, mpsinp_free = 1, mpsinp_auto = 2
     integer, parameter :: mpsinp_kind_integer = 1, mpsinp_kind_marker = 2, mpsinp_kind_bounded = 4, &
                           mpsinp_kind_binary = 8
     integer, parameter :: mpsinp_note_mibound = 1, mpsinp_note_erange = 2, mpsinp_note_negrange = 4, &
@@ -56,6 +57,8 @@ module mpsinp_f
         integer(c_int32_t) :: maxrows = 0, maxcols = 0, maxnz = 0 ! out (mpsinp_size): capacities
         integer(c_int32_t) :: freeform = 0           ! out (mpsinp_size)
         integer(c_int64_t) :: namebytes = 0          ! out (mpsinp_size): room for the names
+        integer(c_int32_t) :: format = mpsinp_fixed  ! in: mpsinp_fixed, mpsinp_free or mpsinp_auto
+        integer(c_int32_t) :: formatread = 0         ! out: mpsinp_fixed or mpsinp_free, the layout read
     end type mpsinp_extra
 
     interface
