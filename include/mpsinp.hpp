@@ -103,6 +103,14 @@ inline constexpr const char *freeformwarning =
 // routine wrote (keep: [0, inf) for the first).
 enum class intbounds { binary, keep };
 
+// The layout a file is read in: fixed columns, free format (fields apart
+// by blanks, names of any length), or automatic: free when the NAME record
+// ends in FREE or one of the first records can't be fixed columns.
+enum class format : int32_t { fixed = MPSINP_FIXED, free = MPSINP_FREE, automatic = MPSINP_AUTO };
+
+// "fixed" or "free": the name of a layout read.
+inline const char *formatname(format f) { return f == format::free ? "free" : "fixed"; }
+
 // The texts of the notes, MPSINP_NOTE_ bit k's at index k.
 inline constexpr const char *notetext[] = {
     "MI bound: the upper bound is set to 0",
@@ -128,13 +136,15 @@ inline std::vector<std::string_view> notelist(int32_t bits) {
 
 // What the sizing task returned.
 struct sizing {
-    bool called = false;   // the sizing task ran; false: the layer refused (see message)
-    int32_t status = -1;   // 0 capacities found, -1 file or contents, -2 memory
-    std::string message;   // the routine's message without trailing blanks
-    capacities cap;        // with status 0: capacities with which the call has room
-    bool freeform = false; // with status 0: the file looks like free-format MPS
-    int64_t namebytes = 0; // with status 0: room for the names
-    int64_t line = 0;      // otherwise: the line of the record refused, 0 for none
+    bool called = false;              // the sizing task ran; false: the layer refused (see message)
+    int32_t status = -1;              // 0 capacities found, -1 file or contents, -2 memory
+    std::string message;              // the routine's message without trailing blanks
+    capacities cap;                   // with status 0: capacities with which the call has room
+    bool freeform = false;            // with status 0: the file looks like free-format MPS, or was
+                                      // sized as free format
+    int64_t namebytes = 0;            // with status 0: room for the names
+    format asked = format::automatic; // the layout the file was sized in
+    int64_t line = 0;                 // otherwise: the line of the record refused, 0 for none
 
     bool ok() const { return status == 0; }
 };
@@ -146,16 +156,17 @@ struct problem {
     // message are its own (the counts are then 0 and the arrays empty);
     // with sized false the layer refused (see message).
     bool called = false;
-    int32_t status = -1;   // 0 success, -1 file/content/capacity, -2 memory
-    std::string message;   // the routine's message without trailing blanks
-    double infinity = 0;   // the value passed for an infinite bound
-    capacities cap;        // what the routine was given
-    bool sized = false;    // the sizing task ran: the capacities come from it (a pass more)
-    bool freeform = false; // the sizing task found that the file looks like
-                           // free-format MPS, which is not read as such: the
-                           // arrays hold what fixed columns give (often
-                           // nonsense, possibly with status 0). Never set
-                           // when the capacities were given.
+    int32_t status = -1;         // 0 success, -1 file/content/capacity, -2 memory
+    std::string message;         // the routine's message without trailing blanks
+    double infinity = 0;         // the value passed for an infinite bound
+    capacities cap;              // what the routine was given
+    bool sized = false;          // the sizing task ran: the capacities come from it (a pass more)
+    bool freeform = false;       // the file was read by the fixed layout, and the
+                                 // sizing task found that it looks like free-format
+                                 // MPS: the arrays hold what fixed columns give
+                                 // (often nonsense, possibly with status 0). Never
+                                 // set when the capacities were given.
+    format read = format::fixed; // the layout read: format::fixed or format::free
 
     int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0;
     std::vector<int32_t> rowind;    // nnz matrix rows, then nqnz quadratic rows
@@ -501,7 +512,7 @@ class readable {
 };
 
 // One call of the sizing task on the file at path.
-inline sizing size(const std::string &path) {
+inline sizing size(const std::string &path, format layout = format::automatic) {
     sizing z;
     if (const char *why = detail::badpath(path)) {
         z.message = why;
@@ -513,6 +524,8 @@ inline sizing size(const std::string &path) {
     int32_t n[5] = {0, 0, 0, 0, 0}, iv[3] = {0, 0, 0}, cap[3] = {0, 0, 0}, status = -1;
     double dv[4] = {0, 0, 0, 0}, inf = 0;
     mpsinp_extra x = detail::extra(MPSINP_SIZE);
+    x.format = static_cast<int32_t>(layout);
+    z.asked = layout;
     mpsinpx(&f.text, &n[0], &n[1], &n[2], &n[3], &n[4], &iv[0], &dv[0], &dv[1], &dv[2], &dv[3], &iv[1],
             &iv[2], &inf, &cap[0], &cap[1], &cap[2], &dv[0], &status, &mt.text, &x);
     z.called = true;
@@ -533,7 +546,7 @@ namespace detail {
 // names, exactly as a C caller makes it: every array has the number of
 // elements that the routine may use.
 inline problem call(const std::string &path, const capacities &cap, int64_t namecap, double infinity,
-                    intbounds ib) {
+                    intbounds ib, format layout) {
     if (const char *why = badpath(path))
         return refuse(-1, why);
     problem p;
@@ -562,6 +575,7 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
     pathtext f(path);
     msgtext mt;
     mpsinp_extra x = extra(MPSINP_READ);
+    x.format = static_cast<int32_t>(layout);
     x.names = p.names.data();
     x.namecap = namecap;
     x.rownames = p.rownames.data();
@@ -577,6 +591,7 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
     p.line = x.line;
     p.warnline = x.warnline;
     p.notes = x.notes;
+    p.read = x.formatread == MPSINP_FREE ? format::free : format::fixed;
     if (status == 0) {
         const std::size_t r = size(p.nrows), c = size(p.ncols);
         p.rowind.resize(size(p.nnz) + size(p.nqnz));
@@ -618,13 +633,14 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
 
 // One call of the routine with the given capacities, exactly as a C caller
 // makes it: every array has the number of elements that the routine may
-// use, and the names room for names of the fixed layout. Negative
-// capacities are passed on; the routine refuses them. The file is read
-// once.
+// use, and the names room for names of the fixed layout (a free-format
+// file with longer names needs the sizing task's room: read(path, size())).
+// Negative capacities are passed on; the routine refuses them. The file is
+// read once.
 inline problem read(const std::string &path, const capacities &cap,
                     double infinity = std::numeric_limits<double>::infinity(),
-                    intbounds ib = intbounds::binary) {
-    return detail::call(path, cap, detail::namesroom(cap), infinity, ib);
+                    intbounds ib = intbounds::binary, format layout = format::automatic) {
+    return detail::call(path, cap, detail::namesroom(cap), infinity, ib, layout);
 }
 
 // Reads the file at path with the capacities of a sizing of it, z (from
@@ -641,9 +657,9 @@ inline problem read(const std::string &path, const sizing &z,
         p.line = z.line;
         return p;
     }
-    problem p = detail::call(path, z.cap, z.namebytes, infinity, ib);
+    problem p = detail::call(path, z.cap, z.namebytes, infinity, ib, z.asked);
     p.sized = true;
-    p.freeform = z.freeform;
+    p.freeform = z.freeform && p.read == format::fixed;
     return p;
 }
 
@@ -651,11 +667,11 @@ inline problem read(const std::string &path, const sizing &z,
 // over the file, or over its copy for a source that can be read only once
 // (readable above).
 inline problem read(const std::string &path, double infinity = std::numeric_limits<double>::infinity(),
-                    intbounds ib = intbounds::binary) {
+                    intbounds ib = intbounds::binary, format layout = format::automatic) {
     const readable src(path);
     if (src.failure())
         return detail::refuse(-1, src.failure());
-    return read(src.path(), size(src.path()), infinity, ib);
+    return read(src.path(), size(src.path(), layout), infinity, ib);
 }
 
 } // namespace mpsio

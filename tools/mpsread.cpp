@@ -45,9 +45,9 @@ namespace {
 
 const char usage[] = "usage: mpsread [options] FILE\n"
                      "\n"
-                     "Reads the fixed-column MPS file FILE (- for standard input) and prints a\n"
-                     "summary: problem size, entries, quadratic entries, row types (from the\n"
-                     "row bounds), column bound types and the outcome, then the problem,\n"
+                     "Reads the MPS file FILE (- for standard input), fixed or free format, and\n"
+                     "prints a summary: problem size, entries, quadratic entries, row types (from\n"
+                     "the row bounds), column bound types and the outcome, then the problem,\n"
                      "objective and set names, the objective sense, the integer columns, the\n"
                      "marker columns left out, the objective constant and the notes. The\n"
                      "routine's message is printed as it came back; a warning (status 0 with a\n"
@@ -63,6 +63,10 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "                  (all three given: the file is read once, no sizing pass;\n"
                      "                  without them a pipe or FIFO is copied to $TMPDIR first)\n"
                      "  --infinity X    value written for an infinite bound (default 1e30)\n"
+                     "  --format fixed|free|auto\n"
+                     "                  the layout: fixed columns, free format, or automatic (the\n"
+                     "                  default: free when the NAME record ends in FREE or one of\n"
+                     "                  the first records can't be fixed columns)\n"
                      "  --integer-bounds binary|keep\n"
                      "                  bounds of an integer column that no BOUNDS record names,\n"
                      "                  and of a BV column: [0, 1] (binary, the default) or the\n"
@@ -248,6 +252,8 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
     j.text(!p.sized ? "given" : p.called ? "sized" : "refused");
     j.key("freeform");
     j.put(p.freeform ? "true" : "false");
+    j.key("format");
+    j.text(mpsio::formatname(p.read));
     j.key("nrows");
     j.number(p.nrows);
     j.key("ncols");
@@ -352,6 +358,7 @@ std::string summary(const std::string &path, const mpsio::problem &p) {
         s += b;
     };
     add("file", path);
+    add("format", mpsio::formatname(p.read));
     add("rows", std::to_string(p.nrows));
     add("columns", std::to_string(p.ncols));
     add("entries", std::to_string(p.nnz));
@@ -419,6 +426,7 @@ struct options {
     mpsio::capacities cap;
     double infinity = 1.0e30;
     mpsio::intbounds ib = mpsio::intbounds::binary;
+    mpsio::format form = mpsio::format::automatic;
     const char *path = nullptr;
     bool help = false;
     bool version = false;
@@ -460,6 +468,14 @@ int parseargs(int argc, char **argv, options &o) {
             const char *v;
             if (!value(v) || !todouble(v, o.infinity))
                 return fail("--infinity needs a number", "");
+        } else if (a == "--format") {
+            const char *v;
+            if (!value(v) ||
+                (std::strcmp(v, "fixed") != 0 && std::strcmp(v, "free") != 0 && std::strcmp(v, "auto") != 0))
+                return fail("--format needs fixed, free or auto", "");
+            o.form = std::strcmp(v, "fixed") == 0  ? mpsio::format::fixed
+                     : std::strcmp(v, "free") == 0 ? mpsio::format::free
+                                                   : mpsio::format::automatic;
         } else if (a == "--integer-bounds") {
             const char *v;
             if (!value(v) || (std::strcmp(v, "binary") != 0 && std::strcmp(v, "keep") != 0))
@@ -496,14 +512,14 @@ int parseargs(int argc, char **argv, options &o) {
 mpsio::problem readfile(options &o) {
     const char *source = std::strcmp(o.path, "-") == 0 ? "/dev/stdin" : o.path;
     if (o.allgiven())
-        return mpsio::read(source, o.cap, o.infinity, o.ib);
+        return mpsio::read(source, o.cap, o.infinity, o.ib, o.form);
     const mpsio::readable src(source);
     if (src.failure()) {
         mpsio::problem p;
         p.message = src.failure();
         return p;
     }
-    mpsio::sizing z = mpsio::size(src.path());
+    mpsio::sizing z = mpsio::size(src.path(), o.form);
     int32_t *sized[3] = {&z.cap.maxrows, &z.cap.maxcols, &z.cap.maxnz};
     for (int k = 0; k < 3; ++k)
         if (o.given[k])

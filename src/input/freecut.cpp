@@ -175,8 +175,22 @@ freecut nextfree(source &s, record &rec, freelayout layout) {
 }
 
 bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
+    // Only what the fixed layout reads of the line counts: up to a "*" that
+    // starts a comment there (anywhere but in the 2nd to 8th column of a
+    // name field); one in columns 1 to 3 makes the line a comment.
+    for (std::size_t col = 0; col < len && col < static_cast<std::size_t>(layout::width); ++col) {
+        if (text[col] != '*')
+            continue;
+        bool inname = false;
+        for (layout::field f : {layout::name1, layout::name2, layout::name3})
+            inname |= col > static_cast<std::size_t>(f.start) && col < static_cast<std::size_t>(f.end());
+        if (!inname) {
+            len = col;
+            break;
+        }
+    }
     auto at = [&](int col) { return static_cast<std::size_t>(col) < len ? text[col] : ' '; };
-    if (len == 0 || at(0) == '*')
+    if (len <= static_cast<std::size_t>(layout::code.end()))
         return false;
     constexpr int gaps[] = {3, 12, 13, 22, 23, 36, 37, 38, 47, 48}; // from 0
     for (int col : gaps)

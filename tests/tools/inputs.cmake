@@ -10,7 +10,8 @@
 #                   copied once, then sized and read as FILE is; the copy
 #                   is gone afterwards
 #   MODE=gzip       FILE compressed with gzip: the same output as FILE
-#   MODE=free       free-format files: the warning, in the summary and with
+#   MODE=free       free-format files: read as such by default and with
+#                   --format free; read by --format fixed, the warning, in the summary and with
 #                   --json, and none with the capacities given
 # Each output is compared without its first line (the file's name).
 cmake_minimum_required(VERSION 3.20)
@@ -127,14 +128,27 @@ elseif(MODE STREQUAL "free")
   file(WRITE "${WORK}/long_names.mps" "${long}RHS\n    rhs  constraint_1  4.0\nENDATA\n")
   foreach(f name_free long_names)
     set(path "${WORK}/${f}.mps")
-    sh("${P} '${path}'")
+    # Read by the fixed layout, on purpose: the warning.
+    sh("${P} --format fixed '${path}'")
     expect("${f}: no free-format warning in the summary" out MATCHES "\nstatus +[-0-9]+\n(message [^\n]*\n)?warning +${warn}\n")
-    sh("${P} --json '${path}'")
+    expect("${f}: not read as fixed" out MATCHES "^file +[^\n]*\nformat +fixed\n")
+    sh("${P} --format fixed --json '${path}'")
     expect("${f}: --json says no free format" out MATCHES "\"freeform\": true")
     expect("${f}: --json gives no warning on standard error" err MATCHES "mpsread: warning: ${warn}\n")
-    sh("${P} ${capline} '${path}'")
+    sh("${P} --format fixed ${capline} '${path}'")
     string(FIND "${out}${err}" "free-format" at)
     expect("${f}: a warning without a sizing pass" at EQUAL -1)
+    # Read automatically (the default) or as free format: read as free,
+    # without the warning.
+    foreach(opt "" "--format free" "--format auto")
+      sh("${P} ${opt} '${path}'")
+      expect("${f} ${opt}: not read" rc EQUAL 0)
+      expect("${f} ${opt}: not read as free format" out MATCHES "^file +[^\n]*\nformat +free\n")
+      string(FIND "${out}${err}" "free-format" at)
+      expect("${f} ${opt}: the warning on a file read as free format" at EQUAL -1)
+      sh("${P} ${opt} --json '${path}'")
+      expect("${f} ${opt}: --json says not free" out MATCHES "\"format\": \"free\"")
+    endforeach()
   endforeach()
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")

@@ -91,7 +91,7 @@ const sizecase sizecases[] = {
      nullptr},
     // A header the section does not end at is one of its records.
     {"bounds in columns",
-     "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X    1.0\nENDATA\n",
+     "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X                  1.0\nENDATA\n",
      -1,
      {},
      "Wrong MPS file"},
@@ -302,20 +302,35 @@ void PrintTo(const freecase &k, std::ostream *os) { *os << k.name; }
 
 class freeformat : public testing::TestWithParam<freecase> {};
 
-// The warning is set when the sizing pass ran, and what the routine
-// returns is the same as with those capacities given (no warning then).
+// Read by the fixed layout, the warning is set when the sizing pass ran,
+// and what the routine returns is the same as with those capacities given
+// (no warning then). Read automatically, the file is read as free format,
+// with no warning, as free format read on purpose.
 TEST_P(freeformat, warnsWithoutChangingTheResult) {
     std::string path = writefile(std::string("free_") + GetParam().name, GetParam().text);
-    mpsio::sizing z = mpsio::size(path);
+    mpsio::sizing z = mpsio::size(path, mpsio::format::fixed);
     ASSERT_TRUE(z.ok()) << z.message;
     EXPECT_TRUE(z.freeform);
-    mpsio::problem p = mpsio::read(path, 1.0e30);
+    mpsio::problem p = mpsio::read(path, 1.0e30, mpsio::intbounds::binary, mpsio::format::fixed);
     EXPECT_TRUE(p.sized);
     EXPECT_TRUE(p.freeform);
-    mpsio::problem given = mpsio::read(path, z.cap, 1.0e30);
+    EXPECT_EQ(p.read, mpsio::format::fixed);
+    mpsio::problem given = mpsio::read(path, z.cap, 1.0e30, mpsio::intbounds::binary, mpsio::format::fixed);
     EXPECT_FALSE(given.sized);
     EXPECT_FALSE(given.freeform);
     expectsame(p, given);
+
+    for (mpsio::format f : {mpsio::format::automatic, mpsio::format::free}) {
+        mpsio::problem q = mpsio::read(path, 1.0e30, mpsio::intbounds::binary, f);
+        ASSERT_TRUE(q.ok()) << q.message;
+        EXPECT_EQ(q.read, mpsio::format::free);
+        EXPECT_FALSE(q.freeform);
+        EXPECT_GT(q.nnz, 0);
+        EXPECT_EQ(q.colname(0).substr(0, 1),
+                  GetParam().text.find("variable_") != std::string::npos ? "v" : "x");
+        mpsio::problem r = mpsio::read(path, mpsio::size(path, f), 1.0e30);
+        expectsame(q, r);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(files, freeformat, testing::ValuesIn(freecases),

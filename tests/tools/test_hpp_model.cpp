@@ -356,7 +356,7 @@ struct linecase {
 const linecase linecases[] = {
     // BOUNDS and its record are two columns; ENDATA, where RHS should
     // stand, fails.
-    {"bounds_in_columns", "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X    1.0\nENDATA\n", 7},
+    {"bounds_in_columns", "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X                  1.0\nENDATA\n", 7},
     // A comment line counts; the second column of QUADOBJ comes before
     // the first.
     {"quadobj_order",
