@@ -763,10 +763,10 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
     # not.
     store = names or code != _FIXED
     call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code)
-    if (guessed and not sized and code != _FIXED and call[0] == -1 and call[1] == _NOSTORE
-            and os.path.isfile(raw)):
+    short = (call[0] == -1 and call[1] == _NOSTORE) or (call[0] == 0 and call[2].notes & NOTE_NAMESROOM)
+    if guessed and not sized and code != _FIXED and short and os.path.isfile(raw):
         # The capacities were given but the room for the names guessed, and
-        # this file's are longer: the room they take, and the call again.
+        # this file's take more: the room they take, and the call again.
         z = size(raw, FORMATS[code])
         if z.status == 0 and z.namebytes > namecap:
             namecap = z.namebytes
