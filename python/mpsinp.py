@@ -1,5 +1,6 @@
-"""Read fixed-column MPS files (linear and quadratic programmes) into NumPy
-arrays through the mpsinp shared library, with ctypes; no compiled extension.
+"""Read MPS files (linear and quadratic programmes), in fixed columns or in
+free format, into NumPy arrays through the mpsinp shared library, with
+ctypes; no compiled extension.
 
     import mpsinp
     p = mpsinp.read("afiro.mps")          # a Problem of NumPy arrays
@@ -11,6 +12,8 @@ arrays through the mpsinp shared library, with ctypes; no compiled extension.
     r = milp(**p.to_milp())              # integer columns kept; p.sense * r.fun
                                          # + p.objective_constant: the file's objective
     p.row_names[0], p.col_names[-1]      # names, decoded when asked for
+    p.format                             # "fixed" or "free": the layout read
+    mpsinp.read("long.mps", format="free")  # or "fixed"; default "auto"
 
 The problem as the file means it: columns between INTORG and INTEND
 markers, and those with a BV, LI or UI bound, are integer columns
@@ -23,8 +26,13 @@ entry gives objective_rhs and objective_constant = -objective_rhs, as
 HiGHS, SCIP and Clp take it. What the file held that the arrays do not
 show is in notes (texts in NOTE_TEXTS).
 
-From the command line, python3 -m mpsinp FILE prints the summary that
-mpsread FILE prints.
+The layout: format="auto" (the default) reads free format when the NAME
+record ends in FREE or one of the first records can't be fixed columns,
+otherwise fixed columns; "fixed" and "free" choose. Free format: fields
+apart by blanks or tabs, names of up to 255 characters.
+
+From the command line, python3 -m mpsinp [--format fixed|free|auto] FILE
+prints the summary that mpsread [--format ...] FILE prints.
 
 The quadratic objective: the objective is c'x + 1/2 x'Qx with Q symmetric.
 The arrays hold Q's lower triangle, diagonal included, each element once, as
@@ -53,9 +61,10 @@ itself. It raises MpsError when the sizing routine or the call returns
 status -1 (the file, its contents or a capacity) or -2 (working storage),
 and passes a quadratic warning (status 0 with a message:
 a QUADOBJ entry was skipped) to warnings.warn as an MpsWarning. When the
-sizing pass finds that the file looks like free-format MPS, which this
-library does not read, read() issues an MpsWarning too and sets the
-Problem's freeform to True; what the call returned is not changed.
+file is read as fixed columns (format="fixed") and the sizing pass finds
+that it looks like free-format MPS, read() issues an MpsWarning too and
+sets the Problem's freeform to True; what the call returned is not
+changed. A file read as free format gets no such warning.
 
 Arrays keep the routine's numbering: rowind holds row and column numbers
 counted from 1. to_scipy() converts to the 0-based indices of SciPy.
@@ -153,7 +162,8 @@ class MpsError(Exception):
 
 class MpsWarning(UserWarning):
     """A quadratic record was skipped (the problem was still read), the
-    file looks like free-format MPS (FREEFORM_WARNING), or one of the notes
+    file read as fixed columns looks like free-format MPS (FREEFORM_WARNING;
+    format="auto" or "free" reads it), or one of the notes
     (NOTE_TEXTS): something the file held that the arrays do not show."""
 
 
@@ -429,8 +439,10 @@ class Problem:
     Also: status, message, infinity, capacities (maxrows, maxcols, maxnz as
     passed), sized (the capacities not given came from the sizing routine;
     when it refused the file, status and message are its own and the arrays
-    are empty) and freeform (the sizing pass found that the file looks like
-    free-format MPS; never True when all capacities were given).
+    are empty), format ("fixed" or "free": the layout the file was read in,
+    after a failure too) and freeform (read as fixed columns, the file
+    looks like free-format MPS to the sizing pass; never True when all
+    capacities were given, nor for a file read as free).
 
     What the second reading routine gives beside the arrays (after status
     0; the defaults below otherwise):
