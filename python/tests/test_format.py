@@ -24,35 +24,44 @@ FIXED_FILES = [os.path.join(ROOT, "examples", "example.mps")] + \
     [os.path.join(ROOT, "tests", "data", n) for n in ("qp_small.mps", "afiro.mps", "adlittle.mps")] + \
     [os.path.join(DATA, n) for n in ("mip_max.mps", "mip_cover.mps")]
 
-# Where the names stand among the fields of a data record, by section.
-NAME_FIELDS = {"ROWS": (1,), "COLUMNS": (0, 1, 3), "RHS": (0, 1, 3), "RANGES": (0, 1, 3), "BOUNDS": (1, 2),
-               "QUADOBJ": (0, 1, 3)}
+# The fixed columns of a data record's six fields (0-based slices), and
+# which of them hold names, by section (fields counted from 0: the code is
+# field 0).
+FIELDS = ((1, 3), (4, 12), (14, 22), (24, 36), (39, 47), (49, 61))
+NAME_FIELDS = {"ROWS": (1,), "COLUMNS": (1, 2, 4), "RHS": (1, 2, 4), "RANGES": (1, 2, 4), "BOUNDS": (1, 2),
+               "QUADOBJ": (1, 2, 4)}
 SEPARATORS = (" ", "\t", "   ", " \t ", "\t\t")
 
 
 def free_twin(text, suffix):
-    """The fixed-format text rewritten in free format: fields apart by
-    blanks and tabs in turn, every name but the markers' words followed by
-    suffix (so "" keeps the names). The files it is used on have no blank
-    inside a name and every set named."""
+    """The fixed-format text rewritten in free format: the fields of each
+    record cut at their columns and written apart by blanks and tabs in
+    turn, an empty field (a set without a name) left out, every name but
+    the markers' words followed by suffix (so "" keeps the names). None
+    when a name holds a blank, which free format can't write."""
     out, section, k = [], None, 0
     for line in text.splitlines():
         if not line.strip() or line.startswith("*"):
             out.append(line)
             continue
-        fields = line.split()
         if not line[0].isspace():
-            section = fields[0]
+            section = line.split()[0]
             if section == "NAME":
                 line = "NAME\t" + line[14:22].strip() + suffix
             out.append(line)
             continue
-        for i in NAME_FIELDS.get(section, ()):
-            if i < len(fields) and not fields[i].startswith("'") and not (
-                    section == "COLUMNS" and "'MARKER'" in fields):
+        # Names keep a leading blank (and then can't be written); values and
+        # codes lose theirs.
+        names = NAME_FIELDS.get(section, ())
+        fields = [line[a:b].rstrip() if i in names else line[a:b].strip() for i, (a, b) in enumerate(FIELDS)]
+        marker = "'MARKER'" in fields
+        for i in names:
+            if fields[i] and not marker:
                 fields[i] += suffix
-        head = SEPARATORS[k % len(SEPARATORS)]
-        line = head
+        fields = [f for f in fields if f]
+        if any(" " in f for f in fields):
+            return None
+        line = SEPARATORS[k % len(SEPARATORS)]
         for f in fields:
             k += 1
             line += f + SEPARATORS[k % len(SEPARATORS)]
@@ -282,3 +291,33 @@ def test_module_as_mpsread_format(path, format):
     py = module("--format", format, path)
     c = subprocess.run([MPSREAD, "--format", format, path], capture_output=True, check=False)
     assert (py.returncode, py.stdout, py.stderr) == (c.returncode, c.stdout, c.stderr)
+
+
+def netlib_names():
+    with open(os.path.join(ROOT, "tests", "netlib.tsv")) as f:
+        rows = [line.split("\t")[0] for line in f if line.strip() and not line.startswith("#")]
+    return sorted(rows[1:])
+
+
+@pytest.mark.parametrize("name", netlib_names())
+def test_netlib_free_twin(tmp_path, name):
+    # Each Netlib file rewritten in free format, names lengthened past 8
+    # characters, reads with the automatic choice to the fixed file's model.
+    folder = os.environ.get("MPSINP_NETLIB_DIR") or os.path.join(ROOT, "..", "shared", "data", "netlib")
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        pytest.skip("%s is not in the Netlib folder %s" % (name, folder))
+    with open(path, encoding="latin-1", newline="") as f:
+        text = f.read().replace("\r\n", "\n")
+    p = read_quiet(path)
+    twin = free_twin(text, "_in_free_form")
+    if twin is None:
+        # A name with a blank in it, which free format can't write.
+        assert any(" " in n for n in list(p.row_names) + list(p.col_names)), name
+        return
+    out = str(tmp_path / name)
+    with open(out, "w", encoding="latin-1") as f:
+        f.write(twin)
+    q = read_quiet(out)
+    assert q.format == "free" and not q.freeform
+    same_model(p, q, "_in_free_form")
