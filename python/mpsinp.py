@@ -53,14 +53,17 @@ mpsinp64.dll for 64-bit Python, mpsinp.dll for 32-bit.
 read() calls the library's second reading routine mpsinpx, which reads as
 mpsinp does and gives the names, column kinds, sense, objective RHS, notes
 and the line of a failure beside the arrays. It takes the capacities that
-are not given (and the room for the names) from its sizing task, which reads the file first through the same record reader
+are not given (and the room for the names) from its sizing task, which
+reads the file first through the same record reader, in the same layout
 (one pass more); a source that can be read only once (a FIFO, a pipe,
 /dev/stdin) is then copied to a temporary file first, which is sized and
 read. With all three given it makes the one call alone, on the file
-itself. It raises MpsError when the sizing routine or the call returns
-status -1 (the file, its contents or a capacity) or -2 (working storage),
-and passes a quadratic warning (status 0 with a message:
-a QUADOBJ entry was skipped) to warnings.warn as an MpsWarning. When the
+itself (unless the file, read as free format, has names that take more
+room than 8 characters a name: then it is sized for them and read again).
+It raises MpsError when the sizing routine or the call returns status -1
+(the file, its contents or a capacity) or -2 (working storage), and passes
+a quadratic warning (status 0 with a message: a QUADOBJ entry was
+skipped) to warnings.warn as an MpsWarning. When the
 file is read as fixed columns (format="fixed") and the sizing pass finds
 that it looks like free-format MPS, read() issues an MpsWarning too and
 sets the Problem's freeform to True; what the call returned is not
@@ -87,7 +90,7 @@ import numpy as np
 
 __all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
            "FREEFORM_WARNING", "NOTE_TEXTS", "note_texts", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED",
-           "KIND_BINARY", "library"]
+           "KIND_BINARY", "FORMATS", "library"]
 
 TEXTLEN = 99
 
