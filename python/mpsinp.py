@@ -1,5 +1,6 @@
-"""Read fixed-column MPS files (linear and quadratic programmes) into NumPy
-arrays through the mpsinp shared library, with ctypes; no compiled extension.
+"""Read MPS files (linear and quadratic programmes), in fixed columns or in
+free format, into NumPy arrays through the mpsinp shared library, with
+ctypes; no compiled extension.
 
     import mpsinp
     p = mpsinp.read("afiro.mps")          # a Problem of NumPy arrays
@@ -11,6 +12,8 @@ arrays through the mpsinp shared library, with ctypes; no compiled extension.
     r = milp(**p.to_milp())              # integer columns kept; p.sense * r.fun
                                          # + p.objective_constant: the file's objective
     p.row_names[0], p.col_names[-1]      # names, decoded when asked for
+    p.format                             # "fixed" or "free": the layout read
+    mpsinp.read("long.mps", format="free")  # or "fixed"; default "auto"
 
 The problem as the file means it: columns between INTORG and INTEND
 markers, and those with a BV, LI or UI bound, are integer columns
@@ -23,8 +26,13 @@ entry gives objective_rhs and objective_constant = -objective_rhs, as
 HiGHS, SCIP and Clp take it. What the file held that the arrays do not
 show is in notes (texts in NOTE_TEXTS).
 
-From the command line, python3 -m mpsinp FILE prints the summary that
-mpsread FILE prints.
+The layout: format="auto" (the default) reads free format when the NAME
+record ends in FREE or one of the first records can't be fixed columns,
+otherwise fixed columns; "fixed" and "free" choose. Free format: fields
+apart by blanks or tabs, names of up to 255 characters.
+
+From the command line, python3 -m mpsinp [--format fixed|free|auto] FILE
+prints the summary that mpsread [--format ...] FILE prints.
 
 The quadratic objective: the objective is c'x + 1/2 x'Qx with Q symmetric.
 The arrays hold Q's lower triangle, diagonal included, each element once, as
@@ -45,17 +53,21 @@ mpsinp64.dll for 64-bit Python, mpsinp.dll for 32-bit.
 read() calls the library's second reading routine mpsinpx, which reads as
 mpsinp does and gives the names, column kinds, sense, objective RHS, notes
 and the line of a failure beside the arrays. It takes the capacities that
-are not given (and the room for the names) from its sizing task, which reads the file first through the same record reader
+are not given (and the room for the names) from its sizing task, which
+reads the file first through the same record reader, in the same layout
 (one pass more); a source that can be read only once (a FIFO, a pipe,
 /dev/stdin) is then copied to a temporary file first, which is sized and
 read. With all three given it makes the one call alone, on the file
-itself. It raises MpsError when the sizing routine or the call returns
-status -1 (the file, its contents or a capacity) or -2 (working storage),
-and passes a quadratic warning (status 0 with a message:
-a QUADOBJ entry was skipped) to warnings.warn as an MpsWarning. When the
-sizing pass finds that the file looks like free-format MPS, which this
-library does not read, read() issues an MpsWarning too and sets the
-Problem's freeform to True; what the call returned is not changed.
+itself (unless the file, read as free format, has names that take more
+room than 8 characters a name: then it is sized for them and read again).
+It raises MpsError when the sizing routine or the call returns status -1
+(the file, its contents or a capacity) or -2 (working storage), and passes
+a quadratic warning (status 0 with a message: a QUADOBJ entry was
+skipped) to warnings.warn as an MpsWarning. When the
+file is read as fixed columns (format="fixed") and the sizing pass finds
+that it looks like free-format MPS, read() issues an MpsWarning too and
+sets the Problem's freeform to True; what the call returned is not
+changed. A file read as free format gets no such warning.
 
 Arrays keep the routine's numbering: rowind holds row and column numbers
 counted from 1. to_scipy() converts to the 0-based indices of SciPy.
@@ -78,7 +90,7 @@ import numpy as np
 
 __all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
            "FREEFORM_WARNING", "NOTE_TEXTS", "note_texts", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED",
-           "KIND_BINARY", "library"]
+           "KIND_BINARY", "FORMATS", "library"]
 
 TEXTLEN = 99
 
@@ -110,6 +122,25 @@ KIND_BINARY = 8   # a BV bound
 
 _READ, _SIZE = 0, 1  # the routine's tasks
 
+# The layouts of a file, as read() takes them, and the routine's numbers
+# for them (MPSINP_FIXED, MPSINP_FREE, MPSINP_AUTO).
+FORMATS = ("fixed", "free", "auto")
+_FIXED, _FREE = 0, 1
+
+# The routine's message when names longer than 8 characters find too
+# little name storage.
+_NOSTORE = "Names longer than 8 characters need the name storage"
+
+
+def _format_code(format):
+    if format not in FORMATS:
+        raise ValueError('format is "fixed", "free" or "auto", not %r' % (format,))
+    return FORMATS.index(format)
+
+
+def _format_read(code):
+    return "free" if code == _FREE else "fixed"
+
 
 def note_texts(notes):
     """The texts of the note bits in notes, in bit order."""
@@ -134,7 +165,8 @@ class MpsError(Exception):
 
 class MpsWarning(UserWarning):
     """A quadratic record was skipped (the problem was still read), the
-    file looks like free-format MPS (FREEFORM_WARNING), or one of the notes
+    file read as fixed columns looks like free-format MPS (FREEFORM_WARNING;
+    format="auto" or "free" reads it), or one of the notes
     (NOTE_TEXTS): something the file held that the arrays do not show."""
 
 
@@ -153,7 +185,8 @@ class _Extra(ctypes.Structure):
                 ("objrhs", ctypes.c_double), ("sense", ctypes.c_int32), ("notes", ctypes.c_int32),
                 ("line", ctypes.c_int64), ("warnline", ctypes.c_int64),
                 ("maxrows", ctypes.c_int32), ("maxcols", ctypes.c_int32), ("maxnz", ctypes.c_int32),
-                ("freeform", ctypes.c_int32), ("namebytes", ctypes.c_int64)]
+                ("freeform", ctypes.c_int32), ("namebytes", ctypes.c_int64),
+                ("format", ctypes.c_int32), ("formatread", ctypes.c_int32)]
 
 
 _i32p = ctypes.POINTER(ctypes.c_int32)
@@ -245,12 +278,14 @@ def library():
 
 # ---- capacities from the sizing routine ------------------------------------
 
-Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform namebytes line",
-                    defaults=(0, 0))
+Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform namebytes line format",
+                    defaults=(0, 0, "fixed"))
 Sizing.__doc__ = ("What the sizing task of mpsinpx returned: status 0 with the capacities with which the "
                   "call has room (rows and columns exactly), freeform (the file looks like free-format MPS) "
                   "and namebytes (the room the names take); otherwise status -1 or -2, its message, the "
-                  "line at which it failed (0 for none), and capacities of 0.")
+                  "line at which it failed (0 for none), and capacities of 0. format is the layout that the pass "
+                  "read, \"fixed\" or \"free\"; freeform is True too when the file was read as free "
+                  "format.")
 
 
 def _text(raw=b""):
@@ -267,19 +302,22 @@ def _path(path):
     return raw
 
 
-def _extra(task):
+def _extra(task, format):
     x = _Extra()
     x.size = ctypes.sizeof(_Extra)
     x.task = task
+    x.format = format
     return x
 
 
-def size(path):
+def size(path, format="auto"):
     """One sizing pass of mpsinpx (task MPSINP_SIZE) over the file at path:
-    a Sizing. It reads the file as the call will (gzip-compressed files
-    too, and an OBJSENSE section, which mpssize refuses; otherwise it gives
-    what mpssize gives) and never raises for the file's sake: a failure is
-    in status, message and line."""
+    a Sizing. It reads the file as the call will, in the layout format
+    ("fixed", "free" or "auto", as read() takes it; gzip-compressed files
+    too, and an OBJSENSE section, which mpssize refuses; with "fixed" it
+    gives what mpssize gives) and never raises for the file's sake: a
+    failure is in status, message and line."""
+    code = _format_code(format)
     raw = _path(path)
     fbuf, ftext = _text(raw)
     mbuf, mtext = _text()
@@ -289,15 +327,16 @@ def size(path):
     inf = ctypes.c_double(0.0)
     caps = [ctypes.c_int32(0) for _ in range(3)]
     status = ctypes.c_int32(-1)
-    x = _extra(_SIZE)
+    x = _extra(_SIZE, code)
     ref = ctypes.byref
     ip, dp = ctypes.cast(ia, _i32p), ctypes.cast(da, _f64p)
     library().mpsinpx(ref(ftext), *(ref(v) for v in n), ip, dp, dp, dp, dp, ip, ip, ref(inf),
                       *(ref(v) for v in caps), dp, ref(status), ref(mtext), ref(x))
     message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
+    layout = _format_read(x.formatread)
     if status.value != 0:
-        return Sizing(status.value, message, 0, 0, 0, False, 0, x.line)
-    return Sizing(0, message, x.maxrows, x.maxcols, x.maxnz, x.freeform != 0, x.namebytes, 0)
+        return Sizing(status.value, message, 0, 0, 0, False, 0, x.line, layout)
+    return Sizing(0, message, x.maxrows, x.maxcols, x.maxnz, x.freeform != 0, x.namebytes, 0, layout)
 
 
 # ---- the names -------------------------------------------------------------
@@ -403,8 +442,10 @@ class Problem:
     Also: status, message, infinity, capacities (maxrows, maxcols, maxnz as
     passed), sized (the capacities not given came from the sizing routine;
     when it refused the file, status and message are its own and the arrays
-    are empty) and freeform (the sizing pass found that the file looks like
-    free-format MPS; never True when all capacities were given).
+    are empty), format ("fixed" or "free": the layout the file was read in,
+    after a failure too) and freeform (read as fixed columns, the file
+    looks like free-format MPS to the sizing pass; never True when all
+    capacities were given, nor for a file read as free).
 
     What the second reading routine gives beside the arrays (after status
     0; the defaults below otherwise):
@@ -607,7 +648,7 @@ def _copy_if_once(raw):
 
 
 def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=True, names=True,
-         integer_bounds="binary", namecap=None):
+         integer_bounds="binary", namecap=None, format="auto"):
     """Reads the MPS file at path. Capacities not given come from the sizing
     task (size(path): a pass over the file before the call), so that no
     capacity message can occur; a source that can be read only once (a
@@ -615,10 +656,22 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
     which is sized and read. With all three given the file is read once,
     where it is. infinity is the value written for an infinite bound.
 
+    format is the layout of the file, for the sizing task and the call
+    alike: "fixed" (fixed columns, as mpsinp reads them), "free" (fields
+    apart by blanks or tabs, names of up to 255 characters) or "auto" (the
+    default: free when the NAME record ends in FREE or one of the first
+    records can't be fixed columns, otherwise fixed). The Problem's format
+    says which was read, "fixed" or "free".
+
     names=True (the default) reads the names into one buffer: its room is
     the sizing pass's, or with all three capacities given namecap bytes
     (default: the most that fixed-format names take, 8 bytes a row and a
     column); names=False leaves them out (the name attributes are None).
+    A file read as free format whose names are longer than 8 characters
+    needs that buffer to be read at all, so with format "free" or "auto" it
+    is given whatever names says; when the default room is too little for
+    such a file with all three capacities given, the file (a regular one)
+    is sized for its names and read again with the room it needs.
     Marker columns are left out of every array (see Problem).
     integer_bounds="binary" (the default) gives an integer column that no
     BOUNDS record names, and a BV column, the bounds [0, 1], as other MPS
@@ -628,18 +681,20 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
     Status -1 or -2, from the sizing task or the call, raises MpsError
     (with the line at which the read failed). A quadratic warning (status
     0 with a message), each note (Problem.notes) and, when the sizing pass
-    ran, a file that looks like free-format MPS give an MpsWarning; the
-    latter also sets the Problem's freeform to True (sized says whether the
-    sizing pass ran). With check=False a status of -1 or -2 returns the
+    ran, a file read as fixed columns (format="fixed") that looks like
+    free-format MPS give an MpsWarning; the latter also sets the Problem's
+    freeform to True (sized says whether the sizing pass ran; a file read as
+    free format gets no such warning). With check=False a status of -1 or -2 returns the
     Problem instead of raising MpsError, and no warning is issued."""
     if integer_bounds not in ("binary", "keep"):
         raise ValueError('integer_bounds is "binary" or "keep", not %r' % (integer_bounds,))
+    code = _format_code(format)
     raw = _path(path)
     sized = maxrows is None or maxcols is None or maxnz is None
     copy = _copy_if_once(raw) if sized else None
     try:
         return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz, check,
-                     names, integer_bounds, namecap)
+                     names, integer_bounds, namecap, code)
     finally:
         if copy is not None:
             os.unlink(copy)
@@ -681,7 +736,7 @@ def _leave_out_markers(p, kind, keep):
     return kind[keep]
 
 
-def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, namecap):
+def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, namecap, code):
     # read() on the file raw (a path as bytes) that can be read twice.
     for v in (maxrows, maxcols, maxnz):
         if v is not None and not -2**31 <= int(v) < 2**31:
@@ -689,12 +744,13 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
     sized = maxrows is None or maxcols is None or maxnz is None
     freeform = False
     if sized:
-        z = size(raw)
+        z = size(raw, FORMATS[code])
         if z.status != 0:
             # The sizing task refused the file: its status, message and
             # line, as from a failed call, with nothing read.
             p = Problem(status=z.status, message=z.message, infinity=float(infinity), capacities=(0, 0, 0),
-                        sized=True, freeform=False, nrows=0, ncols=0, nnz=0, nqcols=0, nqnz=0)
+                        sized=True, freeform=False, format=z.format, nrows=0, ncols=0, nnz=0, nqcols=0,
+                        nqnz=0)
             p.rowind = np.empty(0, dtype=np.int32)
             p.values, p.rhs, p.lower, p.upper, p.cost = (np.empty(0) for _ in range(5))
             p.colcount = np.empty(0, dtype=np.int32)
@@ -710,13 +766,33 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
         if namecap is None:
             namecap = z.namebytes
     mr, mc, mz = (max(0, int(v)) for v in (maxrows, maxcols, maxnz))
-    if namecap is None:
+    guessed = namecap is None
+    if guessed:
         # Fixed-format names: at most 8 bytes a row and a column (an F
         # column's is its row's), the objective row's and the sets'; the
         # problem's at most a line's 80 bytes kept.
         namecap = 8 * (mr + mc + 4) + 80
     namecap = max(0, int(namecap))
+    # Free-format names longer than 8 characters are compared in the name
+    # storage, which the routine then needs whether the names are wanted or
+    # not.
+    store = names or code != _FIXED
+    call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code)
+    short = (call[0] == -1 and call[1] == _NOSTORE) or (call[0] == 0 and call[2].notes & NOTE_NAMESROOM)
+    if guessed and not sized and code != _FIXED and short and os.path.isfile(raw):
+        # The capacities were given but the room for the names guessed, and
+        # this file's take more: the room they take, and the call again.
+        z = size(raw, FORMATS[code])
+        if z.status == 0 and z.namebytes > namecap:
+            namecap = z.namebytes
+            call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code)
+    return _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freeform, check, names,
+                    integer_bounds)
 
+
+def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code):
+    # One call of mpsinpx into fresh arrays: the status, the message, the
+    # extra, the counts and the arrays.
     # One spare element each keeps the addresses valid for a capacity of 0.
     # The routine writes what it returns; the rest is never looked at, so
     # the arrays need not be cleared.
@@ -729,9 +805,10 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
     qcolcount = np.empty(mc + 1, dtype=np.int32)
     cost = np.empty(mc + 1, dtype=np.float64)
     colkind = np.empty(mc + 1, dtype=np.int8)
-    x = _extra(_READ)
+    x = _extra(_READ, code)
     x.colkind = colkind.ctypes.data
-    if names:
+    namebuf = rownames = colnames = None
+    if store:
         namebuf = np.empty(namecap + 1, dtype=np.uint8)
         rownames = np.empty(mr + 1, dtype=np.int64)
         colnames = np.empty(mc + 1, dtype=np.int64)
@@ -755,9 +832,22 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
                       ref(cmr), ref(cmc), ref(cmz), f64(cost), ref(status), ref(mtext), ref(x))
 
     message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
-    p = Problem(status=status.value, message=message, infinity=float(infinity),
-                capacities=(maxrows, maxcols, maxnz), sized=sized, freeform=freeform, nrows=nrows.value,
-                ncols=ncols.value, nnz=nnz.value, nqcols=nqcols.value, nqnz=nqnz.value)
+    counts = (nrows.value, ncols.value, nnz.value, nqcols.value, nqnz.value)
+    return (status.value, message, x, counts, (rowind, values, rhs, lower, upper, colcount, qcolcount, cost,
+                                               colkind, namebuf, rownames, colnames))
+
+
+def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freeform, check, names,
+             integer_bounds):
+    # The Problem of what one call returned.
+    status, message, x, counts, arrays = call
+    rowind, values, rhs, lower, upper, colcount, qcolcount, cost, colkind, namebuf, rownames, colnames = arrays
+    layout = _format_read(x.formatread)
+    # The free-format warning only for a file read as fixed columns.
+    p = Problem(status=status, message=message, infinity=float(infinity),
+                capacities=(maxrows, maxcols, maxnz), sized=sized, freeform=freeform and layout == "fixed",
+                format=layout, nrows=counts[0], ncols=counts[1], nnz=counts[2], nqcols=counts[3],
+                nqnz=counts[4])
     _unread(p, x.line)
     p.sense, p.objective_rhs = int(x.sense), float(x.objrhs)
     p.objective_constant = 0.0 - p.objective_rhs
@@ -797,13 +887,13 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
         p.colcount, p.qcolcount, p.cost = colcount[:mc], qcolcount, cost[:mc]
     if check:
         if p.freeform:
-            warnings.warn(MpsWarning(FREEFORM_WARNING), stacklevel=3)
+            warnings.warn(MpsWarning(FREEFORM_WARNING), stacklevel=4)
         if p.status != 0:
             raise MpsError(p.status, p.message, p, p.line)
         if p.message:
-            warnings.warn(MpsWarning(p.message), stacklevel=3)
+            warnings.warn(MpsWarning(p.message), stacklevel=4)
         for text in p.notes:
-            warnings.warn(MpsWarning(text), stacklevel=3)
+            warnings.warn(MpsWarning(text), stacklevel=4)
     return p
 
 
@@ -811,7 +901,7 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
 
 def summary(path, p):
     """The summary that mpsread prints for the file at path, read into p (a
-    Problem, read with check=False), as bytes: size, entries, row and bound
+    Problem, read with check=False), as bytes: the layout read, size, entries, row and bound
     types (after status 0), capacities, status and message; after status 0
     also the problem's, the objective's and the sets' names, the sense,
     the integer and marker columns, the objective constant and the
@@ -825,6 +915,7 @@ def summary(path, p):
         return b"%d" % v
 
     add("file", os.fsencode(path))
+    add("format", p.format.encode("ascii"))
     add("rows", num(p.nrows))
     add("columns", num(p.ncols))
     add("entries", num(p.nnz))
@@ -897,29 +988,57 @@ def _shortest(v):
 
 
 def _main(argv):
-    """python3 -m mpsinp FILE: mpsread's summary (- for standard input), with
-    its exit codes: 0 read (a warning included), 1 status -1 or -2, 2 usage
-    or a file that can't be opened. After status -1 or -2 standard error
-    gets FILE:LINE: message, as from mpsread."""
+    """python3 -m mpsinp [--format fixed|free|auto] FILE: mpsread's summary
+    (- for standard input; the layout as read() takes it, default auto),
+    with its exit codes: 0 read (a warning included), 1 status -1 or -2, 2
+    usage or a file that can't be opened. After status -1 or -2 standard
+    error gets FILE:LINE: message, as from mpsread."""
     prog = "python3 -m mpsinp"
-    if len(argv) == 1 and argv[0] in ("-h", "--help"):
-        print("usage: %s FILE\n\nReads the fixed-column MPS file FILE (- for standard input) and prints the "
-              "summary that mpsread FILE prints." % prog)
-        return 0
-    if len(argv) == 2 and argv[0] == "--":
-        argv = argv[1:]
-    elif len(argv) == 1 and len(argv[0]) > 1 and argv[0].startswith("-"):
-        sys.stderr.write("%s: unknown option %s\nusage: %s FILE\n" % (prog, argv[0], prog))
+    usage = "usage: %s [--format fixed|free|auto] FILE\n" % prog
+
+    def fail(text):
+        sys.stderr.write("%s: %s\n%s" % (prog, text, usage))
         return 2
-    if len(argv) != 1:
-        sys.stderr.write("%s: exactly one FILE expected\nusage: %s FILE\n" % (prog, prog))
-        return 2
-    path = argv[0]
+
+    path, format = None, "auto"
+    i = 0
+    while i < len(argv):
+        a = argv[i]
+        name, eq, value = a.partition("=") if a.startswith("--") else (a, "", "")
+        if a in ("-h", "--help"):
+            print(usage + "\nReads the MPS file FILE (- for standard input) in the layout given by --format "
+                  "(fixed columns, free format, or the automatic choice: the default) and prints the "
+                  "summary that mpsread FILE prints.")
+            return 0
+        if name == "--format":
+            if not eq:
+                if i + 1 >= len(argv):
+                    return fail("--format needs fixed, free or auto")
+                i += 1
+                value = argv[i]
+            if value not in FORMATS:
+                return fail("--format needs fixed, free or auto")
+            format = value
+        elif a == "--":
+            if path is not None or i + 2 != len(argv):
+                return fail("exactly one FILE expected")
+            path = argv[i + 1]
+            i += 1
+        elif len(a) > 1 and a.startswith("-"):
+            return fail("unknown option %s" % a)
+        else:
+            if path is not None:
+                return fail("exactly one FILE expected")
+            path = a
+        i += 1
+    if path is None:
+        return fail("exactly one FILE expected")
     if len(os.fsencode(path)) > TEXTLEN:
         sys.stderr.write("%s: the path is longer than 99 characters: %s\n" % (prog, path))
         return 2
     try:
-        p = read("/dev/stdin" if path == "-" else path, infinity=1.0e30, check=False)  # mpsread's default infinity
+        # mpsread's default infinity
+        p = read("/dev/stdin" if path == "-" else path, infinity=1.0e30, check=False, format=format)
     except (ValueError, OSError) as e:
         sys.stderr.write("%s: %s\n" % (prog, e))
         return 2

@@ -260,20 +260,21 @@ QUAD = (b"QUADOBJ\n"
     ("after endata", b"NAME P\n" + ROWS + COLS + b"RHS\nENDATA\n" + COLS + QUAD),
     ("last line", b"NAME P\n" + ROWS + COLS + b"RHS\n" + QUAD + b"ENDATA"),
 ])
-def test_capacities_as_mpsread_chooses(tmp_path, name, text):
+@pytest.mark.parametrize("format", ["fixed", "free", "auto"])
+def test_capacities_as_mpsread_chooses(tmp_path, name, text, format):
     # The module and mpsread take the same capacities from the sizing
-    # routine, and get the same outcome; with status 0, rows and columns
-    # exactly.
+    # routine, and get the same outcome, in each layout; with status 0,
+    # rows and columns exactly.
     path = str(tmp_path / "f.mps")
     with open(path, "wb") as f:
         f.write(text)
     if not MPSREAD:
         pytest.skip("MPSREAD (path of the mpsread program) not set")
-    out = subprocess.run([MPSREAD, "--json", path], capture_output=True, check=False)
+    out = subprocess.run([MPSREAD, "--json", "--format", format, path], capture_output=True, check=False)
     j = json.loads(out.stdout.decode("ascii"))
-    p = mpsinp.read(path, check=False)
+    p = mpsinp.read(path, check=False, format=format)
     assert p.capacities == (j["maxrows"], j["maxcols"], j["maxnz"])
-    assert (p.status, p.message, p.freeform) == (j["status"], j["message"], j["freeform"])
+    assert (p.status, p.message, p.freeform, p.format) == (j["status"], j["message"], j["freeform"], j["format"])
     assert j["sizing"] == ("sized" if p.capacities != (0, 0, 0) else "refused")
     if p.status == 0:
         assert p.capacities[:2] == (p.nrows, p.ncols)
@@ -366,16 +367,22 @@ FREE_LONG = (b"NAME          LONGNAMES\nROWS\n N  objective\n L  constraint_1\n 
 
 @pytest.mark.parametrize("text", [FREE_NAME, FREE_LONG], ids=["name_free", "long_names"])
 def test_free_format_warning(tmp_path, text):
+    # Read as fixed columns (format="fixed"), a free file gets the warning;
+    # read as free (the automatic choice), none.
     path = str(tmp_path / "free.mps")
     with open(path, "wb") as f:
         f.write(text)
-    z = mpsinp.size(path)
-    assert z.status == 0 and z.freeform
+    z = mpsinp.size(path, format="fixed")
+    assert z.status == 0 and z.freeform and z.format == "fixed"
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
+        a = mpsinp.read(path, infinity=INF)
+    assert a.format == "free" and not a.freeform and a.status == 0
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always")
-        p = mpsinp.read(path, infinity=INF, check=False)
+        p = mpsinp.read(path, infinity=INF, check=False, format="fixed")
         try:
-            q = mpsinp.read(path, infinity=INF)
+            q = mpsinp.read(path, infinity=INF, format="fixed")
         except mpsinp.MpsError as e:
             q = e.problem
     free = [w for w in got if issubclass(w.category, mpsinp.MpsWarning) and "free-format" in str(w.message)]
@@ -385,7 +392,8 @@ def test_free_format_warning(tmp_path, text):
     # no sizing pass and no warning.
     with warnings.catch_warnings():
         warnings.simplefilter("error", mpsinp.MpsWarning)
-        g = mpsinp.read(path, infinity=INF, maxrows=z.maxrows, maxcols=z.maxcols, maxnz=z.maxnz, check=False)
+        g = mpsinp.read(path, infinity=INF, maxrows=z.maxrows, maxcols=z.maxcols, maxnz=z.maxnz, check=False,
+                        format="fixed")
     assert not g.freeform and not g.sized
     assert (g.status, g.message, g.nrows, g.ncols, g.nnz) == (p.status, p.message, p.nrows, p.ncols, p.nnz)
     if p.status == 0:
@@ -508,7 +516,9 @@ def test_summary_as_mpsread_free_and_gzip(tmp_path, kind):
         with open(path, "wb") as f:
             f.write(FREE_NAME if kind == "free_name" else FREE_LONG)
     out = same_summary(path)
-    assert (b"warning    " + mpsinp.FREEFORM_WARNING.encode() + b"\n" in out) == (kind != "gzip")
+    # Read as free format: no free-format warning.
+    assert b"warning    " + mpsinp.FREEFORM_WARNING.encode() + b"\n" not in out
+    assert out.split(b"\n")[1] == b"format     " + (b"fixed" if kind == "gzip" else b"free")
 
 
 @pytest.mark.parametrize("how", ["pipe", "file"])
