@@ -144,6 +144,7 @@ struct sizing {
                                       // sized as free format
     int64_t namebytes = 0;            // with status 0: room for the names
     format asked = format::automatic; // the layout the file was sized in
+    format read = format::fixed;      // the layout the sizing task read: fixed or free
     int64_t line = 0;                 // otherwise: the line of the record refused, 0 for none
 
     bool ok() const { return status == 0; }
@@ -532,6 +533,7 @@ inline sizing size(const std::string &path, format layout = format::automatic) {
     z.status = status;
     z.message = detail::trimmed(mt.chars);
     z.line = x.line;
+    z.read = x.formatread == MPSINP_FREE ? format::free : format::fixed;
     if (status == 0) {
         z.cap = capacities{x.maxrows, x.maxcols, x.maxnz};
         z.freeform = x.freeform != 0;
@@ -655,6 +657,7 @@ inline problem read(const std::string &path, const sizing &z,
         p.sized = z.called;
         p.infinity = infinity;
         p.line = z.line;
+        p.read = z.read;
         return p;
     }
     problem p = detail::call(path, z.cap, z.namebytes, infinity, ib, z.asked);

@@ -37,7 +37,7 @@ bool isdata(const record &r) { return r.code[0] == ' '; }
 bool readother(ctx &c, bool counting) {
     (void)counting; // the free and the undecided cut give a counting pass all it needs
     if (c.form == ctx::cutting::free)
-        return cutfailed(c, nextfree(c.src, c.rec, c.lay));
+        return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead));
     for (;;) {
         const unsigned char *text;
         std::size_t len;
@@ -47,9 +47,9 @@ bool readother(ctx &c, bool counting) {
         const bool header = len > 0 && text[0] != ' ' && text[0] != '\t';
         if (!header && needsfree(text, len, c.lay)) {
             c.form = ctx::cutting::free;
-            const freecut cut = cutfree(text, len, c.rec, c.lay);
+            const freecut cut = cutfree(text, len, c.rec, c.lay, text + 64 <= c.src.buf + source::bufsize);
             if (cut == freeend)
-                return cutfailed(c, nextfree(c.src, c.rec, c.lay)); // a comment by the free rule
+                return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead)); // a comment by the free rule
             return cutfailed(c, cut);
         }
         if (!cutfixed(c.src, c.rec, text, len))

@@ -1,9 +1,16 @@
 // freecut.cpp - the free-format record cutter (freecut.h).
+#include <bit>
 #include <cstring>
 #include <initializer_list>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "freecut.h"
 #include "layout.h"
+#include "linefeed.h"
+#include "lookahead.h"
 #include "number.h"
 
 namespace mps {
@@ -21,7 +28,43 @@ struct fields {
     int n = 0;
 };
 
-void split(const unsigned char *text, std::size_t len, fields &fs) {
+#ifdef __SSE2__
+// The same for a line of at most 64 bytes, 64 of which can be read at
+// text: the starts and ends of the fields from one mask of the blanks and
+// tabs.
+void split64(const unsigned char *text, std::size_t len, fields &fs) {
+    uint64_t gaps = 0;
+    const __m128i bl = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+    for (int j = 0; j < 4; ++j) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
+        const __m128i g = _mm_or_si128(_mm_cmpeq_epi8(v, bl), _mm_cmpeq_epi8(v, tab));
+        gaps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g))) << (16 * j);
+    }
+    const uint64_t inside = len >= 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
+    const uint64_t word = ~gaps & inside;
+    uint64_t starts = word & ~(word << 1), ends = word & ~(word >> 1);
+    while (starts) {
+        if (fs.n == mostfields) {
+            fs.n = mostfields + 1;
+            return;
+        }
+        const int from = std::countr_zero(starts), to = std::countr_zero(ends);
+        fs.f[fs.n++] = {reinterpret_cast<const char *>(text) + from, to - from + 1};
+        starts &= starts - 1;
+        ends &= ends - 1;
+    }
+}
+#endif
+
+void split(const unsigned char *text, std::size_t len, fields &fs, bool readable64 = false) {
+#ifdef __SSE2__
+    if (readable64 && len <= 64) {
+        split64(text, len, fs);
+        return;
+    }
+#else
+    (void)readable64;
+#endif
     std::size_t k = 0;
     while (k < len) {
         while (k < len && isgap(text[k]))
@@ -133,13 +176,116 @@ freecut data(record &rec, const fields &fs, freelayout layout) {
     return freefields; // not a layout of the enumeration
 }
 
+// The fields of a data record of layout that are looked up in a table:
+// their indexes into fs, as many as there are (at most 2).
+int lookedup(const fields &fs, freelayout layout, int at[2]) {
+    const int n = fs.n;
+    switch (layout) {
+    case freelayout::columns:
+    case freelayout::quad:
+        if (n == 3 && !(fs.f[1].len == 8 && std::memcmp(fs.f[1].at, "'MARKER'", 8) == 0)) {
+            at[0] = 1;
+            return 1;
+        }
+        if (n == 5) {
+            at[0] = 1;
+            at[1] = 3;
+            return 2;
+        }
+        return 0;
+    case freelayout::sets:
+        if (n < 2 || n > 5)
+            return 0;
+        at[0] = n % 2 ? 1 : 0;
+        at[1] = at[0] + 2;
+        return n >= 4 ? 2 : 1;
+    case freelayout::bounds:
+        if (n == 4 || (n == 3 && (istype(fs.f[0], "FR") || istype(fs.f[0], "MI") || istype(fs.f[0], "PL")))) {
+            at[0] = 2;
+            return 1;
+        }
+        if (n == 2 || n == 3) {
+            at[0] = 1;
+            return 1;
+        }
+        return 0;
+    case freelayout::rows:
+    case freelayout::text: return 0;
+    }
+    return 0;
+}
+
+// The buckets of the looked-up names of the data line at [p, end) in the
+// plan's table (0 for none): a name longer than 8 characters is in no
+// packed table.
+void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end, freelayout layout,
+               int32_t b[2], bool readable64) {
+    b[0] = b[1] = 0;
+    if (p == end || !isgap(*p))
+        return; // a header or an empty line
+    fields fs;
+    split(p, static_cast<std::size_t>(end - p), fs, readable64);
+    int at[2];
+    const int n = lookedup(fs, layout, at);
+    for (int k = 0; k < n; ++k) {
+        const name w = fs.f[at[k]];
+        if (w.len > 8)
+            continue;
+        char pad[8];
+        std::memset(pad, ' ', 8);
+        std::memcpy(pad, w.at, static_cast<std::size_t>(w.len));
+        b[k] = bucketof(*pl.find, pad);
+    }
+}
+
+// Warms the look-ups of the next two lines: for the line after next the
+// bucket bounds (sealed) or head (chained), for the next one the entries
+// the bounds or head lead to, from the buckets kept a record before.
+void warmahead(source &s, const plan &pl, freelayout layout) {
+    const nametab &t = *pl.find;
+    if (t.wide || t.n == 0)
+        return;
+    const unsigned char *end = s.buf + s.end, *l1 = s.buf + s.pos;
+    const unsigned char *e1 = findlf(l1, end);
+    if (!e1)
+        return;
+    if (reinterpret_cast<const char *>(l1) == pl.midline) {
+        for (int k = 0; k < 2; ++k) {
+            const int32_t b = pl.midbuckets[k];
+            if (b == 0)
+                continue;
+            if (t.sealed)
+                askentries(t, b);
+            else
+                askfirst(t, b);
+        }
+    }
+    const unsigned char *l2 = e1 + 1, *e2 = l2 < end ? findlf(l2, end) : nullptr;
+    if (!e2) {
+        pl.midline = nullptr;
+        return;
+    }
+    int32_t b[2];
+    bucketsof(pl, l2, e2, layout, b, l2 + 64 <= s.buf + source::bufsize);
+    for (int k = 0; k < 2; ++k) {
+        pl.midbuckets[k] = b[k];
+        if (b[k] == 0)
+            continue;
+        if (t.sealed)
+            askbounds(t, b[k]);
+        else
+            askhead(t, b[k]);
+    }
+    pl.midline = reinterpret_cast<const char *>(l2);
+}
+
 } // namespace
 
-freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout) {
+freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout, bool readable64) {
     if (len > 0 && text[0] == '*')
         return freeend; // a comment: no record
     fields fs;
-    split(text, len, fs);
+    split(text, len, fs, readable64);
     if (fs.n == 0)
         return freeend; // blank
     rec.text = text;
@@ -158,7 +304,7 @@ freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelay
     return data(rec, fs, layout);
 }
 
-freecut nextfree(source &s, record &rec, freelayout layout) {
+freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;
@@ -169,8 +315,12 @@ freecut nextfree(source &s, record &rec, freelayout layout) {
             return freereaderror;
         if (got == -2)
             return freetoolong;
-        if (const freecut cut = cutfree(text, len, rec, layout); cut != freeend)
+        const bool readable64 = text + 64 <= s.buf + source::bufsize;
+        if (const freecut cut = cutfree(text, len, rec, layout, readable64); cut != freeend) {
+            if (ahead && warms(*ahead) && cut == freerecord)
+                warmahead(s, *ahead, layout);
             return cut;
+        }
     }
 }
 

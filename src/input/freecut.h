@@ -47,12 +47,18 @@ enum freecut : int {
 // The longest name the cutter hands over.
 constexpr int32_t longestname = 255;
 
-// Reads lines up to the next record and cuts it into rec by layout.
-freecut nextfree(source &s, record &rec, freelayout layout);
+struct plan;
+
+// Reads lines up to the next record and cuts it into rec by layout; then,
+// as the fixed reader does (lookahead.h), warms the look-ups of the next
+// two lines that the section's plan asks for, when ahead is given.
+freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead = nullptr);
 
 // Cuts the line at text, len bytes, into rec by layout: freerecord, or 0
-// for a comment or blank line, or a negative outcome.
-freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout);
+// for a comment or blank line, or a negative outcome. readable64: 64 bytes
+// can be read at text, whatever len.
+freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout,
+                bool readable64 = false);
 
 // Whether the line at text, len bytes, is a data record that the fixed
 // layout can't hold as the free layout would read it: text in a column

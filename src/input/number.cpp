@@ -659,16 +659,19 @@ bool parseform(const char *p, std::size_t n, form &f) {
 } // namespace
 
 bool readfield(const char *p, std::size_t n, double &v) {
-    form f;
-    if (n == 0 || !parseform(p, n, f))
-        return false;
-    if (n < 12) {
+    if (n > 0 && n < 12) {
+        // The rule gives anything that is no number 0.0: only a 0.0 needs
+        // its form checked.
         char field[12];
         std::memcpy(field, p, n);
         std::memset(field + n, ' ', 12 - n);
         v = readnum(field);
-        return true;
+        form f;
+        return v != 0.0 || parseform(p, n, f);
     }
+    form f;
+    if (n == 0 || !parseform(p, n, f))
+        return false;
     if (f.expbig) {
         v = 0.0; // an exponent past int32 reads 0.0
         return true;

@@ -24,7 +24,8 @@ bool saysfree(const unsigned char *text, std::size_t len) {
 }
 
 // The problem's name. In the fixed layout it is the name field, columns
-// 15 to 22, blanks inside kept; where columns 5 to 14 are not blank, as in
+// 15 to 22, blanks inside kept (and the rest of its last word, when that
+// runs on past column 22); where columns 5 to 14 are not blank, as in
 // "NAME    PROB", it is the first word after NAME. Only the kept bytes of
 // the line are looked at.
 name problemname(const unsigned char *text, std::size_t len) {
@@ -38,6 +39,11 @@ name problemname(const unsigned char *text, std::size_t len) {
         ++k;
     if (k == from && k < len) { // the name field
         std::size_t end = len < from + fixedname ? len : from + fixedname;
+        // A word that runs on past the field, as a free-format name does,
+        // is taken whole.
+        if (end < len && !isblank(line[end - 1]))
+            while (end < len && !isblank(line[end]))
+                ++end;
         while (end > from && isblank(line[end - 1]))
             --end;
         return {line + from, static_cast<int32_t>(end - from)};
