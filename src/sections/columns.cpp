@@ -28,7 +28,7 @@ struct mcursor {
     int64_t next;       // next free position in rowind and values
     int64_t maxnz;      // the last position there is room for
     uint64_t objective; // the objective row's name, packed (names.h)
-    name objname;       // the same as it stands
+    name objname;       // the same as it stands, without trailing blanks
 };
 
 mcursor cursorfor(const ctx &c) {
@@ -41,7 +41,7 @@ mcursor cursorfor(const ctx &c) {
             .next = c.nextpos,
             .maxnz = c.maxnz,
             .objective = pack(c.objname.view()).key(),
-            .objname = c.objname.view()};
+            .objname = trimmed(c.objname.view())};
 }
 
 // Starts column ncols + 1 named name; false after "To many columns".
@@ -127,7 +127,13 @@ void marker(ctx &c, const record &r, bool started) {
 bool anyentry(mcursor &f, name row, double v) {
     if (blankname(row) || std::fabs(v) <= zerotol)
         return true;
-    if (samename(row, f.objname)) {
+    // The objective row, its name without trailing blanks in f.objname: a
+    // free-format name has none, so most names differ in their length or
+    // their last character alone.
+    const bool objective = row.len == f.objname.len ? std::memcmp(row.at, f.objname.at, row.len) == 0
+                           : row.len < f.objname.len || row.at[row.len - 1] != ' ' ? false
+                                                                                   : samename(row, f.objname);
+    if (objective) {
         if (std::fabs(*f.cost) <= zerotol)
             *f.cost = v;
         return true;
