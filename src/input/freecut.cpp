@@ -246,7 +246,8 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
     if (t.wide || t.n == 0)
         return;
     const unsigned char *end = s.buf + s.end, *l1 = s.buf + s.pos;
-    const unsigned char *e1 = findlf(l1, end);
+    // The next line's end, as the look-ahead of the record before found it.
+    const unsigned char *e1 = s.starts[0] ? s.starts[0] - 1 : findlf(l1, end);
     if (!e1)
         return;
     if (reinterpret_cast<const char *>(l1) == pl.midline) {
@@ -261,6 +262,9 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
         }
     }
     const unsigned char *l2 = e1 + 1, *e2 = l2 < end ? findlf(l2, end) : nullptr;
+    // The next two lines' starts, for the reader to take (lines.h).
+    s.starts[0] = l2;
+    s.starts[1] = e2 ? e2 + 1 : nullptr;
     if (!e2) {
         pl.midline = nullptr;
         return;

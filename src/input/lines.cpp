@@ -227,6 +227,8 @@ int givewhole(source &s, const unsigned char *nl, const unsigned char *&text, st
 } // namespace
 
 int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
+    if (s.starts[0])
+        return nextline(s, text, len); // its end is known already
     if (s.done)
         return 0;
     const unsigned char *p = s.buf + s.pos;
