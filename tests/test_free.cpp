@@ -371,3 +371,71 @@ TEST(Free, ALineOfAnyLength) {
     EXPECT_EQ(c.msg(), "Free-format line too long");
     EXPECT_EQ(m.x.line, 6);
 }
+
+namespace {
+
+// A free-format file with tables large enough to be sealed, every name
+// longer than 8 characters: column j has its entry in row r(j) with the
+// value j, an RHS for every third row, an UP bound for every fifth column.
+constexpr int32_t largen = 40000;
+int32_t rowof(int32_t j) { return static_cast<int32_t>((static_cast<int64_t>(j) * 7919) % largen) + 1; }
+
+std::string largefree() {
+    std::string s = "NAME large_wide_tables\nROWS\n N the_objective_row\n";
+    auto row = [](int32_t i) { return "a_row_with_a_long_name_" + std::to_string(i); };
+    auto col = [](int32_t j) { return "a_column_with_a_long_name_" + std::to_string(j); };
+    for (int32_t i = 1; i <= largen; ++i)
+        s += " L " + row(i) + "\n";
+    s += "COLUMNS\n";
+    for (int32_t j = 1; j <= largen; ++j)
+        s += " " + col(j) + " " + row(rowof(j)) + " " + std::to_string(j) + " the_objective_row 1\n";
+    s += "RHS\n";
+    for (int32_t i = 1; i <= largen; i += 3)
+        s += " rhs " + row(i) + " " + std::to_string(i) + "\n";
+    s += "BOUNDS\n";
+    for (int32_t j = 1; j <= largen; j += 5)
+        s += " UP bnd " + col(j) + " " + std::to_string(2 * j) + "\n";
+    return s + "ENDATA\n";
+}
+
+} // namespace
+
+TEST(Free, LargeTablesOfLongNames) {
+    tempfile t(largefree());
+    const sizes k = sizedwith(t.path(), MPSINP_FREE);
+    ASSERT_EQ(k.maxrows, largen);
+    call c(k.maxrows, k.maxcols, k.maxnz);
+    more m(c, k.names);
+    m.x.format = MPSINP_FREE;
+    c.runmore(t.path(), &m);
+    ASSERT_EQ(c.status, 0) << c.msg();
+    ASSERT_EQ(c.ncols, largen);
+    ASSERT_EQ(c.nnz, largen);
+    for (int32_t j = 1; j <= largen; ++j) {
+        ASSERT_EQ(c.ri(j), rowof(j)) << j;
+        ASSERT_EQ(c.val(j), j) << j;
+        ASSERT_EQ(c.cost[static_cast<std::size_t>(j - 1)], 1.0) << j;
+        ASSERT_EQ(c.up(j), (j - 1) % 5 == 0 ? 2.0 * j : 1.0e30) << j;
+    }
+    for (int32_t i = 1; i <= largen; ++i)
+        ASSERT_EQ(c.rhs[static_cast<std::size_t>(i - 1)], (i - 1) % 3 == 0 ? i : 0.0) << i;
+    EXPECT_EQ(m.row(largen), "a_row_with_a_long_name_" + std::to_string(largen));
+
+    // The arenas of the two sealed tables are reserved through the call's
+    // reservation, after the ten tables and the read buffer: each one
+    // failing gives status -2 and every block back.
+    for (int failat = 12; failat <= 15; ++failat) {
+        mpstest::tracker tr;
+        tr.failat = failat;
+        const mps::alloc h = tr.hooks();
+        call d(k.maxrows, k.maxcols, k.maxnz);
+        more md(d, k.names);
+        md.x.format = MPSINP_FREE;
+        d.runmore(t.path(), &md, &h);
+        EXPECT_EQ(d.status, -2) << failat;
+        EXPECT_EQ(d.msg(), "Memory allocation") << failat;
+        EXPECT_TRUE(tr.live.empty()) << failat;
+        EXPECT_FALSE(tr.strayrelease) << failat;
+        EXPECT_EQ(tr.reserved, failat) << failat;
+    }
+}

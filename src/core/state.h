@@ -152,6 +152,11 @@ struct ctx {
     int64_t nextpos; // next free position in rowind/values
     more m;          // what the second reading routine gives beyond the arrays
 
+    // Blocks reserved while the file is read (the arenas of sealed wide
+    // tables), given back at the closing steps, the last first.
+    void *later[4];
+    int nlater;
+
     int32_t linearcols; // the columns of COLUMNS, before the F columns
     int32_t waitingf;   // F columns whose diagonal entry waits for the
                         // quadratic section, to be written after its entries

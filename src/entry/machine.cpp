@@ -40,7 +40,12 @@ void clearcosts(ctx &c) {
 
 // A wide table (free format, names longer than 8 characters) compares the
 // names' bytes in the caller's name storage, which must then hold them all.
-bool widestore(ctx &c, nametab &t, const int64_t *starts) {
+//
+// A large one is sealed like a packed table, with the names' bytes laid out
+// again in bucket order, so that a look-up reads what the look-ahead warmed:
+// the arena (the bytes, one more each) and the bucket starts are reserved
+// here, through the call's reservation, and given back at the closing steps.
+bool widestore(ctx &c, nametab &t, const int64_t *starts, int32_t m) {
     if (!t.wide)
         return true;
     if (!c.m.names || c.m.x->namelen > c.m.x->namecap) {
@@ -49,6 +54,25 @@ bool widestore(ctx &c, nametab &t, const int64_t *starts) {
     }
     t.text = c.m.x->names;
     t.starts = starts;
+    const int64_t bytes = m + (m > 0 ? starts[m] - starts[0] : 0);
+    if (m < largetable || bytes > INT32_MAX ||
+        c.nlater + 2 > static_cast<int>(sizeof c.later / sizeof *c.later))
+        return true; // chained
+    const alloc &a = c.mem ? *c.mem : systemalloc();
+    void *arena = a.reserve(a.user, static_cast<std::size_t>(bytes));
+    if (arena)
+        c.later[c.nlater++] = arena;
+    void *aoff =
+        arena ? a.reserve(a.user, (static_cast<std::size_t>(bucketsfor(m)) + 1) * sizeof(uint32_t)) : nullptr;
+    if (aoff)
+        c.later[c.nlater++] = aoff;
+    if (!arena || !aoff) {
+        line().text(msgs::memory).write(c);
+        *c.status = -2;
+        return false;
+    }
+    t.arena = static_cast<unsigned char *>(arena);
+    t.aoff = static_cast<uint32_t *>(aoff);
     return true;
 }
 
@@ -62,12 +86,12 @@ bool takestep(ctx &c, step st) {
     case nostep: return true;
     case startcosts: clearcosts(c); return true;
     case indexrows:
-        if (!widestore(c, c.rows, c.m.names ? c.m.x->rownames : nullptr))
+        if (!widestore(c, c.rows, c.m.names ? c.m.x->rownames : nullptr, *c.a.nrows))
             return false;
         indextable(c, c.rows, *c.a.nrows, c.range + 1);
         return true;
     case indexcols:
-        if (!widestore(c, c.cols, c.m.names ? c.m.x->colnames : nullptr))
+        if (!widestore(c, c.cols, c.m.names ? c.m.x->colnames : nullptr, *c.a.ncols))
             return false;
         indextable(c, c.cols, *c.a.ncols, c.a.upper);
         return true;

@@ -150,6 +150,8 @@ void pass(ctx &c) {
     }
 
     // Closing steps.
+    while (c.nlater > 0)
+        m.release(m.user, c.later[--c.nlater]);
     srcclose(c.src);
     if (buf)
         m.release(m.user, buf);

@@ -229,6 +229,10 @@ void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end,
     const int n = lookedup(fs, layout, at);
     for (int k = 0; k < n; ++k) {
         const name w = fs.f[at[k]];
+        if (pl.find->wide) {
+            b[k] = widebucket(*pl.find, w.at, w.len);
+            continue;
+        }
         if (w.len > 8)
             continue;
         char pad[8];
@@ -243,8 +247,8 @@ void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end,
 // the bounds or head lead to, from the buckets kept a record before.
 void warmahead(source &s, const plan &pl, freelayout layout) {
     const nametab &t = *pl.find;
-    if (t.wide || t.n == 0)
-        return;
+    if ((t.wide && !t.sealed) || t.n == 0)
+        return; // a chained wide table is a small one
     const unsigned char *end = s.buf + s.end, *l1 = s.buf + s.pos;
     // The next line's end, as the look-ahead of the record before found it.
     const unsigned char *e1 = s.starts[0] ? s.starts[0] - 1 : findlf(l1, end);
@@ -259,6 +263,8 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
                 askentries(t, b);
             else
                 askfirst(t, b);
+            if (t.wide)
+                hint(t.arena + t.aoff[b]);
         }
     }
     const unsigned char *l2 = e1 + 1, *e2 = l2 < end ? findlf(l2, end) : nullptr;
@@ -279,6 +285,8 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
             askbounds(t, b[k]);
         else
             askhead(t, b[k]);
+        if (t.wide)
+            hint(t.aoff + b[k]);
     }
     pl.midline = reinterpret_cast<const char *>(l2);
 }

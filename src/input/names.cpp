@@ -27,7 +27,24 @@ void index(nametab &t, int32_t m, void *scratch) {
             t.names[2 * static_cast<int64_t>(i) - 2] = static_cast<uint32_t>(h);
             t.names[2 * static_cast<int64_t>(i) - 1] = static_cast<uint32_t>(h >> 32);
         }
-        chain(t, m);
+        if (!t.arena || !scratch) {
+            chain(t, m);
+            return;
+        }
+        // Sealed by the hashes, then the names' bytes laid out in the
+        // arena in position order, bucket after bucket.
+        seal(t, m, scratch);
+        uint32_t at = 0;
+        for (int32_t b = 1; b <= t.n; ++b) {
+            t.aoff[b] = at;
+            for (int32_t p = t.head[b - 1] + 1; p <= t.head[b]; ++p) {
+                const int32_t i = t.next[p];
+                const int64_t from = t.starts[i - 1], len = t.starts[i] - from;
+                t.arena[at] = static_cast<unsigned char>(len);
+                std::memcpy(t.arena + at + 1, t.text + from, static_cast<std::size_t>(len));
+                at += static_cast<uint32_t>(1 + len);
+            }
+        }
         return;
     }
     if (m >= largetable && scratch)

@@ -60,6 +60,10 @@ struct nametab {
     bool wide = false;               // a name longer than 8 characters was stored
     const char *text = nullptr;      // wide: the store of the names' bytes
     const int64_t *starts = nullptr; // wide: where entry i's bytes start, starts[i-1]
+    // A sealed wide table: the names' bytes again, in position order, each
+    // after a byte of its length, and where each bucket's bytes start.
+    unsigned char *arena = nullptr;
+    uint32_t *aoff = nullptr; // aoff[b]: the bytes of bucket b's first entry; n + 1 places
 };
 
 namespace detail {
@@ -138,6 +142,12 @@ inline uint64_t widehash(const char *p, int64_t n) {
     return h ^ (h >> 29);
 }
 
+// The bucket of the name of n bytes at p in the wide table t (t.n > 0).
+inline int32_t widebucket(const nametab &t, const char *p, int64_t n) {
+    const uint64_t h = widehash(p, n);
+    return detail::bucket(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32), t.n);
+}
+
 // Entry number of the name of n bytes at p in the indexed wide table t, or
 // 0 when it has no such name.
 inline int32_t findwide(const nametab &t, const char *p, int64_t n) {
@@ -145,6 +155,20 @@ inline int32_t findwide(const nametab &t, const char *p, int64_t n) {
         return 0;
     const uint64_t h = widehash(p, n);
     const int32_t b = detail::bucket(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32), t.n);
+    if (t.sealed) {
+        // The bucket's entries side by side, their bytes side by side in
+        // the arena: what the look-up reads is what was warmed.
+        const uint64_t k = detail::key(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32));
+        const unsigned char *a = t.arena + t.aoff[b];
+        for (int32_t p0 = t.head[b - 1] + 1; p0 <= t.head[b]; ++p0) {
+            const int64_t len = *a;
+            if (detail::entry(t.names, p0) == k && len == n &&
+                std::memcmp(a + 1, p, static_cast<std::size_t>(n)) == 0)
+                return t.next[p0];
+            a += 1 + len;
+        }
+        return 0;
+    }
     for (int32_t i = t.head[b]; i != 0; i = t.next[i]) {
         if (detail::entry(t.names, i) !=
             detail::key(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32)))
