@@ -4,6 +4,8 @@
 // and a table of small files.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -371,4 +373,58 @@ TEST(More, AnExtraOfAnOlderSizeIsWrittenOnlyAsFarAsItGoes) {
                                            reinterpret_cast<unsigned char *>(&m.x + 1));
     EXPECT_EQ(before, after);
     EXPECT_EQ(m.colkind[0], -99); // not the caller's to know of
+}
+
+// The second routine keeps its promises where mpsinp does: each of its
+// reservations failing gives status -2 and every block back, and a call,
+// free format and names included, runs on a thread with a 32 KiB stack.
+TEST(More, EachReservationFailingAndASmallStack) {
+    const std::string path = std::string(MPSINP_TESTDATA) + "/afiro.mps";
+    for (int failat = 1; failat <= 11; ++failat) {
+        mpstest::tracker tr;
+        tr.failat = failat;
+        const mps::alloc h = tr.hooks();
+        call c(27, 32, 90);
+        more m(c);
+        c.runmore(path, &m, &h);
+        EXPECT_EQ(c.status, -2) << failat;
+        EXPECT_EQ(c.msg(), "Memory allocation") << failat;
+        EXPECT_TRUE(tr.live.empty()) << failat;
+        EXPECT_FALSE(tr.strayrelease) << failat;
+        EXPECT_EQ(c.nrows, mpstest::isent) << failat;
+    }
+
+    tempfile free(
+        "NAME a_problem_name\nROWS\n N obj\n L a_row_longer_than_8\nCOLUMNS\n"
+        " a_column_longer_than_8 a_row_longer_than_8 1 obj 2\nRHS\n a_row_longer_than_8 4\nENDATA\n");
+    for (const std::string &p : {path, free.path()}) {
+        call onmain(30, 40, 100), onsmall(30, 40, 100);
+        more mm(onmain), ms(onsmall);
+        mm.x.format = ms.x.format = MPSINP_AUTO;
+        onmain.runmore(p, &mm);
+        ASSERT_EQ(onmain.status, 0) << onmain.msg();
+        pthread_attr_t attr;
+        ASSERT_EQ(pthread_attr_init(&attr), 0);
+        ASSERT_EQ(pthread_attr_setstacksize(&attr, 32 * 1024), 0);
+        struct job {
+            call *c;
+            more *m;
+            std::string path;
+        } j{&onsmall, &ms, p};
+        pthread_t t;
+        ASSERT_EQ(pthread_create(
+                      &t, &attr,
+                      [](void *a) -> void * {
+                          auto *jb = static_cast<job *>(a);
+                          jb->c->runmore(jb->path, jb->m);
+                          return nullptr;
+                      },
+                      &j),
+                  0);
+        ASSERT_EQ(pthread_join(t, nullptr), 0);
+        pthread_attr_destroy(&attr);
+        expectsame(onmain, onsmall, p);
+        EXPECT_EQ(ms.col(1), mm.col(1));
+        EXPECT_EQ(ms.x.formatread, mm.x.formatread);
+    }
 }
