@@ -242,19 +242,25 @@ void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end,
     }
 }
 
-// Warms the look-ups of the next two lines: for the line after next the
-// bucket bounds (sealed) or head (chained), for the next one the entries
-// the bounds or head lead to, from the buckets kept a record before.
+// Warms the look-ups of the lines ahead, as the fixed reader's look-ahead
+// does for a sealed table: for the third line from here the bucket bounds
+// (sealed) or head (chained), for the second the entries they lead to,
+// from the buckets kept a record before.
 void warmahead(source &s, const plan &pl, freelayout layout) {
     const nametab &t = *pl.find;
     if ((t.wide && !t.sealed) || t.n == 0)
         return; // a chained wide table is a small one
     const unsigned char *end = s.buf + s.end, *l1 = s.buf + s.pos;
-    // The next line's end, as the look-ahead of the record before found it.
-    const unsigned char *e1 = s.starts[0] ? s.starts[0] - 1 : findlf(l1, end);
-    if (!e1)
-        return;
-    if (reinterpret_cast<const char *>(l1) == pl.midline) {
+    // The second line's start, as the look-ahead of the record before
+    // found it, or searched for.
+    const unsigned char *l2 = s.starts[0];
+    if (!l2) {
+        const unsigned char *e1 = findlf(l1, end);
+        if (!e1)
+            return;
+        l2 = e1 + 1;
+    }
+    if (reinterpret_cast<const char *>(l2) == pl.midline) {
         for (int k = 0; k < 2; ++k) {
             const int32_t b = pl.midbuckets[k];
             if (b == 0)
@@ -267,16 +273,17 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
                 hint(t.arena + t.aoff[b]);
         }
     }
-    const unsigned char *l2 = e1 + 1, *e2 = l2 < end ? findlf(l2, end) : nullptr;
-    // The next two lines' starts, for the reader to take (lines.h).
+    const unsigned char *e2 = l2 < end ? findlf(l2, end) : nullptr;
+    const unsigned char *l3 = e2 ? e2 + 1 : nullptr, *e3 = l3 && l3 < end ? findlf(l3, end) : nullptr;
+    // The next lines' starts, for the reader to take (lines.h).
     s.starts[0] = l2;
-    s.starts[1] = e2 ? e2 + 1 : nullptr;
-    if (!e2) {
+    s.starts[1] = l3;
+    if (!e3) {
         pl.midline = nullptr;
         return;
     }
     int32_t b[2];
-    bucketsof(pl, l2, e2, layout, b, l2 + 64 <= s.buf + source::bufsize);
+    bucketsof(pl, l3, e3, layout, b, l3 + 64 <= s.buf + source::bufsize);
     for (int k = 0; k < 2; ++k) {
         pl.midbuckets[k] = b[k];
         if (b[k] == 0)
@@ -288,7 +295,7 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
         if (t.wide)
             hint(t.aoff + b[k]);
     }
-    pl.midline = reinterpret_cast<const char *>(l2);
+    pl.midline = reinterpret_cast<const char *>(l3);
 }
 
 } // namespace

@@ -50,8 +50,8 @@ constexpr int32_t longestname = 255;
 struct plan;
 
 // Reads lines up to the next record and cuts it into rec by layout; then,
-// as the fixed reader does (lookahead.h), warms the look-ups of the next
-// two lines that the section's plan asks for, when ahead is given.
+// as the fixed reader does (lookahead.h), warms the look-ups of the lines
+// ahead that the section's plan asks for, when ahead is given.
 freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead = nullptr);
 
 // Cuts the line at text, len bytes, into rec by layout: freerecord, or 0
