@@ -47,7 +47,8 @@ bool readother(ctx &c, bool counting) {
         const bool header = len > 0 && text[0] != ' ' && text[0] != '\t';
         if (!header && needsfree(text, len, c.lay)) {
             c.form = ctx::cutting::free;
-            const freecut cut = cutfree(text, len, c.rec, c.lay, text + 64 <= c.src.buf + source::bufsize);
+            const freecut cut = cutfree(text, len, c.rec, c.lay,
+                                        text + (len + 63) / 64 * 64 + 64 <= c.src.buf + source::bufsize);
             if (cut == freeend)
                 return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead)); // a comment by the free rule
             return cutfailed(c, cut);

@@ -54,12 +54,59 @@ void split64(const unsigned char *text, std::size_t len, fields &fs) {
         ends &= ends - 1;
     }
 }
+
+// The same for a line of at most 256 bytes, the blocks of 64 of which
+// that hold it can be read whole: the starts and ends of the fields from
+// one mask of the blanks and tabs per block.
+constexpr std::size_t maskedmost = 256;
+
+void splitmasked(const unsigned char *text, std::size_t len, fields &fs) {
+    const std::size_t nblocks = (len + 63) / 64;
+    uint64_t word[maskedmost / 64 + 1] = {};
+    const __m128i bl = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+    for (std::size_t c = 0; c < nblocks; ++c) {
+        uint64_t gaps = 0;
+        for (int j = 0; j < 4; ++j) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 64 * c + 16 * j));
+            const __m128i g = _mm_or_si128(_mm_cmpeq_epi8(v, bl), _mm_cmpeq_epi8(v, tab));
+            gaps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g))) << (16 * j);
+        }
+        const std::size_t in = len - 64 * c;
+        word[c] = ~gaps & (in >= 64 ? ~uint64_t{0} : (uint64_t{1} << in) - 1);
+    }
+    for (std::size_t c = 0; c < nblocks; ++c) {
+        const uint64_t before = c > 0 ? word[c - 1] >> 63 : 0, after = word[c + 1] << 63;
+        uint64_t starts = word[c] & ~(word[c] << 1 | before), ends = word[c] & ~(word[c] >> 1 | after);
+        // A field that starts in an earlier block ends in this one: its
+        // start was taken there.
+        while (starts | ends) {
+            const int from = starts ? std::countr_zero(starts) : 64;
+            const int to = ends ? std::countr_zero(ends) : 64;
+            if (from <= to) {
+                if (fs.n == mostfields) {
+                    fs.n = mostfields + 1;
+                    return;
+                }
+                fs.f[fs.n++] = {reinterpret_cast<const char *>(text) + 64 * c + from, 0};
+                starts &= starts - 1;
+            } else {
+                const char *end = reinterpret_cast<const char *>(text) + 64 * c + to + 1;
+                fs.f[fs.n - 1].len = static_cast<int32_t>(end - fs.f[fs.n - 1].at);
+                ends &= ends - 1;
+            }
+        }
+    }
+}
 #endif
 
 void split(const unsigned char *text, std::size_t len, fields &fs, bool readable64 = false) {
 #ifdef __SSE2__
     if (readable64 && len <= 64) {
         split64(text, len, fs);
+        return;
+    }
+    if (readable64 && len <= maskedmost) {
+        splitmasked(text, len, fs);
         return;
     }
 #else
@@ -283,7 +330,8 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
         return;
     }
     int32_t b[2];
-    bucketsof(pl, l3, e3, layout, b, l3 + 64 <= s.buf + source::bufsize);
+    bucketsof(pl, l3, e3, layout, b,
+              l3 + (static_cast<std::size_t>(e3 - l3) + 63) / 64 * 64 + 64 <= s.buf + source::bufsize);
     for (int k = 0; k < 2; ++k) {
         pl.midbuckets[k] = b[k];
         if (b[k] == 0)
@@ -334,7 +382,8 @@ freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
             return freereaderror;
         if (got == -2)
             return freetoolong;
-        const bool readable64 = text + 64 <= s.buf + source::bufsize;
+        // The blocks of 64 bytes that hold the line can be read.
+        const bool readable64 = text + (len + 63) / 64 * 64 + 64 <= s.buf + source::bufsize;
         if (const freecut cut = cutfree(text, len, rec, layout, readable64); cut != freeend) {
             if (ahead && warms(*ahead) && cut == freerecord)
                 warmahead(s, *ahead, layout);

@@ -55,8 +55,9 @@ struct plan;
 freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead = nullptr);
 
 // Cuts the line at text, len bytes, into rec by layout: freerecord, or 0
-// for a comment or blank line, or a negative outcome. readable64: 64 bytes
-// can be read at text, whatever len.
+// for a comment or blank line, or a negative outcome. readable64: the
+// blocks of 64 bytes from text that hold the line, and one more, can be
+// read, whatever len.
 freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout,
                 bool readable64 = false);
 

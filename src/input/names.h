@@ -133,12 +133,20 @@ inline int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2)
 }
 
 // The 64-bit hash of the n bytes at p that stands for a name in a wide
-// table, as the two packed words of an entry: FNV-1a, mixed once more so
-// that the bucket of its words spreads.
+// table, as the two packed words of an entry: the bytes 8 at a time, each
+// word mixed in by a multiplication, the last one padded with zeros.
 inline uint64_t widehash(const char *p, int64_t n) {
-    uint64_t h = 0xcbf29ce484222325u;
-    for (int64_t k = 0; k < n; ++k)
-        h = (h ^ static_cast<unsigned char>(p[k])) * 0x100000001b3u;
+    uint64_t h = 0x9e3779b97f4a7c15u ^ static_cast<uint64_t>(n);
+    int64_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + k, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdu;
+        h ^= h >> 32;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, p + k, static_cast<std::size_t>(n - k));
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53u;
     return h ^ (h >> 29);
 }
 

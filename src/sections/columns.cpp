@@ -130,7 +130,9 @@ bool anyentry(mcursor &f, name row, double v) {
     // The objective row, its name without trailing blanks in f.objname: a
     // free-format name has none, so most names differ in their length or
     // their last character alone.
-    const bool objective = row.len == f.objname.len ? std::memcmp(row.at, f.objname.at, row.len) == 0
+    const bool objective = row.len == f.objname.len
+                               ? (row.len < fixedname || word8(row.at) == word8(f.objname.at)) &&
+                                     std::memcmp(row.at, f.objname.at, static_cast<std::size_t>(row.len)) == 0
                            : row.len < f.objname.len || row.at[row.len - 1] != ' ' ? false
                                                                                    : samename(row, f.objname);
     if (objective) {
