@@ -8,6 +8,8 @@
 #include <zlib.h>
 #endif
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -318,6 +320,23 @@ std::vector<std::string> mpsfilesin(const std::string &dir) {
 }
 
 std::string slurpfile(const std::string &path) { return slurp(path); }
+
+bool onsmallstack(const std::function<void()> &f) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return false;
+    pthread_t t;
+    const bool made = pthread_attr_setstacksize(&attr, 32 * 1024) == 0 &&
+                      pthread_create(
+                          &t, &attr,
+                          [](void *p) -> void * {
+                              (*static_cast<const std::function<void()> *>(p))();
+                              return nullptr;
+                          },
+                          const_cast<std::function<void()> *>(&f)) == 0;
+    pthread_attr_destroy(&attr);
+    return made && pthread_join(t, nullptr) == 0;
+}
 
 std::string datafile(const std::string &name) { return slurp(std::string(MPSINP_TESTDATA) + "/" + name); }
 std::string examplefile(const std::string &name) { return slurp(std::string(MPSINP_EXAMPLES) + "/" + name); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -123,6 +124,10 @@ std::string join(std::initializer_list<std::string> lines);
 // The worked example: two rows, two columns, one bound; status 0 with
 // capacities 5, 5, 20.
 std::string small();
+
+// Runs f on a thread of its own with a stack of 32 KiB; false when the
+// thread could not be made.
+bool onsmallstack(const std::function<void()> &f);
 
 // Number of open file descriptors of this process.
 int openfds();

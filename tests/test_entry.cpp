@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 
-#include <pthread.h>
 #include <vector>
 
 #include "support.h"
@@ -388,25 +387,8 @@ TEST(Entry, ACallRunsOnA32KiBStack) {
         call onmain(30, 40, 100), onsmall(30, 40, 100);
         onmain.run(f->path());
         ASSERT_EQ(onmain.status, 0) << onmain.msg();
-        pthread_attr_t attr;
-        ASSERT_EQ(pthread_attr_init(&attr), 0);
-        ASSERT_EQ(pthread_attr_setstacksize(&attr, 32 * 1024), 0);
-        struct job {
-            call *c;
-            std::string path;
-        } j{&onsmall, f->path()};
-        pthread_t t;
-        ASSERT_EQ(pthread_create(
-                      &t, &attr,
-                      [](void *p) -> void * {
-                          auto *jb = static_cast<job *>(p);
-                          jb->c->run(jb->path);
-                          return nullptr;
-                      },
-                      &j),
-                  0);
-        ASSERT_EQ(pthread_join(t, nullptr), 0);
-        pthread_attr_destroy(&attr);
+        const std::string path = f->path();
+        ASSERT_TRUE(mpstest::onsmallstack([&] { onsmall.run(path); }));
         EXPECT_EQ(onsmall.status, 0) << onsmall.msg();
         EXPECT_EQ(onsmall.rowind, onmain.rowind);
         EXPECT_EQ(onsmall.values, onmain.values);

@@ -4,8 +4,6 @@
 // and a table of small files.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -403,26 +401,7 @@ TEST(More, EachReservationFailingAndASmallStack) {
         mm.x.format = ms.x.format = MPSINP_AUTO;
         onmain.runmore(p, &mm);
         ASSERT_EQ(onmain.status, 0) << onmain.msg();
-        pthread_attr_t attr;
-        ASSERT_EQ(pthread_attr_init(&attr), 0);
-        ASSERT_EQ(pthread_attr_setstacksize(&attr, 32 * 1024), 0);
-        struct job {
-            call *c;
-            more *m;
-            std::string path;
-        } j{&onsmall, &ms, p};
-        pthread_t t;
-        ASSERT_EQ(pthread_create(
-                      &t, &attr,
-                      [](void *a) -> void * {
-                          auto *jb = static_cast<job *>(a);
-                          jb->c->runmore(jb->path, jb->m);
-                          return nullptr;
-                      },
-                      &j),
-                  0);
-        ASSERT_EQ(pthread_join(t, nullptr), 0);
-        pthread_attr_destroy(&attr);
+        ASSERT_TRUE(mpstest::onsmallstack([&] { onsmall.runmore(p, &ms); }));
         expectsame(onmain, onsmall, p);
         EXPECT_EQ(ms.col(1), mm.col(1));
         EXPECT_EQ(ms.x.formatread, mm.x.formatread);

@@ -176,6 +176,14 @@ void readingctx(ctx &c, const args &a, const alloc *mem) {
 
 } // namespace
 
+void countingctx(ctx &c, const mpsinp_text *fname, int32_t *status, mpsinp_text *message, const alloc *mem) {
+    c.fname = fname;
+    c.status = status;
+    c.msg = message->addr;
+    c.counting = true;
+    c.mem = mem;
+}
+
 void run(const args &a, const alloc *mem, const bytes *in) {
     ctx c{};
     readingctx(c, a, mem);
@@ -213,11 +221,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     c.undecided = ctx::autolook;
     c.m.names = full.names && full.rownames && full.colnames;
     if (full.task == MPSINP_SIZE) {
-        c.fname = a.fname;
-        c.status = a.status;
-        c.msg = a.message->addr;
-        c.counting = true;
-        c.mem = mem;
+        countingctx(c, a.fname, a.status, a.message, mem);
         pass(c);
         if (*c.status == 0) {
             sizedfrom(c.n, full);

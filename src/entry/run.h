@@ -20,4 +20,8 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in =
 // capacities.
 void pass(ctx &c);
 
+// Makes c a counting pass (the sizing routine's) over the file fname, its
+// outcome into status and message.
+void countingctx(ctx &c, const mpsinp_text *fname, int32_t *status, mpsinp_text *message, const alloc *mem);
+
 } // namespace mps

@@ -27,11 +27,7 @@ bool looksfree(const tally &n) { return n.namefree || n.freelike; }
 void size(const sizeargs &a, const alloc *mem, const bytes *in) {
     ctx c{};
     c.in = in;
-    c.fname = a.fname;
-    c.status = a.status;
-    c.msg = a.message->addr;
-    c.counting = true;
-    c.mem = mem;
+    countingctx(c, a.fname, a.status, a.message, mem);
     pass(c);
     if (*a.status != 0)
         return;

@@ -173,6 +173,23 @@ void srcclose(source &s) {
     s.fd = -1;
 }
 
+namespace {
+
+// The line at p that ends at the line feed nl, both in the buffer.
+int inbuffer(source &s, const unsigned char *p, const unsigned char *nl, const unsigned char *&text,
+             std::size_t &len) {
+    std::size_t seg = static_cast<std::size_t>(nl - p);
+    s.pos += seg + 1;
+    if (seg > 0 && p[seg - 1] == cr)
+        seg -= 1;
+    text = p;
+    len = seg;
+    ++s.lines;
+    return 1;
+}
+
+} // namespace
+
 int detail::searchline(source &s, const unsigned char *&text, std::size_t &len) {
     if (s.done)
         return 0;
@@ -183,14 +200,7 @@ int detail::searchline(source &s, const unsigned char *&text, std::size_t &len) 
         s.lines += got == 1;
         return got;
     }
-    ++s.lines;
-    std::size_t seg = static_cast<std::size_t>(nl - p);
-    s.pos += seg + 1;
-    if (seg > 0 && p[seg - 1] == cr)
-        seg -= 1;
-    text = p;
-    len = seg;
-    return 1;
+    return inbuffer(s, p, nl, text, len);
 }
 
 namespace {
@@ -232,16 +242,8 @@ int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
     if (s.done)
         return 0;
     const unsigned char *p = s.buf + s.pos;
-    if (const unsigned char *nl = findlf(p, s.buf + s.end)) {
-        std::size_t seg = static_cast<std::size_t>(nl - p);
-        s.pos += seg + 1;
-        if (seg > 0 && p[seg - 1] == cr)
-            seg -= 1;
-        text = p;
-        len = seg;
-        ++s.lines;
-        return 1;
-    }
+    if (const unsigned char *nl = findlf(p, s.buf + s.end))
+        return inbuffer(s, p, nl, text, len);
     // The line runs past the data in the buffer: to the front with it, and
     // read on behind it.
     s.starts[0] = s.starts[1] = nullptr;
