@@ -44,9 +44,10 @@
  *   maxcols    out  column capacity        > status is 0
  *   maxnz      out  entry capacity        /
  *   freeform   out  1 when the file looks like free-format MPS (its NAME
- *                   record ends in FREE, or many records hold text in the
- *                   columns that fixed format leaves blank), which this
- *                   library does not read; otherwise 0
+ *                   record ends in FREE, or one of its first records can't
+ *                   be fixed columns: text in a column that fixed format
+ *                   leaves blank, a field off its column), which mpsinp()
+ *                   does not read (mpsinpx() does); otherwise 0
  *   status     out  0, or as mpsinp() for a file it can't open (-1), a file
  *                   that is no MPS file (-1), or storage (-2)
  *   message    out  text, 99 characters: blank after success, otherwise

@@ -18,9 +18,10 @@
 // That is one pass over the file more. When the sizing task refuses the
 // file (it can't be opened, it is no MPS file, storage), read() hands back
 // its status and message, as from a failed call, and the routine is not
-// called. The sizing pass also says whether the file looks like free-format
-// MPS, which this library does not read: problem::freeform is then true,
-// whatever the call returned.
+// called. The file is read in the layout asked for (format::automatic by
+// default: fixed columns, or free format when the file says so); read by
+// fixed columns, a file that the sizing pass finds to look like free-format
+// MPS has problem::freeform true, whatever the call returned.
 //
 // A source that can be read only once (a pipe, a FIFO, /dev/stdin on a pipe
 // or a terminal, a process substitution, a socket) can't be sized and then
@@ -96,7 +97,7 @@ struct capacities {
 
 // The text of the free-format warning, as mpsread prints it.
 inline constexpr const char *freeformwarning =
-    "this file looks like free-format MPS; this reader reads fixed columns only";
+    "this file looks like free-format MPS; it was read as fixed columns (format free or auto reads it)";
 
 // The bounds of an integer column that no BOUNDS record names, and of a BV
 // column: [0, 1] as other solvers' readers give them (binary), or what the

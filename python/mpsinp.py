@@ -95,7 +95,7 @@ __all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Name
 TEXTLEN = 99
 
 # The text of the free-format warning, as mpsread prints it.
-FREEFORM_WARNING = "this file looks like free-format MPS; this reader reads fixed columns only"
+FREEFORM_WARNING = "this file looks like free-format MPS; it was read as fixed columns (format free or auto reads it)"
 
 # What the notes of the second reading routine say, bit k of notes being
 # NOTE_TEXTS[k]: the texts that mpsread prints too.

@@ -116,7 +116,7 @@ elseif(MODE STREQUAL "gzip")
   expect("the .gz read otherwise than the file" got STREQUAL want)
 elseif(MODE STREQUAL "free")
   # The warning's text; "." for its ";", which would cut a CMake list.
-  set(warn "this file looks like free-format MPS. this reader reads fixed columns only")
+  set(warn "this file looks like free-format MPS. it was read as fixed columns \\(format free or auto reads it\\)")
   # A NAME record ending in FREE; names running into the blank columns.
   file(WRITE "${WORK}/name_free.mps" "NAME BLANK FREE\nROWS\n N obj\n L c1\n L c2\nCOLUMNS\n x1 obj 1 c1 1\n"
     " x1 c2 2\n x2 obj 1 c1 3\nRHS\n rhs c1 4 c2 5\nBOUNDS\n UP bnd x1 4\nENDATA\n")
