@@ -124,7 +124,7 @@ void marker(ctx &c, const record &r, bool started) {
 
 // The same for names of any length, as the free format gives them: each
 // compared and looked up as it stands.
-bool anyentry(mcursor &f, name row, double v) {
+template <bool sealed> bool anyentry(mcursor &f, name row, double v) {
     if (blankname(row) || std::fabs(v) <= zerotol)
         return true;
     // The objective row, its name without trailing blanks in f.objname: a
@@ -140,7 +140,16 @@ bool anyentry(mcursor &f, name row, double v) {
             *f.cost = v;
         return true;
     }
-    const int32_t i = lookup(f.rows, row);
+    // A name of up to 8 characters in a packed table, looked up as the
+    // fixed layout's are; in a wide table by its bytes.
+    int32_t i;
+    if (f.rows.wide) {
+        i = lookup(f.rows, row);
+    } else {
+        char pad[fixedname];
+        const char *p = eightof(row, pad);
+        i = p ? lookupin<sealed>(f.rows, pack(p)) : 0;
+    }
     if (i == 0)
         return true;
     if (f.next > f.maxnz)
@@ -183,9 +192,10 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
         if (!f.cost)
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        const bool room = anyname ? anyentry(f, r.field3, r.value1) && anyentry(f, r.field5, r.value2)
-                                  : matrixentry<sealed>(f, r.field3, r.value1) &&
-                                        matrixentry<sealed>(f, r.field5, r.value2);
+        const bool room =
+            anyname
+                ? anyentry<sealed>(f, r.field3, r.value1) && anyentry<sealed>(f, r.field5, r.value2)
+                : matrixentry<sealed>(f, r.field3, r.value1) && matrixentry<sealed>(f, r.field5, r.value2);
         if (!room) {
             fail(c, msgs::manynz);
             return false;
@@ -207,7 +217,8 @@ bool columns(ctx &c) {
     mcursor f = cursorfor(c);
     // A file not read by the fixed layout from the start (free format, or
     // not yet decided) has its names looked up as they stand.
-    const bool done = c.form != ctx::cutting::fixed ? matrix<false, true, true>(c, f)
+    const bool done = c.form != ctx::cutting::fixed
+                          ? (c.rows.sealed ? matrix<true, true, true>(c, f) : matrix<false, true, true>(c, f))
                       : extended(c)
                           ? (c.rows.sealed ? matrix<true, true>(c, f) : matrix<false, true>(c, f))
                           : (c.rows.sealed ? matrix<true, false>(c, f) : matrix<false, false>(c, f));
