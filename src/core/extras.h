@@ -18,13 +18,6 @@ inline void note(ctx &c, int32_t bits) {
         c.m.x->notes |= bits;
 }
 
-// n without its trailing blanks.
-inline name trimmed(name n) {
-    while (n.len > 0 && n.at[n.len - 1] == ' ')
-        --n.len;
-    return n;
-}
-
 // Appends the bytes of n to the names, as far as they fit whole; the
 // bytes needed are counted either way. Since namelen only grows, a name
 // is stored exactly when it ends at or before namecap.

@@ -19,21 +19,12 @@ namespace mps {
 inline const char *eightof(name n, char *pad) {
     if (n.len == fixedname)
         return n.at;
-    while (n.len > fixedname && n.at[n.len - 1] == ' ')
-        --n.len;
+    n = trimmed(n);
     if (n.len > fixedname)
         return nullptr;
     std::memset(pad, ' ', fixedname);
     std::memcpy(pad, n.at, static_cast<std::size_t>(n.len));
     return pad;
-}
-
-// The bytes of n without its trailing blanks, as a wide table holds names.
-inline int64_t widelen(name n) {
-    int32_t len = n.len;
-    while (len > 0 && n.at[len - 1] == ' ')
-        --len;
-    return len;
 }
 
 inline packed pack(name n) { return pack(n.at); } // a name of the fixed width
@@ -48,7 +39,7 @@ inline void putname(nametab &t, int32_t i, name n) {
 
 inline int32_t lookup(const nametab &t, name n) {
     if (t.wide)
-        return findwide(t, n.at, widelen(n));
+        return findwide(t, n.at, trimmed(n).len); // as a wide table holds names
     char pad[fixedname];
     const char *p = eightof(n, pad);
     return p ? lookup(t, p) : 0;

@@ -34,8 +34,7 @@ bool isdata(const record &r) { return r.code[0] == ' '; }
 
 } // namespace
 
-bool readother(ctx &c, bool counting) {
-    (void)counting; // the free and the undecided cut give a counting pass all it needs
+bool readother(ctx &c) {
     if (c.form == ctx::cutting::free)
         return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead));
     for (;;) {
@@ -47,8 +46,7 @@ bool readother(ctx &c, bool counting) {
         const bool header = len > 0 && text[0] != ' ' && text[0] != '\t';
         if (!header && needsfree(text, len, c.lay)) {
             c.form = ctx::cutting::free;
-            const freecut cut = cutfree(text, len, c.rec, c.lay,
-                                        text + (len + 63) / 64 * 64 + 64 <= c.src.buf + source::bufsize);
+            const freecut cut = cutfree(text, len, c.rec, c.lay, blocksreadable(c.src, text, len));
             if (cut == freeend)
                 return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead)); // a comment by the free rule
             return cutfailed(c, cut);

@@ -20,17 +20,17 @@ inline void nomorelines(ctx &c, const char *text) {
     }
 }
 
-// readrec and its counting form for a file read in free format, or whose
-// layout the first records decide (readother.cpp); counting cuts no more
-// than a counting pass needs. On failure status and message are set.
-bool readother(ctx &c, bool counting);
+// readrec for a file read in free format, or whose layout the first
+// records decide (readother.cpp), for both passes. On failure status and
+// message are set.
+bool readother(ctx &c);
 
 // Reads the next record into c.rec, warming ahead as c.ahead says. At the
 // end of the file sets status -1, places "Wrong MPS file", leaves c.rec as
 // it was and returns false.
 inline bool readrec(ctx &c) {
     if (c.form != ctx::cutting::fixed) [[unlikely]]
-        return readother(c, false);
+        return readother(c);
     if (nextrecord(c.src, c.rec, c.ahead))
         return true;
     nomorelines(c, msgs::wrongfile);

@@ -89,7 +89,7 @@ struct more {
     mpsinp_extra *x = nullptr; // the caller's extra, all members; null for mpsinp
     bool names = false;        // names are wanted
     bool integer = false;      // between an INTORG and an INTEND marker
-    namebuf problem;           // the NAME record's name, after its first four characters
+    namebuf problem;           // the NAME record's name (problemname in name.cpp)
 };
 
 struct ctx {

@@ -230,7 +230,6 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
         full.notes = 0;
     } else {
         readingctx(c, a, mem);
-        c.in = in;
         pass(c);
     }
     if (*c.status != 0 && full.line == 0)

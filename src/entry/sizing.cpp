@@ -2,8 +2,9 @@
 // routine cannot fail for lack of room.
 //
 // The file is read through the same record reader, the same section table
-// and the same driver as by the routine (run.h), counting, so lines, comments, carriage returns, Ctrl-Z,
-// gzip input, headers and section order are taken alike, and a file the
+// and the same driver as by the routine (run.h), counting, so lines,
+// comments, carriage returns, Ctrl-Z, gzip input, headers and section
+// order are taken alike, and a file the
 // routine can't open or take for an MPS file fails here with the same
 // status and message. The counts are as tight as one pass without name
 // tables allows: rows exactly, columns exactly (a column starts where the

@@ -112,22 +112,15 @@ void split(const unsigned char *text, std::size_t len, fields &fs, bool readable
 #else
     (void)readable64;
 #endif
-    std::size_t k = 0;
-    while (k < len) {
-        while (k < len && isgap(text[k]))
-            ++k;
-        if (k == len)
-            break;
-        const std::size_t from = k;
-        while (k < len && !isgap(text[k]))
-            ++k;
+    for (std::size_t k = 0;;) {
+        const name w = nextword(reinterpret_cast<const char *>(text), len, k);
+        if (w.len == 0)
+            return;
         if (fs.n == mostfields) {
             fs.n = mostfields + 1;
             return;
         }
-        const std::size_t n = k - from;
-        fs.f[fs.n++] = {reinterpret_cast<const char *>(text) + from,
-                        static_cast<int32_t>(n > INT32_MAX ? INT32_MAX : n)};
+        fs.f[fs.n++] = w;
     }
 }
 
@@ -330,8 +323,7 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
         return;
     }
     int32_t b[2];
-    bucketsof(pl, l3, e3, layout, b,
-              l3 + (static_cast<std::size_t>(e3 - l3) + 63) / 64 * 64 + 64 <= s.buf + source::bufsize);
+    bucketsof(pl, l3, e3, layout, b, blocksreadable(s, l3, static_cast<std::size_t>(e3 - l3)));
     for (int k = 0; k < 2; ++k) {
         pl.midbuckets[k] = b[k];
         if (b[k] == 0)
@@ -382,9 +374,8 @@ freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
             return freereaderror;
         if (got == -2)
             return freetoolong;
-        // The blocks of 64 bytes that hold the line can be read.
-        const bool readable64 = text + (len + 63) / 64 * 64 + 64 <= s.buf + source::bufsize;
-        if (const freecut cut = cutfree(text, len, rec, layout, readable64); cut != freeend) {
+        if (const freecut cut = cutfree(text, len, rec, layout, blocksreadable(s, text, len));
+            cut != freeend) {
             if (ahead && warms(*ahead) && cut == freerecord)
                 warmahead(s, *ahead, layout);
             return cut;

@@ -49,6 +49,12 @@ constexpr int32_t longestname = 255;
 
 struct plan;
 
+// Whether the blocks of 64 bytes from text that hold a line of len bytes,
+// and one more, stand in the buffer of s, so that they can be read whole.
+inline bool blocksreadable(const source &s, const unsigned char *text, std::size_t len) {
+    return text + (len + 63) / 64 * 64 + 64 <= s.buf + source::bufsize;
+}
+
 // Reads lines up to the next record and cuts it into rec by layout; then,
 // as the fixed reader does (lookahead.h), warms the look-ups of the lines
 // ahead that the section's plan asks for, when ahead is given.

@@ -28,16 +28,33 @@ inline uint64_t word8(const char *p) {
     return w;
 }
 
+// n without its trailing blanks.
+inline name trimmed(name n) {
+    while (n.len > 0 && n.at[n.len - 1] == ' ')
+        --n.len;
+    return n;
+}
+
 // Two names are the same when they differ only by trailing blanks, as a
 // free-format name and the same name from a fixed field do.
 inline bool samename(name x, name y) {
     if (x.len == fixedname && y.len == fixedname)
         return word8(x.at) == word8(y.at);
-    while (x.len > 0 && x.at[x.len - 1] == ' ')
-        --x.len;
-    while (y.len > 0 && y.at[y.len - 1] == ' ')
-        --y.len;
+    x = trimmed(x);
+    y = trimmed(y);
     return x.len == y.len && std::memcmp(x.at, y.at, static_cast<std::size_t>(x.len)) == 0;
+}
+
+// The word of the n bytes at p, a run of characters other than blanks and
+// tabs, that starts at or after from; from is left just past it. A word of
+// no bytes when there is none.
+inline name nextword(const char *p, std::size_t n, std::size_t &from) {
+    while (from < n && (p[from] == ' ' || p[from] == '\t'))
+        ++from;
+    const std::size_t start = from;
+    while (from < n && p[from] != ' ' && p[from] != '\t')
+        ++from;
+    return {p + start, static_cast<int32_t>(from - start)};
 }
 
 // A name of blanks only, or of no bytes: no name at all.

@@ -99,27 +99,18 @@ template <bool sealed> bool matrixentry(mcursor &f, name row, double v) {
 // that start between the two are integer columns.
 void marker(ctx &c, const record &r, bool started) {
     const char *p = reinterpret_cast<const char *>(r.text);
-    const std::size_t n = r.textlen;
-    bool sawmarker = false;
-    for (std::size_t k = 0; k < n;) {
-        while (k < n && (p[k] == ' ' || p[k] == '\t'))
-            ++k;
-        const std::size_t from = k;
-        while (k < n && p[k] != ' ' && p[k] != '\t')
-            ++k;
-        const name w = {p + from, static_cast<int32_t>(k - from)};
-        if (!sawmarker) {
-            sawmarker = isword(w, "'MARKER'");
-            continue;
-        }
-        const bool org = isword(w, "'INTORG'"), end = isword(w, "'INTEND'");
-        if (!org && !end)
-            return;
-        if (started)
-            c.m.x->colkind[*c.a.ncols - 1] = MPSINP_KIND_MARKER;
-        c.m.integer = org;
+    std::size_t k = 0;
+    name w;
+    do
+        w = nextword(p, r.textlen, k);
+    while (w.len > 0 && !isword(w, "'MARKER'"));
+    w = nextword(p, r.textlen, k);
+    const bool org = isword(w, "'INTORG'"), end = isword(w, "'INTEND'");
+    if (!org && !end)
         return;
-    }
+    if (started)
+        c.m.x->colkind[*c.a.ncols - 1] = MPSINP_KIND_MARKER;
+    c.m.integer = org;
 }
 
 // The same for names of any length, as the free format gives them: each

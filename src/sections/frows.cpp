@@ -32,14 +32,11 @@ void fcolumnmore(ctx &c, int32_t i, int32_t n) {
         x.colkind[n - 1] = 0;
     if (!c.m.names)
         return;
+    // The row's bytes were stored unless the names ran out of room before
+    // them, and then the column's are not stored either (appendname).
     const int64_t from = x.rownames[i - 1], to = x.rownames[i];
     x.colnames[n - 1] = x.namelen;
-    if (to <= x.namecap) {
-        appendname(x, {x.names + from, static_cast<int32_t>(to - from)});
-    } else {
-        x.namelen += to - from;
-        x.notes |= MPSINP_NOTE_NAMESROOM;
-    }
+    appendname(x, {to <= x.namecap ? x.names + from : x.names, static_cast<int32_t>(to - from)});
 }
 
 // Column n for F row i: its matrix entry, bounds and cost, and the start of

@@ -48,12 +48,7 @@ name problemname(const unsigned char *text, std::size_t len) {
             --end;
         return {line + from, static_cast<int32_t>(end - from)};
     }
-    while (k < len && isblank(line[k]))
-        ++k;
-    std::size_t end = k;
-    while (end < len && !isblank(line[end]))
-        ++end;
-    return {line + k, static_cast<int32_t>(end - k)};
+    return nextword(line, len, k);
 }
 
 } // namespace

@@ -9,14 +9,13 @@ namespace mps {
 
 namespace {
 
-// The first word of the n bytes at p, from position from on.
-name wordat(const unsigned char *p, std::size_t n, std::size_t from) {
-    while (from < n && (p[from] == ' ' || p[from] == '\t'))
-        ++from;
-    std::size_t to = from;
-    while (to < n && p[to] != ' ' && p[to] != '\t')
-        ++to;
-    return {reinterpret_cast<const char *>(p) + from, static_cast<int32_t>(to - from)};
+// The k-th word (from 1) of the line of record r.
+name wordof(const record &r, int k) {
+    std::size_t at = 0;
+    name w = {"", 0};
+    while (k-- > 0)
+        w = nextword(reinterpret_cast<const char *>(r.text), r.textlen, at);
+    return w;
 }
 
 // Takes the sense from w: false when it is no sense.
@@ -34,11 +33,7 @@ bool sensefrom(ctx &c, name w) {
 
 bool objsense(ctx &c) {
     // The header: its first word is the keyword; a second one is the sense.
-    const record &h = c.rec;
-    const name head = wordat(h.text, h.textlen, 0);
-    const name given =
-        wordat(h.text, h.textlen,
-               static_cast<std::size_t>(head.at - reinterpret_cast<const char *>(h.text) + head.len));
+    const name given = wordof(c.rec, 2);
     if (given.len > 0 && !sensefrom(c, given)) {
         fail(c, msgs::badsense);
         return false;
@@ -46,7 +41,7 @@ bool objsense(ctx &c) {
     for (found next; (next = nextdata(c)) != sectionend;) {
         if (next == readfailed)
             return false;
-        if (!sensefrom(c, wordat(c.rec.text, c.rec.textlen, 0))) {
+        if (!sensefrom(c, wordof(c.rec, 1))) {
             fail(c, msgs::badsense);
             return false;
         }

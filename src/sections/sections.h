@@ -83,13 +83,13 @@ inline found nextdata(ctx &c) {
     return endsection(c) ? sectionend : datarecord;
 }
 
-// The same for a counting pass: the record is cut without its numbers
-// converted (record.h), and each data record is counted in c.n, with
-// whether it has text between the fixed fields.
+// The same for a counting pass: in the fixed layout the record is cut
+// without its numbers converted (record.h); the first data records tell
+// the free-format flag.
 inline found nextcounted(ctx &c) {
     bool gaps = false;
     if (c.form != ctx::cutting::fixed) {
-        if (!readother(c, true))
+        if (!readother(c))
             return readfailed;
     } else if (!nextrecord(c.src, c.rec, gaps)) {
         nomorelines(c, msgs::wrongfile);
