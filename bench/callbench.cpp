@@ -79,7 +79,7 @@ outcome runone(const setup &s, const mode &m) {
             arrays a(k, m.touched);
             if (m.more) {
                 morearrays x(k);
-                return callmore(s.path, k, a, x);
+                return call(s.path, k, a, &x.x);
             }
             return call(s.path, k, a);
         },

@@ -115,32 +115,6 @@ struct outcome {
     char message[MPSINP_TEXTLEN + 1] = {};
 };
 
-// One timed call of mpsinp on path; the clock covers the call alone.
-inline outcome call(const char *path, const caps &k, arrays &a) {
-    char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
-    std::memset(fname, ' ', sizeof fname);
-    std::memcpy(fname, path, std::min(std::strlen(path), sizeof fname));
-    std::memset(msg, ' ', sizeof msg);
-    mpsinp_text tf{fname, MPSINP_TEXTLEN}, tm{msg, MPSINP_TEXTLEN};
-    int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0, status = 0;
-    double inf = 1e30;
-    outcome o;
-    double t0 = now();
-    mpsinp(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind, a.values, a.rhs, a.lower, a.upper, a.colcount,
-           a.qcolcount, &inf, &k.maxrows, &k.maxcols, &k.maxnz, a.cost, &status, &tm);
-    o.secs = now() - t0;
-    o.status = status;
-    o.nrows = nrows;
-    o.ncols = ncols;
-    o.nnz = nnz;
-    o.nqnz = nqnz;
-    std::size_t len = sizeof msg;
-    while (len > 0 && msg[len - 1] == ' ')
-        --len;
-    std::memcpy(o.message, msg, len);
-    return o;
-}
-
 // The extra of the second reading routine with names and column kinds,
 // over arrays written before the call, as arrays in use: room for names of
 // 8 characters.
@@ -164,8 +138,9 @@ struct morearrays {
     }
 };
 
-// One timed call of the second reading routine, with names and kinds.
-inline outcome callmore(const char *path, const caps &k, arrays &a, morearrays &m) {
+// One timed call of mpsinp on path, or with the extra x of the second
+// reading routine; the clock covers the call alone.
+inline outcome call(const char *path, const caps &k, arrays &a, mpsinp_extra *x = nullptr) {
     char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
     std::memset(fname, ' ', sizeof fname);
     std::memcpy(fname, path, std::min(std::strlen(path), sizeof fname));
@@ -175,14 +150,22 @@ inline outcome callmore(const char *path, const caps &k, arrays &a, morearrays &
     double inf = 1e30;
     outcome o;
     double t0 = now();
-    mpsinpx(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind, a.values, a.rhs, a.lower, a.upper,
-            a.colcount, a.qcolcount, &inf, &k.maxrows, &k.maxcols, &k.maxnz, a.cost, &status, &tm, &m.x);
+    if (x)
+        mpsinpx(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind, a.values, a.rhs, a.lower, a.upper,
+                a.colcount, a.qcolcount, &inf, &k.maxrows, &k.maxcols, &k.maxnz, a.cost, &status, &tm, x);
+    else
+        mpsinp(&tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind, a.values, a.rhs, a.lower, a.upper,
+               a.colcount, a.qcolcount, &inf, &k.maxrows, &k.maxcols, &k.maxnz, a.cost, &status, &tm);
     o.secs = now() - t0;
     o.status = status;
     o.nrows = nrows;
     o.ncols = ncols;
     o.nnz = nnz;
     o.nqnz = nqnz;
+    std::size_t len = sizeof msg;
+    while (len > 0 && msg[len - 1] == ' ')
+        --len;
+    std::memcpy(o.message, msg, len);
     return o;
 }
 
