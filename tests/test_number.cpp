@@ -651,3 +651,43 @@ TEST(NumberShortcut, EveryPowerOfTenOnRandomNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+// A free-format field is read in place from the line when 16 bytes can be
+// read there, without its copy into a 12-character field: whatever stands
+// after it (digits, letters, signs) must change nothing. Both readings
+// must agree, in their verdict and bit for bit, on every field up to 14
+// characters drawn from the characters the rule distinguishes.
+TEST(FreeField, ReadInPlaceAgreesWithTheCopiedField) {
+    std::mt19937_64 gen(20270102);
+    auto pick = [&gen](int a, int b) { return std::uniform_int_distribution<int>(a, b)(gen); };
+    const std::string alphabet = "0123456789.+-eEdDqQx";
+    int failures = 0;
+    long numbers = 0;
+    for (int t = 0; t < 400000; ++t) {
+        std::string body;
+        const int len = pick(1, 14);
+        for (int k = 0; k < len; ++k) {
+            // Mostly digits, so that most fields are numbers.
+            body += pick(0, 2)
+                        ? static_cast<char>('0' + pick(0, 9))
+                        : alphabet[static_cast<std::size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+        }
+        char line[64];
+        for (char &ch : line)
+            ch = alphabet[static_cast<std::size_t>(pick(0, static_cast<int>(alphabet.size()) - 1))];
+        std::memcpy(line + 3, body.data(), body.size());
+        double inplace = -1.0, copied = -2.0;
+        const bool a = mps::readfield(line + 3, body.size(), inplace, true);
+        const bool b = mps::readfield(body.data(), body.size(), copied, false);
+        numbers += b;
+        if ((a != b || (b && std::memcmp(&inplace, &copied, sizeof inplace) != 0)) && ++failures <= 10)
+            ADD_FAILURE() << "field " << show(body) << ": in place " << a << " " << inplace << ", copied "
+                          << b << " " << copied;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(numbers, 100000); // most fields were numbers
+}
+
+} // namespace

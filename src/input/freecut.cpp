@@ -126,9 +126,9 @@ void split(const unsigned char *text, std::size_t len, fields &fs, bool readable
 
 constexpr name none = {"", 0};
 
-bool isnumber(name n) {
+bool isnumber(name n, bool readable) {
     double v;
-    return readfield(n.at, static_cast<std::size_t>(n.len), v);
+    return readfield(n.at, static_cast<std::size_t>(n.len), v, readable);
 }
 
 // The type code of a ROWS or BOUNDS record: a blank, then the first two
@@ -142,8 +142,9 @@ void typecode(record &rec, name type) {
 bool istype(name type, const char *t) { return type.len == 2 && std::memcmp(type.at, t, 2) == 0; }
 
 // Names and values into rec: names[k] is field 2, 3, 5 (k = 0, 1, 2);
-// values from the fields given, 0.0 where none.
-freecut fill(record &rec, name f2, name f3, const name *v1, name f5, const name *v2) {
+// values from the fields given, 0.0 where none. readable: 16 bytes can be
+// read at every field.
+freecut fill(record &rec, bool readable, name f2, name f3, const name *v1, name f5, const name *v2) {
     for (name n : {f2, f3, f5})
         if (n.len > longestname)
             return freelongname;
@@ -152,14 +153,14 @@ freecut fill(record &rec, name f2, name f3, const name *v1, name f5, const name 
     rec.field5 = f5;
     rec.value1 = 0.0;
     rec.value2 = 0.0;
-    if (v1 && !readfield(v1->at, static_cast<std::size_t>(v1->len), rec.value1))
+    if (v1 && !readfield(v1->at, static_cast<std::size_t>(v1->len), rec.value1, readable))
         return freenumber;
-    if (v2 && !readfield(v2->at, static_cast<std::size_t>(v2->len), rec.value2))
+    if (v2 && !readfield(v2->at, static_cast<std::size_t>(v2->len), rec.value2, readable))
         return freenumber;
     return freerecord;
 }
 
-freecut bounds(record &rec, const fields &fs) {
+freecut bounds(record &rec, const fields &fs, bool readable) {
     const name *f = fs.f;
     if (fs.n < 2 || fs.n > 4)
         return freefields;
@@ -168,20 +169,20 @@ freecut bounds(record &rec, const fields &fs) {
     const bool novalue = istype(type, "FR") || istype(type, "MI") || istype(type, "PL");
     const bool maybevalue = istype(type, "BV") || istype(type, "SC");
     if (fs.n == 4) // TYPE SET COLUMN VALUE; a value after a type that takes none is passed over
-        return fill(rec, f[1], f[2], novalue ? nullptr : &f[3], none, nullptr);
+        return fill(rec, readable, f[1], f[2], novalue ? nullptr : &f[3], none, nullptr);
     if (fs.n == 2) { // TYPE COLUMN
         if (!novalue && !maybevalue)
             return freefields;
-        return fill(rec, none, f[1], nullptr, none, nullptr);
+        return fill(rec, readable, none, f[1], nullptr, none, nullptr);
     }
     // Three fields: TYPE COLUMN VALUE, or TYPE SET COLUMN for a type that
     // takes no value (and for BV and SC when the last field is no number).
-    if (novalue || (maybevalue && !isnumber(f[2])))
-        return fill(rec, f[1], f[2], nullptr, none, nullptr);
-    return fill(rec, none, f[1], &f[2], none, nullptr);
+    if (novalue || (maybevalue && !isnumber(f[2], readable)))
+        return fill(rec, readable, f[1], f[2], nullptr, none, nullptr);
+    return fill(rec, readable, none, f[1], &f[2], none, nullptr);
 }
 
-freecut data(record &rec, const fields &fs, freelayout layout) {
+freecut data(record &rec, const fields &fs, freelayout layout, bool readable) {
     const name *f = fs.f;
     std::memset(rec.code, ' ', sizeof rec.code);
     switch (layout) {
@@ -189,29 +190,29 @@ freecut data(record &rec, const fields &fs, freelayout layout) {
         if (fs.n != 2)
             return freefields;
         typecode(rec, f[0]);
-        return fill(rec, f[1], none, nullptr, none, nullptr);
+        return fill(rec, readable, f[1], none, nullptr, none, nullptr);
     case freelayout::columns:
     case freelayout::quad:
         if (fs.n == 3 && layout == freelayout::columns && f[1].len == 8 &&
             std::memcmp(f[1].at, "'MARKER'", 8) == 0)
-            return fill(rec, f[0], f[1], nullptr, f[2], nullptr); // a marker line
+            return fill(rec, readable, f[0], f[1], nullptr, f[2], nullptr); // a marker line
         if (fs.n == 3)
-            return fill(rec, f[0], f[1], &f[2], none, nullptr);
+            return fill(rec, readable, f[0], f[1], &f[2], none, nullptr);
         if (fs.n == 5)
-            return fill(rec, f[0], f[1], &f[2], f[3], &f[4]);
+            return fill(rec, readable, f[0], f[1], &f[2], f[3], &f[4]);
         return freefields;
     case freelayout::sets:
         switch (fs.n) {
-        case 2: return fill(rec, none, f[0], &f[1], none, nullptr);
-        case 3: return fill(rec, f[0], f[1], &f[2], none, nullptr);
-        case 4: return fill(rec, none, f[0], &f[1], f[2], &f[3]);
-        case 5: return fill(rec, f[0], f[1], &f[2], f[3], &f[4]);
+        case 2: return fill(rec, readable, none, f[0], &f[1], none, nullptr);
+        case 3: return fill(rec, readable, f[0], f[1], &f[2], none, nullptr);
+        case 4: return fill(rec, readable, none, f[0], &f[1], f[2], &f[3]);
+        case 5: return fill(rec, readable, f[0], f[1], &f[2], f[3], &f[4]);
         default: return freefields;
         }
-    case freelayout::bounds: return bounds(rec, fs);
+    case freelayout::bounds: return bounds(rec, fs, readable);
     case freelayout::text:
-        return fill(rec, fs.n > 0 ? f[0] : none, fs.n > 1 ? f[1] : none, nullptr, fs.n > 2 ? f[2] : none,
-                    nullptr);
+        return fill(rec, readable, fs.n > 0 ? f[0] : none, fs.n > 1 ? f[1] : none, nullptr,
+                    fs.n > 2 ? f[2] : none, nullptr);
     }
     return freefields; // not a layout of the enumeration
 }
@@ -360,7 +361,7 @@ freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelay
     }
     if (fs.n > mostfields)
         return freefields;
-    return data(rec, fs, layout);
+    return data(rec, fs, layout, readable64);
 }
 
 freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {

@@ -369,20 +369,30 @@ inline unsigned gather(uint64_t bytes, int b) {
 inline unsigned columns(const classes &c, int b) { return gather(c.low, b) | gather(c.high, b) << 8; }
 #endif
 
-inline classes classify(const unsigned char *f) {
-    classes c;
 #ifdef __SSE2__
-    uint32_t hi4;
-    std::memcpy(&hi4, f + 8, 4);
-    c.v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(f)),
-                             _mm_cvtsi32_si128(static_cast<int>(hi4)));
+// The classes of the 12 characters in the first bytes of v, its last 4
+// bytes zeros.
+inline classes classify(__m128i v) {
+    classes c;
+    c.v = v;
     c.d = _mm_sub_epi8(c.v, _mm_set1_epi8('0'));
     c.isd = _mm_cmpeq_epi8(_mm_min_epu8(c.d, _mm_set1_epi8(9)), c.d);
     c.nonblank = ~bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8(' '))) & 0xfffu;
     c.digit = bitsof(c.isd);
     c.point = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('.')));
     c.minus = bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('-')));
+    return c;
+}
+#endif
+
+inline classes classify(const unsigned char *f) {
+#ifdef __SSE2__
+    uint32_t hi4;
+    std::memcpy(&hi4, f + 8, 4);
+    return classify(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(f)),
+                                       _mm_cvtsi32_si128(static_cast<int>(hi4))));
 #else
+    classes c;
     c.low = c.high = 0;
     for (int k = 0; k < 8; ++k)
         c.low |= uint64_t{classof.bits[f[k]]} << (8 * k);
@@ -392,8 +402,8 @@ inline classes classify(const unsigned char *f) {
     c.digit = columns(c, digitbit);
     c.point = columns(c, pointbit);
     c.minus = columns(c, minusbit);
-#endif
     return c;
+#endif
 }
 
 // The plus signs, one bit per column.
@@ -574,9 +584,11 @@ double readnumbyrule(const char *field) { return byrule(field); }
 // point moved into its place. The units digit of the mantissa then stands
 // in the column before p (the point's column; without a point the column
 // after the mantissa), so the value is M * 10^(exp - 12 + p).
-double readnum(const char *field) {
+namespace {
+
+// The rule for the 12 characters at field, classified in c.
+inline double readclassified(const classes &c, const char *field) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
-    const classes c = classify(f);
     const unsigned nb = c.nonblank;
     if (nb == 0) // blank fields come in runs: the field of a record that has no value
         return 0.0;
@@ -589,6 +601,12 @@ double readnum(const char *field) {
         return withexponent(field);
 #endif
     return plain(f, c, end, field);
+}
+
+} // namespace
+
+double readnum(const char *field) {
+    return readclassified(classify(reinterpret_cast<const unsigned char *>(field)), field);
 }
 
 // --- Fields of any length --------------------------------------------------
@@ -658,7 +676,27 @@ bool parseform(const char *p, std::size_t n, form &f) {
 
 } // namespace
 
-bool readfield(const char *p, std::size_t n, double &v) {
+bool readfield(const char *p, std::size_t n, double &v, bool readable16) {
+#ifdef __SSE2__
+    // A field of up to 12 characters whose 16 bytes can be read: the 12
+    // columns in a register, blanks after the field, without a copy that a
+    // load of the columns would have to wait for. A field of 12 that ends in
+    // an exponent letter reads by the whole rule below (the fixed rule reads
+    // 0.0 for a letter in the last column).
+    if (readable16 && n > 0 && n <= 12 && (n < 12 || isdigit(p[11]) || p[11] == '.')) {
+        const __m128i keep = before(static_cast<int>(n));
+        const __m128i blanks = _mm_and_si128(_mm_set1_epi8(' '), before(12));
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i col = _mm_or_si128(_mm_and_si128(keep, raw), _mm_andnot_si128(keep, blanks));
+        alignas(16) char field[16]; // for the rare shapes that read the field itself
+        _mm_store_si128(reinterpret_cast<__m128i *>(field), col);
+        v = readclassified(classify(col), field);
+        form f;
+        return v != 0.0 || parseform(p, n, f);
+    }
+#else
+    (void)readable16;
+#endif
     if (n > 0 && n < 12) {
         // The rule gives anything that is no number 0.0: only a 0.0 needs
         // its form checked.

@@ -16,6 +16,7 @@ double readnumbyrule(const char *field);
 // The n characters at p, none a blank: false when the rule reads no number
 // from them (it would read 0.0 for "anything else"); otherwise v is what
 // the rule gives for them, correctly rounded whatever their length.
-bool readfield(const char *p, std::size_t n, double &v);
+// readable16: the 16 bytes at p can be read, whatever n.
+bool readfield(const char *p, std::size_t n, double &v, bool readable16 = false);
 
 } // namespace mps
