@@ -37,9 +37,10 @@ inline void putname(nametab &t, int32_t i, name n) {
         t.wide = true; // its bytes are in the caller's name storage
 }
 
-inline int32_t lookup(const nametab &t, name n) {
+// readable: as record::readable, for a name from the free cutter.
+inline int32_t lookup(const nametab &t, name n, bool readable = false) {
     if (t.wide)
-        return findwide(t, n.at, trimmed(n).len); // as a wide table holds names
+        return findwide(t, n.at, trimmed(n).len, readable); // as a wide table holds names
     char pad[fixedname];
     const char *p = eightof(n, pad);
     return p ? lookup(t, p) : 0;

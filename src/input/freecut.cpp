@@ -271,13 +271,18 @@ void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end,
     for (int k = 0; k < n; ++k) {
         const name w = fs.f[at[k]];
         if (pl.find->wide) {
-            b[k] = widebucket(*pl.find, w.at, w.len);
+            b[k] = widebucket(*pl.find, w.at, w.len, readable64);
             continue;
         }
-        if (w.len > 8)
+        if (w.len > fixedname)
             continue;
-        char pad[8];
-        std::memset(pad, ' ', 8);
+        if (readable64) {
+            const packed pw = packpadded(w);
+            b[k] = detail::bucket(pw.w1, pw.w2, pl.find->n);
+            continue;
+        }
+        char pad[fixedname];
+        std::memset(pad, ' ', fixedname);
         std::memcpy(pad, w.at, static_cast<std::size_t>(w.len));
         b[k] = bucketof(*pl.find, pad);
     }
@@ -350,6 +355,7 @@ freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelay
         return freeend; // blank
     rec.text = text;
     rec.textlen = len;
+    rec.readable = readable64;
     if (!isgap(text[0])) {
         // A header: its code, and its further fields as names.
         std::memset(rec.code, ' ', sizeof rec.code);

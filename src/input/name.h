@@ -7,6 +7,7 @@
 // bytes; names of the fixed width compare as one 64-bit word.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -26,6 +27,23 @@ inline uint64_t word8(const char *p) {
     uint64_t w;
     std::memcpy(&w, p, 8);
     return w;
+}
+
+// The word that word8 loads from 8 bytes of which the first n (0 to 8)
+// are those at p and the others those of fill, as word8 would load fill;
+// the 8 bytes at p must be readable, whatever n. With the bytes loaded at
+// once and masked in a register, a later use of the word does not wait on
+// a copy through memory.
+inline uint64_t partword(const char *p, int32_t n, uint64_t fill) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t keep = n >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * n)) - 1;
+        return (word8(p) & keep) | (fill & ~keep);
+    } else {
+        char b[8];
+        std::memcpy(b, &fill, 8);
+        std::memcpy(b, p, static_cast<std::size_t>(n));
+        return word8(b);
+    }
 }
 
 // n without its trailing blanks.

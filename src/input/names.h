@@ -40,8 +40,11 @@
 // it is defined here, to be inlined where it is called.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "name.h"
 
 namespace mps {
 
@@ -135,33 +138,36 @@ inline int32_t packhash(const char *name, int32_t n, uint32_t &w1, uint32_t &w2)
 // The 64-bit hash of the n bytes at p that stands for a name in a wide
 // table, as the two packed words of an entry: the bytes 8 at a time, each
 // word mixed in by a multiplication, the last one padded with zeros.
-inline uint64_t widehash(const char *p, int64_t n) {
+// readable: the 8 bytes after the name's last byte can be read too, so
+// that the last word is loaded whole and masked.
+inline uint64_t widehash(const char *p, int64_t n, bool readable = false) {
     uint64_t h = 0x9e3779b97f4a7c15u ^ static_cast<uint64_t>(n);
     int64_t k = 0;
     for (; k + 8 <= n; k += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + k, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdu;
+        h = (h ^ word8(p + k)) * 0xff51afd7ed558ccdu;
         h ^= h >> 32;
     }
     uint64_t w = 0;
-    std::memcpy(&w, p + k, static_cast<std::size_t>(n - k));
+    if (readable)
+        w = partword(p + k, static_cast<int32_t>(n - k), 0);
+    else
+        std::memcpy(&w, p + k, static_cast<std::size_t>(n - k));
     h = (h ^ w) * 0xc4ceb9fe1a85ec53u;
     return h ^ (h >> 29);
 }
 
 // The bucket of the name of n bytes at p in the wide table t (t.n > 0).
-inline int32_t widebucket(const nametab &t, const char *p, int64_t n) {
-    const uint64_t h = widehash(p, n);
+inline int32_t widebucket(const nametab &t, const char *p, int64_t n, bool readable = false) {
+    const uint64_t h = widehash(p, n, readable);
     return detail::bucket(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32), t.n);
 }
 
 // Entry number of the name of n bytes at p in the indexed wide table t, or
 // 0 when it has no such name.
-inline int32_t findwide(const nametab &t, const char *p, int64_t n) {
+inline int32_t findwide(const nametab &t, const char *p, int64_t n, bool readable = false) {
     if (t.n == 0)
         return 0;
-    const uint64_t h = widehash(p, n);
+    const uint64_t h = widehash(p, n, readable);
     const int32_t b = detail::bucket(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32), t.n);
     if (t.sealed) {
         // The bucket's entries side by side, their bytes side by side in
@@ -259,6 +265,17 @@ struct packed {
 };
 
 inline packed pack(const char *name) { return {detail::word(name), detail::word(name + 4)}; }
+
+// The packed words of a name of at most 8 bytes, without trailing blanks,
+// whose 8 bytes at n.at can be read: those of eightof, padded in a register.
+inline packed packpadded(name n) {
+    const uint64_t w = partword(n.at, n.len, 0x2020202020202020u);
+    if constexpr (std::endian::native == std::endian::little)
+        return {static_cast<uint32_t>(w), static_cast<uint32_t>(w >> 32)};
+    char pad[fixedname];
+    std::memcpy(pad, &w, sizeof pad);
+    return pack(pad);
+}
 
 // Entry number of the packed name w, or 0 when the table has no such name;
 // for a caller that knows the table's form, so that its loop need not ask.

@@ -439,6 +439,7 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
     if (!cutline(rec, text, len, readable64at(s, text)))
         return false;
     keptline(s, rec, text, len);
+    rec.readable = false; // its names are the record's own fields
     return true;
 }
 

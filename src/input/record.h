@@ -27,6 +27,10 @@ struct record {
     // valid until the next line is read.
     const unsigned char *text;
     std::size_t textlen;
+    // Set by the free cutter: 16 bytes can be read from the start of every
+    // name and value the record hands over, past the line's end (the
+    // buffer holds them), so that a short field can be loaded whole.
+    bool readable;
 };
 
 // Points the names of rec at its fixed fields.

@@ -115,7 +115,7 @@ void marker(ctx &c, const record &r, bool started) {
 
 // The same for names of any length, as the free format gives them: each
 // compared and looked up as it stands.
-template <bool sealed> bool anyentry(mcursor &f, name row, double v) {
+template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readable) {
     if (blankname(row) || std::fabs(v) <= zerotol)
         return true;
     // The objective row, its name without trailing blanks in f.objname: a
@@ -135,7 +135,9 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v) {
     // fixed layout's are; in a wide table by its bytes.
     int32_t i;
     if (f.rows.wide) {
-        i = lookup(f.rows, row);
+        i = lookup(f.rows, row, readable);
+    } else if (readable && row.len <= fixedname) {
+        i = lookupin<sealed>(f.rows, packpadded(row));
     } else {
         char pad[fixedname];
         const char *p = eightof(row, pad);
@@ -183,10 +185,10 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
         if (!f.cost)
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        const bool room =
-            anyname
-                ? anyentry<sealed>(f, r.field3, r.value1) && anyentry<sealed>(f, r.field5, r.value2)
-                : matrixentry<sealed>(f, r.field3, r.value1) && matrixentry<sealed>(f, r.field5, r.value2);
+        const bool room = anyname ? anyentry<sealed>(f, r.field3, r.value1, r.readable) &&
+                                        anyentry<sealed>(f, r.field5, r.value2, r.readable)
+                                  : matrixentry<sealed>(f, r.field3, r.value1) &&
+                                        matrixentry<sealed>(f, r.field5, r.value2);
         if (!room) {
             fail(c, msgs::manynz);
             return false;
