@@ -46,6 +46,23 @@ inline uint64_t partword(const char *p, int32_t n, uint64_t fill) {
     }
 }
 
+// Whether the n bytes at p and at q are the same: 8 at a time, the last 8
+// (which may overlap the ones before) compared last, so that nothing past
+// the n bytes is read and no library call is made for the short names of
+// most files.
+inline bool samebytes(const char *p, const char *q, std::size_t n) {
+    if (n < 8) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (p[k] != q[k])
+                return false;
+        return true;
+    }
+    for (std::size_t k = 0; k + 8 < n; k += 8)
+        if (word8(p + k) != word8(q + k))
+            return false;
+    return word8(p + n - 8) == word8(q + n - 8);
+}
+
 // n without its trailing blanks.
 inline name trimmed(name n) {
     while (n.len > 0 && n.at[n.len - 1] == ' ')
@@ -60,7 +77,7 @@ inline bool samename(name x, name y) {
         return word8(x.at) == word8(y.at);
     x = trimmed(x);
     y = trimmed(y);
-    return x.len == y.len && std::memcmp(x.at, y.at, static_cast<std::size_t>(x.len)) == 0;
+    return x.len == y.len && samebytes(x.at, y.at, static_cast<std::size_t>(x.len));
 }
 
 // The word of the n bytes at p, a run of characters other than blanks and

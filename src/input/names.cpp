@@ -38,6 +38,12 @@ void index(nametab &t, int32_t m, void *scratch) {
         for (int32_t b = 1; b <= t.n; ++b) {
             t.aoff[b] = at;
             for (int32_t p = t.head[b - 1] + 1; p <= t.head[b]; ++p) {
+                // The entries are taken at random places of the store: where
+                // an entry some places ahead starts, and its bytes, asked for.
+                if (p + 2 * ahead <= m)
+                    hint(t.starts + t.next[p + 2 * ahead] - 1);
+                if (p + ahead <= m)
+                    hint(t.text + t.starts[t.next[p + ahead] - 1]);
                 const int32_t i = t.next[p];
                 const int64_t from = t.starts[i - 1], len = t.starts[i] - from;
                 t.arena[at] = static_cast<unsigned char>(len);

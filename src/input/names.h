@@ -177,7 +177,7 @@ inline int32_t findwide(const nametab &t, const char *p, int64_t n, bool readabl
         for (int32_t p0 = t.head[b - 1] + 1; p0 <= t.head[b]; ++p0) {
             const int64_t len = *a;
             if (detail::entry(t.names, p0) == k && len == n &&
-                std::memcmp(a + 1, p, static_cast<std::size_t>(n)) == 0)
+                samebytes(reinterpret_cast<const char *>(a + 1), p, static_cast<std::size_t>(n)))
                 return t.next[p0];
             a += 1 + len;
         }
@@ -188,7 +188,7 @@ inline int32_t findwide(const nametab &t, const char *p, int64_t n, bool readabl
             detail::key(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32)))
             continue;
         const int64_t from = t.starts[i - 1], len = t.starts[i] - from;
-        if (len == n && std::memcmp(t.text + from, p, static_cast<std::size_t>(n)) == 0)
+        if (len == n && samebytes(t.text + from, p, static_cast<std::size_t>(n)))
             return i;
     }
     return 0;

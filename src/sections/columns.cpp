@@ -123,7 +123,7 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readab
     // their last character alone.
     const bool objective = row.len == f.objname.len
                                ? (row.len < fixedname || word8(row.at) == word8(f.objname.at)) &&
-                                     std::memcmp(row.at, f.objname.at, static_cast<std::size_t>(row.len)) == 0
+                                     samebytes(row.at, f.objname.at, static_cast<std::size_t>(row.len))
                            : row.len < f.objname.len || row.at[row.len - 1] != ' ' ? false
                                                                                    : samename(row, f.objname);
     if (objective) {
