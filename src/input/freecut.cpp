@@ -319,11 +319,21 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
                 hint(t.arena + t.aoff[b]);
         }
     }
-    const unsigned char *e2 = l2 < end ? findlf(l2, end) : nullptr;
-    const unsigned char *l3 = e2 ? e2 + 1 : nullptr, *e3 = l3 && l3 < end ? findlf(l3, end) : nullptr;
+    // The third and fourth lines' starts, as the record before found them
+    // (its third and fourth lines are the second and third here), or
+    // searched for.
+    const unsigned char *l3 = s.starts[0] ? s.starts[1] : nullptr;
+    if (!l3) {
+        const unsigned char *e2 = l2 < end ? findlf(l2, end) : nullptr;
+        l3 = e2 ? e2 + 1 : nullptr;
+    }
+    const unsigned char *e3 = s.starts[0] && s.starts[2] ? s.starts[2] - 1
+                              : l3 && l3 < end           ? findlf(l3, end)
+                                                         : nullptr;
     // The next lines' starts, for the reader to take (lines.h).
     s.starts[0] = l2;
     s.starts[1] = l3;
+    s.starts[2] = e3 ? e3 + 1 : nullptr;
     if (!e3) {
         pl.midline = nullptr;
         return;

@@ -47,7 +47,7 @@ bool admit(source &s, std::ptrdiff_t count) {
 // Refills the empty buffer: false at the end of the source or on an error.
 bool refill(source &s) {
     s.pos = s.end = 0;
-    s.starts[0] = s.starts[1] = nullptr;
+    s.starts[0] = s.starts[1] = s.starts[2] = nullptr;
     if (s.eof)
         return false;
     return admit(s, s.data(s, s.buf, s.cap));
@@ -117,7 +117,7 @@ void opened(source &s, readfn raw) {
     s.lines = 0;
     s.mem = nullptr;
     s.gz = nullptr;
-    s.starts[0] = s.starts[1] = nullptr;
+    s.starts[0] = s.starts[1] = s.starts[2] = nullptr;
 }
 
 } // namespace
@@ -246,7 +246,7 @@ int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
         return inbuffer(s, p, nl, text, len);
     // The line runs past the data in the buffer: to the front with it, and
     // read on behind it.
-    s.starts[0] = s.starts[1] = nullptr;
+    s.starts[0] = s.starts[1] = s.starts[2] = nullptr;
     std::memmove(s.buf, s.buf + s.pos, s.end - s.pos);
     s.end -= s.pos;
     s.pos = 0;

@@ -42,10 +42,12 @@ struct source {
     int64_t lines;    // lines given so far: the number of the last one
     const alloc *mem; // reservation of the inflate storage
     void *gz;         // the inflate stage (gzip.cpp), or null for plain bytes
-    // Starts of the second and third lines from pos, where found in buf,
-    // or null: starts[0] is one past the line feed that ends the line at
-    // pos, starts[1] one past the next one. nextline relies on them.
-    const unsigned char *starts[2];
+    // Starts of the second, third and fourth lines from pos, where found in
+    // buf, or null: starts[0] is one past the line feed that ends the line
+    // at pos, starts[1] one past the next one, starts[2] (kept by the free
+    // cutter's look-ahead alone) one past the one after. nextline relies on
+    // them; each is null when the one before it is.
+    const unsigned char *starts[3];
     readfn raw;                   // the bytes of the file or the memory block
     readfn data;                  // the bytes of the lines: raw, or inflated from raw
     std::intptr_t fd;             // file handle; -1 when closed or reading memory
@@ -111,7 +113,8 @@ inline int nextline(source &s, const unsigned char *&text, std::size_t &len) {
         return detail::searchline(s, text, len);
     const unsigned char *p = s.buf + s.pos;
     s.starts[0] = s.starts[1];
-    s.starts[1] = nullptr;
+    s.starts[1] = s.starts[2];
+    s.starts[2] = nullptr;
     s.pos = static_cast<std::size_t>(next - s.buf);
     std::size_t seg = static_cast<std::size_t>(next - 1 - p); // without the line feed
     if (seg > 0 && next[-2] == detail::carriagereturn)
