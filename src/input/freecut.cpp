@@ -311,12 +311,19 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
             const int32_t b = pl.midbuckets[k];
             if (b == 0)
                 continue;
-            if (t.sealed)
+            if (t.wide) {
+                // A sealed wide table's look-up reads the bucket's bytes in
+                // the arena (two cache lines, as a name of 20 bytes or so
+                // may cross into the next) and the entry's number.
+                const unsigned char *a = t.arena + t.aoff[b];
+                hint(a);
+                hint(a + 63);
+                hint(t.next + t.head[b - 1] + 1);
+            } else if (t.sealed) {
                 askentries(t, b);
-            else
+            } else {
                 askfirst(t, b);
-            if (t.wide)
-                hint(t.arena + t.aoff[b]);
+            }
         }
     }
     // The third and fourth lines' starts, as the record before found them

@@ -171,13 +171,14 @@ inline int32_t findwide(const nametab &t, const char *p, int64_t n, bool readabl
     const int32_t b = detail::bucket(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32), t.n);
     if (t.sealed) {
         // The bucket's entries side by side, their bytes side by side in
-        // the arena: what the look-up reads is what was warmed.
-        const uint64_t k = detail::key(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32));
+        // the arena: what the look-up reads is what was warmed. The bytes
+        // are compared without the hashes, which would be one more place
+        // to read: a name of another length, or another first word, fails
+        // at once.
         const unsigned char *a = t.arena + t.aoff[b];
         for (int32_t p0 = t.head[b - 1] + 1; p0 <= t.head[b]; ++p0) {
             const int64_t len = *a;
-            if (detail::entry(t.names, p0) == k && len == n &&
-                samebytes(reinterpret_cast<const char *>(a + 1), p, static_cast<std::size_t>(n)))
+            if (len == n && samebytes(reinterpret_cast<const char *>(a + 1), p, static_cast<std::size_t>(n)))
                 return t.next[p0];
             a += 1 + len;
         }
