@@ -74,28 +74,25 @@ void splitmasked(const unsigned char *text, std::size_t len, fields &fs) {
         const std::size_t in = len - 64 * c;
         word[c] = ~gaps & (in >= 64 ? ~uint64_t{0} : (uint64_t{1} << in) - 1);
     }
+    // The starts and the ends of the fields, each in the order of the
+    // line, then paired: the k-th start with the k-th end.
+    int from[mostfields + 1], to[mostfields + 1], n = 0, m = 0;
     for (std::size_t c = 0; c < nblocks; ++c) {
         const uint64_t before = c > 0 ? word[c - 1] >> 63 : 0, after = word[c + 1] << 63;
         uint64_t starts = word[c] & ~(word[c] << 1 | before), ends = word[c] & ~(word[c] >> 1 | after);
-        // A field that starts in an earlier block ends in this one: its
-        // start was taken there.
-        while (starts | ends) {
-            const int from = starts ? std::countr_zero(starts) : 64;
-            const int to = ends ? std::countr_zero(ends) : 64;
-            if (from <= to) {
-                if (fs.n == mostfields) {
-                    fs.n = mostfields + 1;
-                    return;
-                }
-                fs.f[fs.n++] = {reinterpret_cast<const char *>(text) + 64 * c + from, 0};
-                starts &= starts - 1;
-            } else {
-                const char *end = reinterpret_cast<const char *>(text) + 64 * c + to + 1;
-                fs.f[fs.n - 1].len = static_cast<int32_t>(end - fs.f[fs.n - 1].at);
-                ends &= ends - 1;
-            }
-        }
+        const int at = static_cast<int>(64 * c);
+        for (; starts && n <= mostfields; starts &= starts - 1)
+            from[n++] = at + std::countr_zero(starts);
+        for (; ends && m <= mostfields; ends &= ends - 1)
+            to[m++] = at + std::countr_zero(ends);
     }
+    if (n > mostfields) {
+        fs.n = mostfields + 1;
+        return;
+    }
+    for (int k = 0; k < n; ++k)
+        fs.f[k] = {reinterpret_cast<const char *>(text) + from[k], to[k] - from[k] + 1};
+    fs.n = n;
 }
 #endif
 
