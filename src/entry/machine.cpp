@@ -43,7 +43,7 @@ void clearcosts(ctx &c) {
 //
 // A large one is sealed like a packed table, with the names' bytes laid out
 // again in bucket order, so that a look-up reads what the look-ahead warmed:
-// the arena (the bytes, one more each) and the bucket starts are reserved
+// the arena (the bytes, and arenahead more each) and the bucket starts are reserved
 // here, through the call's reservation, and given back at the closing steps.
 bool widestore(ctx &c, nametab &t, const int64_t *starts, int32_t m) {
     if (!t.wide)
@@ -54,7 +54,7 @@ bool widestore(ctx &c, nametab &t, const int64_t *starts, int32_t m) {
     }
     t.text = c.m.x->names;
     t.starts = starts;
-    const int64_t bytes = m + (m > 0 ? starts[m] - starts[0] : 0);
+    const int64_t bytes = int64_t{arenahead} * m + (m > 0 ? starts[m] - starts[0] : 0);
     if (m < largetable || bytes > INT32_MAX ||
         c.nlater + 2 > static_cast<int>(sizeof c.later / sizeof *c.later))
         return true; // chained
@@ -63,7 +63,7 @@ bool widestore(ctx &c, nametab &t, const int64_t *starts, int32_t m) {
     if (arena)
         c.later[c.nlater++] = arena;
     void *aoff =
-        arena ? a.reserve(a.user, (static_cast<std::size_t>(bucketsfor(m)) + 1) * sizeof(uint32_t)) : nullptr;
+        arena ? a.reserve(a.user, (static_cast<std::size_t>(bucketsfor(m)) + 2) * sizeof(uint32_t)) : nullptr;
     if (aoff)
         c.later[c.nlater++] = aoff;
     if (!arena || !aoff) {

@@ -309,13 +309,12 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
             if (b == 0)
                 continue;
             if (t.wide) {
-                // A sealed wide table's look-up reads the bucket's bytes in
-                // the arena (two cache lines, as a name of 20 bytes or so
-                // may cross into the next) and the entry's number.
+                // A sealed wide table's look-up reads the bucket's entries
+                // in the arena: two cache lines, as an entry of 20 bytes or
+                // so may cross into the next.
                 const unsigned char *a = t.arena + t.aoff[b];
                 hint(a);
                 hint(a + 63);
-                hint(t.next + t.head[b - 1] + 1);
             } else if (t.sealed) {
                 askentries(t, b);
             } else {
@@ -348,12 +347,12 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
         pl.midbuckets[k] = b[k];
         if (b[k] == 0)
             continue;
-        if (t.sealed)
+        if (t.wide)
+            hint(t.aoff + b[k]); // a sealed wide table: where the bucket's entries stand
+        else if (t.sealed)
             askbounds(t, b[k]);
         else
             askhead(t, b[k]);
-        if (t.wide)
-            hint(t.aoff + b[k]);
     }
     pl.midline = reinterpret_cast<const char *>(l3);
 }

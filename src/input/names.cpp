@@ -31,8 +31,8 @@ void index(nametab &t, int32_t m, void *scratch) {
             chain(t, m);
             return;
         }
-        // Sealed by the hashes, then the names' bytes laid out in the
-        // arena in position order, bucket after bucket.
+        // Sealed by the hashes, then the entries laid out in the arena in
+        // position order, bucket after bucket, each with its number.
         seal(t, m, scratch);
         uint32_t at = 0;
         for (int32_t b = 1; b <= t.n; ++b) {
@@ -47,10 +47,12 @@ void index(nametab &t, int32_t m, void *scratch) {
                 const int32_t i = t.next[p];
                 const int64_t from = t.starts[i - 1], len = t.starts[i] - from;
                 t.arena[at] = static_cast<unsigned char>(len);
-                std::memcpy(t.arena + at + 1, t.text + from, static_cast<std::size_t>(len));
-                at += static_cast<uint32_t>(1 + len);
+                std::memcpy(t.arena + at + 1, &i, sizeof i);
+                std::memcpy(t.arena + at + arenahead, t.text + from, static_cast<std::size_t>(len));
+                at += static_cast<uint32_t>(arenahead + len);
             }
         }
+        t.aoff[t.n + 1] = at;
         return;
     }
     if (m >= largetable && scratch)

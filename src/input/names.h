@@ -63,11 +63,18 @@ struct nametab {
     bool wide = false;               // a name longer than 8 characters was stored
     const char *text = nullptr;      // wide: the store of the names' bytes
     const int64_t *starts = nullptr; // wide: where entry i's bytes start, starts[i-1]
-    // A sealed wide table: the names' bytes again, in position order, each
-    // after a byte of its length, and where each bucket's bytes start.
+    // A sealed wide table: its entries again, in position order, each as a
+    // byte of its name's length, its entry number (4 bytes, unaligned) and
+    // its name's bytes (arenaentry), and where each bucket's entries start:
+    // a look-up reads the bucket's place in aoff and then its entries, and
+    // nothing else.
     unsigned char *arena = nullptr;
-    uint32_t *aoff = nullptr; // aoff[b]: the bytes of bucket b's first entry; n + 1 places
+    uint32_t *aoff = nullptr; // aoff[b]: bucket b's first entry, aoff[n + 1] the end; n + 2 places
 };
+
+// The bytes of an arena entry before its name's: the length and the
+// entry number.
+constexpr int arenahead = 1 + 4;
 
 namespace detail {
 
@@ -170,17 +177,18 @@ inline int32_t findwide(const nametab &t, const char *p, int64_t n, bool readabl
     const uint64_t h = widehash(p, n, readable);
     const int32_t b = detail::bucket(static_cast<uint32_t>(h), static_cast<uint32_t>(h >> 32), t.n);
     if (t.sealed) {
-        // The bucket's entries side by side, their bytes side by side in
-        // the arena: what the look-up reads is what was warmed. The bytes
-        // are compared without the hashes, which would be one more place
-        // to read: a name of another length, or another first word, fails
-        // at once.
-        const unsigned char *a = t.arena + t.aoff[b];
-        for (int32_t p0 = t.head[b - 1] + 1; p0 <= t.head[b]; ++p0) {
-            const int64_t len = *a;
-            if (len == n && samebytes(reinterpret_cast<const char *>(a + 1), p, static_cast<std::size_t>(n)))
-                return t.next[p0];
-            a += 1 + len;
+        // The bucket's entries side by side in the arena, with their
+        // numbers: what the look-up reads is what was warmed. The bytes are
+        // compared without the hashes: a name of another length, or with
+        // another first word, fails at once.
+        const unsigned char *a = t.arena + t.aoff[b], *end = t.arena + t.aoff[b + 1];
+        for (; a < end; a += arenahead + *a) {
+            if (*a == n &&
+                samebytes(reinterpret_cast<const char *>(a + arenahead), p, static_cast<std::size_t>(n))) {
+                int32_t i;
+                std::memcpy(&i, a + 1, sizeof i);
+                return i;
+            }
         }
         return 0;
     }
