@@ -4,9 +4,11 @@
 // choice of the layout over small files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "input/freecut.h"
 #include "support.h"
 
 using mpstest::call;
@@ -437,5 +439,47 @@ TEST(Free, LargeTablesOfLongNames) {
         EXPECT_TRUE(tr.live.empty()) << failat;
         EXPECT_FALSE(tr.strayrelease) << failat;
         EXPECT_EQ(tr.reserved, failat) << failat;
+    }
+}
+
+// A line is split by a path of its own for up to 64 bytes and for up to
+// 256 where the bytes after it can be read, and word by word otherwise:
+// each path hands over what the word-by-word one does, for lines with more
+// fields than a data record takes too, and a header its second field (its
+// name, whatever follows it).
+TEST(FreeCutter, EverySplitGivesTheSameFields) {
+    auto text = [](mps::name n) { return std::string(n.at, static_cast<std::size_t>(n.len)); };
+    for (std::size_t pad : {0, 40, 120, 300}) {
+        for (int nwords = 1; nwords <= 9; ++nwords) {
+            for (bool header : {true, false}) {
+                std::string line = header ? "HEAD" : " COL";
+                line += std::string(pad, ' ');
+                for (int w = 1; w < nwords; ++w)
+                    line +=
+                        (w % 2 ? "\t" : "  ") + (w % 2 ? "r" + std::to_string(w) : std::to_string(w) + ".5");
+                std::vector<unsigned char> buf(line.size() + 512, 0xbe);
+                std::memcpy(buf.data(), line.data(), line.size());
+                const std::string what =
+                    "pad " + std::to_string(pad) + ", " + std::to_string(nwords) + " words";
+                mps::record got{}, want{};
+                const mps::freecut a =
+                    mps::cutfree(buf.data(), line.size(), got, mps::freelayout::columns, true);
+                const mps::freecut b =
+                    mps::cutfree(buf.data(), line.size(), want, mps::freelayout::columns, false);
+                ASSERT_EQ(a, b) << what;
+                EXPECT_EQ(a, header || nwords == 3 || nwords == 5 ? mps::freerecord : mps::freefields)
+                    << what;
+                if (a != mps::freerecord)
+                    continue;
+                EXPECT_EQ(text(got.field2), text(want.field2)) << what;
+                EXPECT_EQ(text(got.field3), text(want.field3)) << what;
+                EXPECT_EQ(text(got.field5), text(want.field5)) << what;
+                EXPECT_EQ(got.value1, want.value1) << what;
+                EXPECT_EQ(got.value2, want.value2) << what;
+                if (header) {
+                    EXPECT_EQ(text(got.field2), nwords > 1 ? "r1" : "") << what;
+                }
+            }
+        }
     }
 }

@@ -86,11 +86,10 @@ void splitmasked(const unsigned char *text, std::size_t len, fields &fs) {
         for (; ends && m <= mostfields; ends &= ends - 1)
             to[m++] = at + std::countr_zero(ends);
     }
-    if (n > mostfields) {
-        fs.n = mostfields + 1;
-        return;
-    }
-    for (int k = 0; k < n; ++k)
+    // As split gives them: the first mostfields, and a count of one more
+    // where there are more (a header reads its second field even then).
+    const int kept = n < mostfields ? n : mostfields;
+    for (int k = 0; k < kept; ++k)
         fs.f[k] = {reinterpret_cast<const char *>(text) + from[k], to[k] - from[k] + 1};
     fs.n = n;
 }
