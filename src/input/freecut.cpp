@@ -284,17 +284,23 @@ void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end,
     }
 }
 
-// Warms the look-ups of the lines ahead, as the fixed reader's look-ahead
-// does for a sealed table: for the third line from here the bucket bounds
-// (sealed) or head (chained), for the second the entries they lead to,
-// from the buckets kept a record before.
+// Warms the look-ups of the lines ahead: for the fourth line from here
+// the bucket bounds (sealed), head (chained) or place in the arena (sealed
+// wide), for the second the entries they lead to, from the buckets kept
+// two records before. A free-format line takes longer than a fixed one, but
+// its look-ups still wait on misses one record apart; two records apart the
+// first step is done when the second needs it.
 void warmahead(source &s, const plan &pl, freelayout layout) {
     const nametab &t = *pl.find;
     if ((t.wide && !t.sealed) || t.n == 0)
         return; // a chained wide table is a small one
     const unsigned char *end = s.buf + s.end, *l1 = s.buf + s.pos;
-    // The second line's start, as the look-ahead of the record before
-    // found it, or searched for.
+    // The second, third and fourth lines' starts, and the end of the
+    // fourth: as the look-ahead of the record before found them (its
+    // third and fourth lines are the second and third here, and it kept
+    // where the fourth ended while the line starts it handed to the
+    // reader stand), or searched for.
+    const bool kept = s.starts[0] && s.starts[1] && reinterpret_cast<const char *>(s.starts[1]) == pl.farline;
     const unsigned char *l2 = s.starts[0];
     if (!l2) {
         const unsigned char *e1 = findlf(l1, end);
@@ -321,29 +327,29 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
             }
         }
     }
-    // The third and fourth lines' starts, as the record before found them
-    // (its third and fourth lines are the second and third here), or
-    // searched for.
+    // The third line's buckets, kept a record before, wait for the next
+    // record's second step.
+    pl.midline = pl.farline;
+    pl.midbuckets[0] = pl.farbuckets[0];
+    pl.midbuckets[1] = pl.farbuckets[1];
+    pl.farline = nullptr;
     const unsigned char *l3 = s.starts[0] ? s.starts[1] : nullptr;
     if (!l3) {
         const unsigned char *e2 = l2 < end ? findlf(l2, end) : nullptr;
         l3 = e2 ? e2 + 1 : nullptr;
     }
-    const unsigned char *e3 = s.starts[0] && s.starts[2] ? s.starts[2] - 1
-                              : l3 && l3 < end           ? findlf(l3, end)
-                                                         : nullptr;
+    const unsigned char *e3 = kept ? pl.farend : l3 && l3 < end ? findlf(l3, end) : nullptr;
+    const unsigned char *l4 = e3 ? e3 + 1 : nullptr, *e4 = l4 && l4 < end ? findlf(l4, end) : nullptr;
     // The next lines' starts, for the reader to take (lines.h).
     s.starts[0] = l2;
     s.starts[1] = l3;
-    s.starts[2] = e3 ? e3 + 1 : nullptr;
-    if (!e3) {
-        pl.midline = nullptr;
+    s.starts[2] = l4;
+    if (!e4)
         return;
-    }
     int32_t b[2];
-    bucketsof(pl, l3, e3, layout, b, blocksreadable(s, l3, static_cast<std::size_t>(e3 - l3)));
+    bucketsof(pl, l4, e4, layout, b, blocksreadable(s, l4, static_cast<std::size_t>(e4 - l4)));
     for (int k = 0; k < 2; ++k) {
-        pl.midbuckets[k] = b[k];
+        pl.farbuckets[k] = b[k];
         if (b[k] == 0)
             continue;
         if (t.wide)
@@ -353,7 +359,8 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
         else
             askhead(t, b[k]);
     }
-    pl.midline = reinterpret_cast<const char *>(l3);
+    pl.farline = reinterpret_cast<const char *>(l4);
+    pl.farend = e4;
 }
 
 } // namespace

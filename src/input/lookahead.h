@@ -52,6 +52,9 @@ struct plan {
     mutable const char *midline = nullptr;
     mutable int32_t farbuckets[3] = {};
     mutable int32_t midbuckets[3] = {};
+    // The free-format look-ahead's farthest line is the fourth: where it
+    // ends, kept with it (freecut.cpp).
+    mutable const unsigned char *farend = nullptr;
 };
 
 // p without a table whose capacity is small enough for it to stay in the
