@@ -31,10 +31,13 @@
 // A table may also hold names of any length (wide): the free-format reader
 // hands over names longer than 8 characters. Their bytes stand in a store
 // of the caller's, entry i's at text[starts[i-1] .. starts[i]); the packed
-// words of a wide table's entries are a 64-bit hash of those bytes, the
-// table is chained, and a look-up compares the bytes of every entry whose
-// hash is the name's. A table holds 8-character names, blank padded, until
-// a longer name is stored; it is made wide when it is indexed.
+// words of a wide table's entries are a 64-bit hash of those bytes. A small
+// wide table is chained, and a look-up compares the bytes of every entry
+// whose hash is the name's; a large one is sealed by the hashes, with its
+// entries laid out again in an arena (below), where a look-up compares the
+// bytes of its bucket's entries. A table holds 8-character names, blank
+// padded, until a longer name is stored; it is made wide when it is
+// indexed.
 //
 // The look-up runs for every name field of a file, from the sections, so
 // it is defined here, to be inlined where it is called.
@@ -64,8 +67,9 @@ struct nametab {
     const char *text = nullptr;      // wide: the store of the names' bytes
     const int64_t *starts = nullptr; // wide: where entry i's bytes start, starts[i-1]
     // A sealed wide table: its entries again, in position order, each as a
-    // byte of its name's length, its entry number (4 bytes, unaligned) and
-    // its name's bytes (arenaentry), and where each bucket's entries start:
+    // byte of its name's length and its entry number (4 bytes, unaligned),
+    // arenahead bytes, then its name's bytes; and where each bucket's
+    // entries start:
     // a look-up reads the bucket's place in aoff and then its entries, and
     // nothing else.
     unsigned char *arena = nullptr;
