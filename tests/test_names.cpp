@@ -510,3 +510,91 @@ TEST(Names, IndexingUsesWhatTheEntriesNeedOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// A wide table over names of any length: chained, or sealed with its
+// entries laid out again in the arena (the form of a large table). Both
+// forms find the same entry for every name: each name under its last
+// number, where it was stored twice; no entry for names not stored, for
+// names that differ from a stored one in their last byte only, or are a
+// byte longer or shorter.
+struct widetable {
+    std::vector<uint32_t> names;
+    std::vector<int32_t> next, head;
+    std::vector<int64_t> starts;
+    std::string text;
+    std::vector<uint64_t> scratch;
+    std::vector<unsigned char> arena;
+    std::vector<uint32_t> aoff;
+    mps::nametab t{};
+
+    widetable(const std::vector<std::string> &stored, bool sealed) {
+        const int32_t m = static_cast<int32_t>(stored.size());
+        names.assign(2 * stored.size() + 2, 0);
+        next.assign(stored.size() + 2, 0);
+        head.assign(stored.size() + 2, 0);
+        starts.push_back(0);
+        for (const std::string &s : stored) {
+            text += s;
+            starts.push_back(static_cast<int64_t>(text.size()));
+        }
+        t.names = names.data();
+        t.next = next.data();
+        t.head = head.data();
+        t.cap = m;
+        t.wide = true;
+        t.text = text.data();
+        t.starts = starts.data();
+        if (sealed) {
+            scratch.assign(stored.size() + 1, 0);
+            arena.assign(static_cast<std::size_t>(mps::arenahead) * stored.size() + text.size(), 0);
+            aoff.assign(stored.size() + 2, 0);
+            t.arena = arena.data();
+            t.aoff = aoff.data();
+        }
+        mps::index(t, m, sealed ? scratch.data() : nullptr);
+    }
+    int32_t find(const std::string &s) const {
+        return mps::findwide(t, s.data(), static_cast<int64_t>(s.size()));
+    }
+};
+
+TEST(WideNames, SealedAndChainedFindTheSameEntries) {
+    std::mt19937 gen(20270102);
+    std::vector<std::string> stored;
+    std::map<std::string, int32_t> last;
+    for (int32_t i = 1; i <= 40000; ++i) {
+        std::string s;
+        if (i > 1 && gen() % 10 == 0) {
+            s = stored[gen() % stored.size()]; // stored again
+        } else {
+            const std::size_t len = 9 + gen() % 40;
+            for (std::size_t k = 0; k < len; ++k)
+                s += static_cast<char>('a' + gen() % 3); // few letters: many names alike
+        }
+        stored.push_back(s);
+        last[s] = i;
+    }
+    const widetable chained(stored, false), sealed(stored, true);
+    ASSERT_FALSE(chained.t.sealed);
+    ASSERT_TRUE(sealed.t.sealed);
+    int failures = 0;
+    for (const auto &[s, i] : last) {
+        for (const widetable *w : {&chained, &sealed})
+            if (w->find(s) != i && ++failures <= 10)
+                ADD_FAILURE() << s << ": " << w->find(s) << ", want " << i;
+        std::string other = s;
+        other.back() = 'z';
+        for (const std::string &absent : {other, s + "a", s.substr(0, s.size() - 1)}) {
+            if (last.count(absent))
+                continue;
+            for (const widetable *w : {&chained, &sealed})
+                if (w->find(absent) != 0 && ++failures <= 10)
+                    ADD_FAILURE() << absent << " found as " << w->find(absent);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
