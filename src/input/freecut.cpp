@@ -316,10 +316,12 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
             if (t.wide) {
                 // A sealed wide table's look-up reads the bucket's entries
                 // in the arena: two cache lines, as an entry of 20 bytes or
-                // so may cross into the next.
+                // so may cross into the next (which may lie past the
+                // arena's end: a hint to an address worked out as a number
+                // never faults).
                 const unsigned char *a = t.arena + t.aoff[b];
                 hint(a);
-                hint(a + 63);
+                hint(reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(a) + 63));
             } else if (t.sealed) {
                 askentries(t, b);
             } else {
