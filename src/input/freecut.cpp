@@ -93,12 +93,57 @@ void splitmasked(const unsigned char *text, std::size_t len, fields &fs) {
         fs.f[k] = {reinterpret_cast<const char *>(text) + from[k], to[k] - from[k] + 1};
     fs.n = n;
 }
+// The same for a line of 65 to 128 bytes, the two blocks of 64 that hold
+// it readable: two masks, the fields' starts and ends taken from the first
+// block and then the second.
+void split128(const unsigned char *text, std::size_t len, fields &fs) {
+    const auto mask = [](const unsigned char *p) {
+        uint64_t gaps = 0;
+        const __m128i bl = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+        for (int j = 0; j < 4; ++j) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * j));
+            const __m128i g = _mm_or_si128(_mm_cmpeq_epi8(v, bl), _mm_cmpeq_epi8(v, tab));
+            gaps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g))) << (16 * j);
+        }
+        return ~gaps;
+    };
+    const std::size_t in = len - 64;
+    const uint64_t w0 = mask(text),
+                   w1 = mask(text + 64) & (in >= 64 ? ~uint64_t{0} : (uint64_t{1} << in) - 1);
+    uint64_t s0 = w0 & ~(w0 << 1), s1 = w1 & ~(w1 << 1 | w0 >> 63);
+    uint64_t e0 = w0 & ~(w0 >> 1 | w1 << 63), e1 = w1 & ~(w1 >> 1);
+    const int n = std::popcount(s0) + std::popcount(s1);
+    const int kept = n < mostfields ? n : mostfields;
+    for (int k = 0; k < kept; ++k) {
+        int from, to;
+        if (s0) {
+            from = std::countr_zero(s0);
+            s0 &= s0 - 1;
+        } else {
+            from = 64 + std::countr_zero(s1);
+            s1 &= s1 - 1;
+        }
+        if (e0) {
+            to = std::countr_zero(e0);
+            e0 &= e0 - 1;
+        } else {
+            to = 64 + std::countr_zero(e1);
+            e1 &= e1 - 1;
+        }
+        fs.f[k] = {reinterpret_cast<const char *>(text) + from, to - from + 1};
+    }
+    fs.n = n > mostfields ? mostfields + 1 : n;
+}
 #endif
 
 void split(const unsigned char *text, std::size_t len, fields &fs, bool readable64 = false) {
 #ifdef __SSE2__
     if (readable64 && len <= 64) {
         split64(text, len, fs);
+        return;
+    }
+    if (readable64 && len <= 128) {
+        split128(text, len, fs);
         return;
     }
     if (readable64 && len <= maskedmost) {
