@@ -29,10 +29,10 @@ struct fields {
 };
 
 #ifdef __SSE2__
-// The same for a line of at most 64 bytes, 64 of which can be read at
-// text: the starts and ends of the fields from one mask of the blanks and
-// tabs.
-void split64(const unsigned char *text, std::size_t len, fields &fs) {
+// The bytes of the 64 at text that are neither blanks nor tabs, a bit
+// each, of the first n of them only (all 64 when n >= 64): the characters
+// of the fields, for the splits below.
+inline uint64_t words64(const unsigned char *text, std::size_t n) {
     uint64_t gaps = 0;
     const __m128i bl = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
     for (int j = 0; j < 4; ++j) {
@@ -40,8 +40,14 @@ void split64(const unsigned char *text, std::size_t len, fields &fs) {
         const __m128i g = _mm_or_si128(_mm_cmpeq_epi8(v, bl), _mm_cmpeq_epi8(v, tab));
         gaps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g))) << (16 * j);
     }
-    const uint64_t inside = len >= 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
-    const uint64_t word = ~gaps & inside;
+    return ~gaps & (n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1);
+}
+
+// The same for a line of at most 64 bytes, 64 of which can be read at
+// text: the starts and ends of the fields from one mask of the blanks and
+// tabs.
+void split64(const unsigned char *text, std::size_t len, fields &fs) {
+    const uint64_t word = words64(text, len);
     uint64_t starts = word & ~(word << 1), ends = word & ~(word >> 1);
     while (starts) {
         if (fs.n == mostfields) {
@@ -63,17 +69,8 @@ constexpr std::size_t maskedmost = 256;
 void splitmasked(const unsigned char *text, std::size_t len, fields &fs) {
     const std::size_t nblocks = (len + 63) / 64;
     uint64_t word[maskedmost / 64 + 1] = {};
-    const __m128i bl = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
-    for (std::size_t c = 0; c < nblocks; ++c) {
-        uint64_t gaps = 0;
-        for (int j = 0; j < 4; ++j) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 64 * c + 16 * j));
-            const __m128i g = _mm_or_si128(_mm_cmpeq_epi8(v, bl), _mm_cmpeq_epi8(v, tab));
-            gaps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g))) << (16 * j);
-        }
-        const std::size_t in = len - 64 * c;
-        word[c] = ~gaps & (in >= 64 ? ~uint64_t{0} : (uint64_t{1} << in) - 1);
-    }
+    for (std::size_t c = 0; c < nblocks; ++c)
+        word[c] = words64(text + 64 * c, len - 64 * c);
     // The starts and the ends of the fields, each in the order of the
     // line, then paired: the k-th start with the k-th end.
     int from[mostfields + 1], to[mostfields + 1], n = 0, m = 0;
@@ -93,23 +90,12 @@ void splitmasked(const unsigned char *text, std::size_t len, fields &fs) {
         fs.f[k] = {reinterpret_cast<const char *>(text) + from[k], to[k] - from[k] + 1};
     fs.n = n;
 }
+
 // The same for a line of 65 to 128 bytes, the two blocks of 64 that hold
 // it readable: two masks, the fields' starts and ends taken from the first
 // block and then the second.
 void split128(const unsigned char *text, std::size_t len, fields &fs) {
-    const auto mask = [](const unsigned char *p) {
-        uint64_t gaps = 0;
-        const __m128i bl = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
-        for (int j = 0; j < 4; ++j) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * j));
-            const __m128i g = _mm_or_si128(_mm_cmpeq_epi8(v, bl), _mm_cmpeq_epi8(v, tab));
-            gaps |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(g))) << (16 * j);
-        }
-        return ~gaps;
-    };
-    const std::size_t in = len - 64;
-    const uint64_t w0 = mask(text),
-                   w1 = mask(text + 64) & (in >= 64 ? ~uint64_t{0} : (uint64_t{1} << in) - 1);
+    const uint64_t w0 = words64(text, 64), w1 = words64(text + 64, len - 64);
     uint64_t s0 = w0 & ~(w0 << 1), s1 = w1 & ~(w1 << 1 | w0 >> 63);
     uint64_t e0 = w0 & ~(w0 >> 1 | w1 << 63), e1 = w1 & ~(w1 >> 1);
     const int n = std::popcount(s0) + std::popcount(s1);
