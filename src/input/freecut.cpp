@@ -98,9 +98,10 @@ void split128(const unsigned char *text, std::size_t len, fields &fs) {
     const uint64_t w0 = words64(text, 64), w1 = words64(text + 64, len - 64);
     uint64_t s0 = w0 & ~(w0 << 1), s1 = w1 & ~(w1 << 1 | w0 >> 63);
     uint64_t e0 = w0 & ~(w0 >> 1 | w1 << 63), e1 = w1 & ~(w1 >> 1);
-    const int n = std::popcount(s0) + std::popcount(s1);
-    const int kept = n < mostfields ? n : mostfields;
-    for (int k = 0; k < kept; ++k) {
+    // The count is taken by the loop, not by a population count: without
+    // a -m flag for it that is a library call on x86-64.
+    int k = 0;
+    for (; (s0 | s1) && k < mostfields; ++k) {
         int from, to;
         if (s0) {
             from = std::countr_zero(s0);
@@ -118,7 +119,7 @@ void split128(const unsigned char *text, std::size_t len, fields &fs) {
         }
         fs.f[k] = {reinterpret_cast<const char *>(text) + from, to - from + 1};
     }
-    fs.n = n > mostfields ? mostfields + 1 : n;
+    fs.n = (s0 | s1) ? mostfields + 1 : k;
 }
 #endif
 
