@@ -153,8 +153,10 @@ struct ctx {
     more m;          // what the second reading routine gives beyond the arrays
 
     // Blocks reserved while the file is read (the arenas of sealed wide
-    // tables), given back at the closing steps, the last first.
+    // tables) and their sizes, given back at the closing steps, the last
+    // first.
     void *later[4];
+    std::size_t latersize[4];
     int nlater;
 
     int32_t linearcols; // the columns of COLUMNS, before the F columns

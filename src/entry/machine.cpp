@@ -43,8 +43,10 @@ void clearcosts(ctx &c) {
 //
 // A large one is sealed like a packed table, with the names' bytes laid out
 // again in bucket order, so that a look-up reads what the look-ahead warmed:
-// the arena (the bytes, and arenahead more each) and the bucket starts are reserved
-// here, through the call's reservation, and given back at the closing steps.
+// the arena (the bytes, and arenahead more each) and the bucket starts are
+// reserved here as the tables are, with 2 MiB pages where the system
+// reserves them (both are read at random), and given back at the closing
+// steps.
 bool widestore(ctx &c, nametab &t, const int64_t *starts, int32_t m) {
     if (!t.wide)
         return true;
@@ -58,14 +60,9 @@ bool widestore(ctx &c, nametab &t, const int64_t *starts, int32_t m) {
     if (m < largetable || bytes > INT32_MAX ||
         c.nlater + 2 > static_cast<int>(sizeof c.later / sizeof *c.later))
         return true; // chained
-    const alloc &a = c.mem ? *c.mem : systemalloc();
-    void *arena = a.reserve(a.user, static_cast<std::size_t>(bytes));
-    if (arena)
-        c.later[c.nlater++] = arena;
+    void *arena = reservelater(c, static_cast<std::size_t>(bytes));
     void *aoff =
-        arena ? a.reserve(a.user, (static_cast<std::size_t>(bucketsfor(m)) + 2) * sizeof(uint32_t)) : nullptr;
-    if (aoff)
-        c.later[c.nlater++] = aoff;
+        arena ? reservelater(c, (static_cast<std::size_t>(bucketsfor(m)) + 2) * sizeof(uint32_t)) : nullptr;
     if (!arena || !aoff) {
         line().text(msgs::memory).write(c);
         *c.status = -2;

@@ -150,8 +150,7 @@ void pass(ctx &c) {
     }
 
     // Closing steps.
-    while (c.nlater > 0)
-        m.release(m.user, c.later[--c.nlater]);
+    releaselater(c);
     srcclose(c.src);
     if (buf)
         m.release(m.user, buf);

@@ -219,6 +219,26 @@ void releasetables(ctx &c) {
     }
 }
 
+void *reservelater(ctx &c, std::size_t bytes) {
+    if (c.nlater == static_cast<int>(sizeof c.later / sizeof *c.later) || bytes == 0)
+        return nullptr;
+    void *p = reserve(c, bytes);
+    if (!p)
+        return nullptr;
+    if (!c.mem)
+        hugepages(p, bytes, bytes);
+    c.later[c.nlater] = p;
+    c.latersize[c.nlater++] = bytes;
+    return p;
+}
+
+void releaselater(ctx &c) {
+    while (c.nlater > 0) {
+        --c.nlater;
+        release(c, c.later[c.nlater], c.latersize[c.nlater]);
+    }
+}
+
 void indextable(ctx &c, nametab &t, int32_t m, void *scratch) {
     if (!c.mem && m > 0) {
         const std::size_t used = (static_cast<std::size_t>(bucketsfor(m)) + 1) * sizeof(int32_t);

@@ -12,6 +12,15 @@ bool reservetables(ctx &c);
 // Releases all ten tables in reverse order.
 void releasetables(ctx &c);
 
+// Reserves a block of bytes while the file is read, as the tables are
+// reserved, and keeps it for releaselater; null when it can't be reserved
+// or the call keeps as many as it can. The system's reservation offers it
+// 2 MiB pages: such a block is read at random.
+void *reservelater(ctx &c, std::size_t bytes);
+
+// Releases the blocks of reservelater, the last first.
+void releaselater(ctx &c);
+
 // The system's own reservation, used when a call is given none.
 const alloc &systemalloc();
 
