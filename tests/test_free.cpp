@@ -4,6 +4,7 @@
 // choice of the layout over small files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +199,90 @@ TEST_P(FreeNetlib, InFreeFormReadsToTheFixedModel) {
         GTEST_SKIP() << mpstest::netlibmissing(GetParam().name);
     for (bool lengthen : {false, true})
         fixedandfree(path, lengthen);
+}
+
+namespace {
+
+// The free form with comment lines between the records, and data lines
+// long enough for each way of splitting a line: runs of blanks and tabs
+// after a line's first character, and trailing blanks, of up to 300.
+std::string stressed(const std::string &free) {
+    std::string out;
+    std::size_t at = 0;
+    for (int k = 0; at < free.size(); ++k) {
+        const std::size_t nl = free.find('\n', at);
+        std::string line = free.substr(at, nl - at);
+        at = nl + 1;
+        if (k % 7 == 3)
+            out += "* a comment line between the records\n";
+        if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+            if (k % 10 == 2)
+                line.insert(1, std::string(70, ' '));
+            else if (k % 10 == 5)
+                line += std::string(300, ' ');
+            else if (k % 10 == 8)
+                line.insert(1, std::string(150, '\t'));
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// A free-format file read with row and column capacities of 32767 (nothing
+// warmed ahead) and 32768 (every section warmed: the look-ahead splits the
+// lines ahead of the reader, which cuts them from what it kept): the same
+// model and the same names. The file runs through the read buffer many
+// times over, with lines moved to its front and lines across its end.
+void warmedornot(const std::string &path, bool lengthen) {
+    tempfile t(stressed(freeform(lengthen)(mpstest::slurpfile(path))));
+    const sizes k = sizedwith(t.path(), MPSINP_FREE);
+    ASSERT_LT(k.maxrows, 32767) << path;
+    ASSERT_LT(k.maxcols, 32767) << path;
+    call a(32767, 32767, k.maxnz), b(32768, 32768, k.maxnz);
+    more ma(a, k.names), mb(b, k.names);
+    ma.x.format = mb.x.format = MPSINP_FREE;
+    a.runmore(t.path(), &ma);
+    b.runmore(t.path(), &mb);
+    ASSERT_EQ(a.status, 0) << path << ": " << a.msg();
+    ASSERT_EQ(b.status, 0) << path << ": " << b.msg();
+    EXPECT_EQ(a.message, b.message) << path;
+    ASSERT_EQ(a.nrows, b.nrows) << path;
+    ASSERT_EQ(a.ncols, b.ncols) << path;
+    ASSERT_EQ(a.nnz, b.nnz) << path;
+    ASSERT_EQ(a.nqnz, b.nqnz) << path;
+    // What the calls wrote: the arrays' lengths follow the capacities.
+    auto same = [&](const auto &x, const auto &y, int64_t n, const char *what) {
+        EXPECT_TRUE(std::equal(x.begin(), x.begin() + n, y.begin())) << path << ": " << what;
+    };
+    same(a.rowind, b.rowind, a.nnz + a.nqnz, "rowind");
+    same(a.values, b.values, a.nnz + a.nqnz, "values");
+    same(a.colcount, b.colcount, a.ncols, "colcount");
+    same(a.qcolcount, b.qcolcount, a.ncols + 1, "qcolcount");
+    same(a.rhs, b.rhs, a.nrows, "rhs");
+    same(a.lower, b.lower, a.ncols + a.nrows, "lower");
+    same(a.upper, b.upper, a.ncols + a.nrows, "upper");
+    same(a.cost, b.cost, a.ncols, "cost");
+    for (int32_t i = 1; i <= b.nrows; ++i)
+        ASSERT_EQ(mb.row(i), ma.row(i)) << path << " row " << i;
+    for (int32_t j = 1; j <= b.ncols; ++j)
+        ASSERT_EQ(mb.col(j), ma.col(j)) << path << " column " << j;
+}
+
+} // namespace
+
+TEST_P(FreeNetlib, ReadsTheSameWarmedOrNot) {
+    const std::string path = mpstest::netlibpath(GetParam().name);
+    if (path.empty())
+        GTEST_SKIP() << mpstest::netlibmissing(GetParam().name);
+    for (bool lengthen : {false, true})
+        warmedornot(path, lengthen);
+}
+
+TEST(Free, BundledFilesReadTheSameWarmedOrNot) {
+    for (const char *dir : {MPSINP_TESTDATA, MPSINP_EXAMPLES})
+        for (const std::string &path : mpstest::mpsfilesin(dir))
+            for (bool lengthen : {false, true})
+        warmedornot(path, lengthen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Free, FreeNetlib, testing::ValuesIn(mpstest::netlibfiles()),

@@ -17,16 +17,9 @@ namespace mps {
 
 namespace {
 
-constexpr int mostfields = 6;
-
 inline bool isgap(unsigned char ch) { return ch == ' ' || ch == '\t'; }
 
-// The fields of a line: up to mostfields, and how many there are (more
-// than mostfields counts as mostfields + 1).
-struct fields {
-    name f[mostfields];
-    int n = 0;
-};
+using fields = linefields;
 
 #ifdef __SSE2__
 // The bytes of the 64 at text that are neither blanks nor tabs, a bit
@@ -286,13 +279,14 @@ int lookedup(const fields &fs, freelayout layout, int at[2]) {
 
 // The buckets of the looked-up names of the data line at [p, end) in the
 // plan's table (0 for none): a name longer than 8 characters is in no
-// packed table.
-void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end, freelayout layout,
-               int32_t b[2], bool readable64) {
+// packed table. The line's fields go to fs; false when it is not split (a
+// header or an empty line).
+bool bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end, freelayout layout,
+               int32_t b[2], bool readable64, fields &fs) {
     b[0] = b[1] = 0;
     if (p == end || !isgap(*p))
-        return; // a header or an empty line
-    fields fs;
+        return false; // a header or an empty line
+    fs.n = 0;
     split(p, static_cast<std::size_t>(end - p), fs, readable64);
     int at[2];
     const int n = lookedup(fs, layout, at);
@@ -314,6 +308,7 @@ void bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end,
         std::memcpy(pad, w.at, static_cast<std::size_t>(w.len));
         b[k] = bucketof(*pl.find, pad);
     }
+    return true;
 }
 
 // Warms the look-ups of the lines ahead: for the fourth line from here
@@ -380,8 +375,20 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
     s.starts[2] = l4;
     if (!e4)
         return;
+    // The fourth line's fields, kept in the place of its number. The line
+    // stands whole in the buffer, and stays where it is until it is read:
+    // the bytes in the buffer move only for a line that does not end in
+    // it, and every line up to this one does.
+    const int64_t number = s.lines + 4;
+    keptsplit &slot = pl.splits[number & 3];
+    slot.number = 0;
+    const std::size_t len4 = static_cast<std::size_t>(e4 - l4);
     int32_t b[2];
-    bucketsof(pl, l4, e4, layout, b, blocksreadable(s, l4, static_cast<std::size_t>(e4 - l4)));
+    if (bucketsof(pl, l4, e4, layout, b, blocksreadable(s, l4, len4), slot.fs)) {
+        slot.number = number;
+        slot.line = l4;
+        slot.len = len4;
+    }
     for (int k = 0; k < 2; ++k) {
         pl.farbuckets[k] = b[k];
         if (b[k] == 0)
@@ -399,11 +406,17 @@ void warmahead(source &s, const plan &pl, freelayout layout) {
 
 } // namespace
 
-freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout, bool readable64) {
+namespace {
+
+// cutfree, with the line's fields split already when they are given.
+freecut cutwith(const unsigned char *text, std::size_t len, record &rec, freelayout layout, bool readable64,
+                const fields *given) {
     if (len > 0 && text[0] == '*')
         return freeend; // a comment: no record
-    fields fs;
-    split(text, len, fs, readable64);
+    fields own;
+    if (!given)
+        split(text, len, own, readable64);
+    const fields &fs = given ? *given : own;
     if (fs.n == 0)
         return freeend; // blank
     rec.text = text;
@@ -423,6 +436,12 @@ freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelay
     return data(rec, fs, layout, readable64);
 }
 
+} // namespace
+
+freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout, bool readable64) {
+    return cutwith(text, len, rec, layout, readable64, nullptr);
+}
+
 freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
     for (;;) {
         const unsigned char *text;
@@ -434,7 +453,12 @@ freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
             return freereaderror;
         if (got == -2)
             return freetoolong;
-        if (const freecut cut = cutfree(text, len, rec, layout, blocksreadable(s, text, len));
+        // The line's fields as the look-ahead of an earlier record kept
+        // them, where it is the same line.
+        const keptsplit *kept = ahead ? &ahead->splits[s.lines & 3] : nullptr;
+        const bool same = kept && kept->number == s.lines && kept->line == text && kept->len == len;
+        if (const freecut cut =
+                cutwith(text, len, rec, layout, blocksreadable(s, text, len), same ? &kept->fs : nullptr);
             cut != freeend) {
             if (ahead && warms(*ahead) && cut == freerecord)
                 warmahead(s, *ahead, layout);

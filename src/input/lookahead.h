@@ -32,6 +32,25 @@
 
 namespace mps {
 
+// The fields of a free-format line (freecut.cpp): up to mostfields, and
+// how many there are (more than mostfields counts as mostfields + 1).
+constexpr int mostfields = 6;
+
+struct linefields {
+    name f[mostfields];
+    int n = 0;
+};
+
+// A line that the free-format look-ahead split, kept for the reader to cut
+// when it comes to it: the split is then out of the way of the record's
+// own work. Kept by the line's number, where it stands and its length.
+struct keptsplit {
+    int64_t number = 0; // 0: none
+    const unsigned char *line = nullptr;
+    std::size_t len = 0;
+    linefields fs;
+};
+
 // The name fields of a line, as bits of a plan.
 enum : unsigned { inname1 = 1, inname2 = 2, inname3 = 4 };
 
@@ -53,8 +72,10 @@ struct plan {
     mutable int32_t farbuckets[3] = {};
     mutable int32_t midbuckets[3] = {};
     // The free-format look-ahead's farthest line is the fourth: where it
-    // ends, kept with it (freecut.cpp).
+    // ends, kept with it, and its fields, in the place of its number
+    // modulo 4 (freecut.cpp).
     mutable const unsigned char *farend = nullptr;
+    mutable keptsplit splits[4] = {};
 };
 
 // p without a table whose capacity is small enough for it to stay in the
