@@ -674,29 +674,16 @@ bool parseform(const char *p, std::size_t n, form &f) {
     return true;
 }
 
-} // namespace
+// Whether the n characters at p have the rule's form: for a field read as
+// 0.0, which may be a zero or no number at all.
+[[gnu::noinline]] bool isform(const char *p, std::size_t n) {
+    form f;
+    return parseform(p, n, f);
+}
 
-bool readfield(const char *p, std::size_t n, double &v, bool readable16) {
-#ifdef __SSE2__
-    // A field of up to 12 characters whose 16 bytes can be read: the 12
-    // columns in a register, blanks after the field, without a copy that a
-    // load of the columns would have to wait for. A field of 12 that ends in
-    // an exponent letter reads by the whole rule below (the fixed rule reads
-    // 0.0 for a letter in the last column).
-    if (readable16 && n > 0 && n <= 12 && (n < 12 || isdigit(p[11]) || p[11] == '.')) {
-        const __m128i keep = before(static_cast<int>(n));
-        const __m128i blanks = _mm_and_si128(_mm_set1_epi8(' '), before(12));
-        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i col = _mm_or_si128(_mm_and_si128(keep, raw), _mm_andnot_si128(keep, blanks));
-        alignas(16) char field[16]; // for the rare shapes that read the field itself
-        _mm_store_si128(reinterpret_cast<__m128i *>(field), col);
-        v = readclassified(classify(col), field);
-        form f;
-        return v != 0.0 || parseform(p, n, f);
-    }
-#else
-    (void)readable16;
-#endif
+// readfield for the fields that can't be read in place: out of line, so
+// that the in-place path keeps a small frame.
+[[gnu::noinline]] bool readwhole(const char *p, std::size_t n, double &v) {
     if (n > 0 && n < 12) {
         // The rule gives anything that is no number 0.0: only a 0.0 needs
         // its form checked.
@@ -761,6 +748,31 @@ bool readfield(const char *p, std::size_t n, double &v, bool readable16) {
     }
     v = f.neg ? -x : x;
     return true;
+}
+
+} // namespace
+
+bool readfield(const char *p, std::size_t n, double &v, bool readable16) {
+#ifdef __SSE2__
+    // A field of up to 12 characters whose 16 bytes can be read: the 12
+    // columns in a register, blanks after the field, without a copy that a
+    // load of the columns would have to wait for. A field of 12 that ends in
+    // an exponent letter reads by readwhole (the fixed rule reads 0.0 for a
+    // letter in the last column).
+    if (readable16 && n > 0 && n <= 12 && (n < 12 || isdigit(p[11]) || p[11] == '.')) {
+        const __m128i keep = before(static_cast<int>(n));
+        const __m128i blanks = _mm_and_si128(_mm_set1_epi8(' '), before(12));
+        const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i col = _mm_or_si128(_mm_and_si128(keep, raw), _mm_andnot_si128(keep, blanks));
+        alignas(16) char field[16]; // for the rare shapes that read the field itself
+        _mm_store_si128(reinterpret_cast<__m128i *>(field), col);
+        v = readclassified(classify(col), field);
+        return v != 0.0 || isform(p, n);
+    }
+#else
+    (void)readable16;
+#endif
+    return readwhole(p, n, v);
 }
 
 } // namespace mps
