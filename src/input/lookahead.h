@@ -43,7 +43,12 @@ struct linefields {
 
 // A line that the free-format look-ahead split, kept for the reader to cut
 // when it comes to it: the split is then out of the way of the record's
-// own work. Kept by the line's number, where it stands and its length.
+// own work. Unlike the kept buckets, the fields are what the record is cut
+// from, so they are kept only for a line that ends in the buffer, and
+// taken only for the line of the same number, place and length. The bytes
+// in the buffer move only for a line that does not end in it, which comes
+// after every line that does: a line kept stays where it is until it is
+// read.
 struct keptsplit {
     int64_t number = 0; // 0: none
     const unsigned char *line = nullptr;
