@@ -150,6 +150,15 @@ void expectsamemodel(const call &a, const call &b, const std::string &what) {
     EXPECT_EQ(a.qcolcount, b.qcolcount) << what;
 }
 
+// The same names of the rows and columns in the two extras, up to the
+// first that differs.
+void expectsamenames(const more &a, const more &b, int32_t nrows, int32_t ncols, const std::string &what) {
+    for (int32_t i = 1; i <= nrows; ++i)
+        ASSERT_EQ(b.row(i), a.row(i)) << what << " row " << i;
+    for (int32_t j = 1; j <= ncols; ++j)
+        ASSERT_EQ(b.col(j), a.col(j)) << what << " column " << j;
+}
+
 // The fixed file at path and its free form, each read with its own sizing
 // (free format, and the automatic choice), to the same model; with names
 // as long as the fixed file's, the names are the same too.
@@ -175,10 +184,7 @@ void fixedandfree(const std::string &path, bool lengthen) {
         EXPECT_TRUE(mb.guardsintact()) << what;
         if (b.status != 0 || lengthen)
             continue;
-        for (int32_t i = 1; i <= b.nrows; ++i)
-            ASSERT_EQ(mb.row(i), ma.row(i)) << what << " row " << i;
-        for (int32_t j = 1; j <= b.ncols; ++j)
-            ASSERT_EQ(mb.col(j), ma.col(j)) << what << " column " << j;
+        expectsamenames(ma, mb, b.nrows, b.ncols, what);
     }
 }
 
@@ -262,10 +268,7 @@ void warmedornot(const std::string &path, bool lengthen) {
     same(a.lower, b.lower, a.ncols + a.nrows, "lower");
     same(a.upper, b.upper, a.ncols + a.nrows, "upper");
     same(a.cost, b.cost, a.ncols, "cost");
-    for (int32_t i = 1; i <= b.nrows; ++i)
-        ASSERT_EQ(mb.row(i), ma.row(i)) << path << " row " << i;
-    for (int32_t j = 1; j <= b.ncols; ++j)
-        ASSERT_EQ(mb.col(j), ma.col(j)) << path << " column " << j;
+    expectsamenames(ma, mb, b.nrows, b.ncols, path);
 }
 
 } // namespace
@@ -282,7 +285,7 @@ TEST(Free, BundledFilesReadTheSameWarmedOrNot) {
     for (const char *dir : {MPSINP_TESTDATA, MPSINP_EXAMPLES})
         for (const std::string &path : mpstest::mpsfilesin(dir))
             for (bool lengthen : {false, true})
-        warmedornot(path, lengthen);
+                warmedornot(path, lengthen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Free, FreeNetlib, testing::ValuesIn(mpstest::netlibfiles()),
