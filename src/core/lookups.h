@@ -13,20 +13,6 @@
 
 namespace mps {
 
-// The 8 bytes that stand for n in a packed table: n's own, or n blank
-// padded into pad; null for a name longer than that, once its trailing
-// blanks are left out.
-inline const char *eightof(name n, char *pad) {
-    if (n.len == fixedname)
-        return n.at;
-    n = trimmed(n);
-    if (n.len > fixedname)
-        return nullptr;
-    std::memset(pad, ' ', fixedname);
-    std::memcpy(pad, n.at, static_cast<std::size_t>(n.len));
-    return pad;
-}
-
 inline packed pack(name n) { return pack(n.at); } // a name of the fixed width
 
 inline void putname(nametab &t, int32_t i, name n) {

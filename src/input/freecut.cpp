@@ -304,9 +304,7 @@ bool bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end,
             continue;
         }
         char pad[fixedname];
-        std::memset(pad, ' ', fixedname);
-        std::memcpy(pad, w.at, static_cast<std::size_t>(w.len));
-        b[k] = bucketof(*pl.find, pad);
+        b[k] = bucketof(*pl.find, eightof(w, pad));
     }
     return true;
 }

@@ -279,6 +279,20 @@ struct packed {
 
 inline packed pack(const char *name) { return {detail::word(name), detail::word(name + 4)}; }
 
+// The 8 bytes that stand for n in a packed table: n's own, or n blank
+// padded into pad; null for a name longer than that, once its trailing
+// blanks are left out.
+inline const char *eightof(name n, char *pad) {
+    if (n.len == fixedname)
+        return n.at;
+    n = trimmed(n);
+    if (n.len > fixedname)
+        return nullptr;
+    std::memset(pad, ' ', fixedname);
+    std::memcpy(pad, n.at, static_cast<std::size_t>(n.len));
+    return pad;
+}
+
 // The packed words of a name of at most 8 bytes, without trailing blanks,
 // whose 8 bytes at n.at can be read: those of eightof, padded in a register.
 inline packed packpadded(name n) {
