@@ -519,35 +519,24 @@ namespace {
 // number, where it was stored twice; no entry for names not stored, for
 // names that differ from a stored one in their last byte only, or are a
 // byte longer or shorter.
-struct widetable {
-    std::vector<uint32_t> names;
-    std::vector<int32_t> next, head;
+struct widetable : table {
     std::vector<int64_t> starts;
     std::string text;
-    std::vector<uint64_t> scratch;
     std::vector<unsigned char> arena;
     std::vector<uint32_t> aoff;
-    mps::nametab t{};
 
-    widetable(const std::vector<std::string> &stored, bool sealed) {
-        const int32_t m = static_cast<int32_t>(stored.size());
-        names.assign(2 * stored.size() + 2, 0);
-        next.assign(stored.size() + 2, 0);
-        head.assign(stored.size() + 2, 0);
+    widetable(const std::vector<std::string> &stored, bool sealed)
+        : table(static_cast<int32_t>(stored.size())) {
+        m = t.cap;
         starts.push_back(0);
         for (const std::string &s : stored) {
             text += s;
             starts.push_back(static_cast<int64_t>(text.size()));
         }
-        t.names = names.data();
-        t.next = next.data();
-        t.head = head.data();
-        t.cap = m;
         t.wide = true;
         t.text = text.data();
         t.starts = starts.data();
         if (sealed) {
-            scratch.assign(stored.size() + 1, 0);
             arena.assign(static_cast<std::size_t>(mps::arenahead) * stored.size() + text.size(), 0);
             aoff.assign(stored.size() + 2, 0);
             t.arena = arena.data();

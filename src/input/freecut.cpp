@@ -84,6 +84,19 @@ void splitmasked(const unsigned char *text, std::size_t len, fields &fs) {
     fs.n = n;
 }
 
+// The place of the lowest bit set in the 128-bit mask of lo and hi (lo
+// its first 64 bits, one of them not 0), which it clears.
+inline int takelowest(uint64_t &lo, uint64_t &hi) {
+    if (lo) {
+        const int at = std::countr_zero(lo);
+        lo &= lo - 1;
+        return at;
+    }
+    const int at = 64 + std::countr_zero(hi);
+    hi &= hi - 1;
+    return at;
+}
+
 // The same for a line of 65 to 128 bytes, the two blocks of 64 that hold
 // it readable: two masks, the fields' starts and ends taken from the first
 // block and then the second.
@@ -95,21 +108,7 @@ void split128(const unsigned char *text, std::size_t len, fields &fs) {
     // a -m flag for it that is a library call on x86-64.
     int k = 0;
     for (; (s0 | s1) && k < mostfields; ++k) {
-        int from, to;
-        if (s0) {
-            from = std::countr_zero(s0);
-            s0 &= s0 - 1;
-        } else {
-            from = 64 + std::countr_zero(s1);
-            s1 &= s1 - 1;
-        }
-        if (e0) {
-            to = std::countr_zero(e0);
-            e0 &= e0 - 1;
-        } else {
-            to = 64 + std::countr_zero(e1);
-            e1 &= e1 - 1;
-        }
+        const int from = takelowest(s0, s1), to = takelowest(e0, e1);
         fs.f[k] = {reinterpret_cast<const char *>(text) + from, to - from + 1};
     }
     fs.n = (s0 | s1) ? mostfields + 1 : k;

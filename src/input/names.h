@@ -69,9 +69,8 @@ struct nametab {
     // A sealed wide table: its entries again, in position order, each as a
     // byte of its name's length and its entry number (4 bytes, unaligned),
     // arenahead bytes, then its name's bytes; and where each bucket's
-    // entries start:
-    // a look-up reads the bucket's place in aoff and then its entries, and
-    // nothing else.
+    // entries start. A look-up reads the bucket's place in aoff and then
+    // its entries, and nothing else.
     unsigned char *arena = nullptr;
     uint32_t *aoff = nullptr; // aoff[b]: bucket b's first entry, aoff[n + 1] the end; n + 2 places
 };

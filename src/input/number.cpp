@@ -691,8 +691,7 @@ bool parseform(const char *p, std::size_t n, form &f) {
         std::memcpy(field, p, n);
         std::memset(field + n, ' ', 12 - n);
         v = readnum(field);
-        form f;
-        return v != 0.0 || parseform(p, n, f);
+        return v != 0.0 || isform(p, n);
     }
     form f;
     if (n == 0 || !parseform(p, n, f))
