@@ -2,7 +2,7 @@
 // loaded by path, timed side by side on one file.
 //
 //   mpsagainst FILE LIB... [--rounds N] [--cpu K] [--modes fixed,more,auto,free]
-//              [--caps R,C,Z]
+//              [--caps R,C,Z] [--inprocess]
 //
 // Each round makes one read per mode and build, every read in a forked child
 // of its own that loads its build with dlopen before the clock starts, the
@@ -17,7 +17,9 @@
 // first one's, best to best and median to median. The exact capacities come
 // from untimed calls of the first build (mpsinpx with the automatic layout,
 // so a free-format file is sized too), and its sizing task gives the room
-// for the names; --caps R,C,Z gives the capacities instead.
+// for the names; --caps R,C,Z gives the capacities instead. --inprocess
+// makes every read in this process, each build loaded once from its file,
+// for a profiler (valgrind --tool=callgrind, perf record): not for timing.
 //
 // mpsinpx's extra is passed in the layout of its first members, through
 // formatread, as bench/outputs.cpp does, so that builds of different ages
@@ -52,12 +54,12 @@ struct extra0 {
 
 using readfn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *, int32_t *,
                                    int32_t *, double *, double *, double *, double *, int32_t *, int32_t *,
-                                   const double *, const int32_t *, const int32_t *, const int32_t *, double *,
-                                   int32_t *, mpsinp_text *);
-using readxfn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *, int32_t *,
-                                    int32_t *, double *, double *, double *, double *, int32_t *, int32_t *,
-                                    const double *, const int32_t *, const int32_t *, const int32_t *,
-                                    double *, int32_t *, mpsinp_text *, extra0 *);
+                                   const double *, const int32_t *, const int32_t *, const int32_t *,
+                                   double *, int32_t *, mpsinp_text *);
+using readxfn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *,
+                                    int32_t *, int32_t *, double *, double *, double *, double *, int32_t *,
+                                    int32_t *, const double *, const int32_t *, const int32_t *,
+                                    const int32_t *, double *, int32_t *, mpsinp_text *, extra0 *);
 
 struct build {
     const char *path;
@@ -73,10 +75,12 @@ struct build {
 // and constants fell. A fresh copy for every read makes that placement
 // part of each read's spread, the same for every build, in place of a
 // bias of one build.
-void load(build &b) {
+// inplace: from its file, for a profiler that names the library's
+// functions by it.
+void load(build &b, bool inplace = false) {
     std::string path = b.path;
-    std::FILE *in = std::fopen(b.path, "rb");
-    int fd = memfd_create("mpsagainst", 0);
+    std::FILE *in = inplace ? nullptr : std::fopen(b.path, "rb");
+    int fd = inplace ? -1 : memfd_create("mpsagainst", 0);
     if (in && fd >= 0) {
         char buf[1 << 16];
         std::size_t got;
@@ -116,6 +120,7 @@ struct setup {
     caps exact;
     int64_t namebytes = 0;
     int cpu = -1;
+    bool inprocess = false; // every read in this process, the builds loaded from their files
 };
 
 struct fname {
@@ -165,7 +170,9 @@ outcome callone(const build &b, const mode &m, const setup &s, const caps &k, ar
             std::snprintf(o.message, sizeof o.message, "no mpsinpx");
             return o;
         }
-        const int32_t format = m.k == kind::more ? MPSINP_FIXED : m.k == kind::freelayout ? MPSINP_FREE : MPSINP_AUTO;
+        const int32_t format = m.k == kind::more         ? MPSINP_FIXED
+                               : m.k == kind::freelayout ? MPSINP_FREE
+                                                         : MPSINP_AUTO;
         names n(k, s.namebytes);
         extra0 x = newextra(MPSINP_READ, format);
         x.names = n.bytes.data();
@@ -197,6 +204,12 @@ outcome callone(const build &b, const mode &m, const setup &s, const caps &k, ar
 }
 
 outcome runone(build b, const mode &m, const setup &s) {
+    if (s.inprocess) {
+        if (!b.read)
+            load(b, true);
+        arrays a(s.exact, true);
+        return callone(b, m, s, s.exact, a);
+    }
     return inchild(
         [&] {
             load(b);
@@ -223,8 +236,8 @@ bool findcaps(build b, setup &s, bool given) {
             extra0 x = newextra(MPSINP_SIZE, MPSINP_AUTO);
             const double inf = 1e30;
             const int32_t one = 1;
-            b.readx(&f.tf, &z, &z, &z, &z, &z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &inf,
-                    &one, &one, &one, nullptr, &st, &f.tm, &x);
+            b.readx(&f.tf, &z, &z, &z, &z, &z, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                    &inf, &one, &one, &one, nullptr, &st, &f.tm, &x);
             r.lines = st == 0 ? x.namebytes : 0;
         }
         if (given)
@@ -237,16 +250,17 @@ bool findcaps(build b, setup &s, bool given) {
         return false;
     }
     if (!given)
-        s.exact = caps{clamp32(o.nrows), clamp32(o.ncols),
-                       clamp32(int64_t{o.nnz} + o.nqnz + (o.nqnz > 0 ? 1 : 0))};
+        s.exact =
+            caps{clamp32(o.nrows), clamp32(o.ncols), clamp32(int64_t{o.nnz} + o.nqnz + (o.nqnz > 0 ? 1 : 0))};
     const int64_t least = 8 * (int64_t{s.exact.maxrows} + s.exact.maxcols) + 5 * 255;
     s.namebytes = std::max(o.lines, least);
     return true;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: mpsagainst FILE LIB... [--rounds N] [--cpu K] [--modes fixed,more,auto,free] "
-                         "[--caps R,C,Z]\n");
+    std::fprintf(stderr,
+                 "usage: mpsagainst FILE LIB... [--rounds N] [--cpu K] [--modes fixed,more,auto,free] "
+                 "[--caps R,C,Z] [--inprocess]\n");
     return 2;
 }
 
@@ -265,6 +279,10 @@ int main(int argc, char **argv) {
         std::string a = argv[i];
         if (a.rfind("--", 0) != 0) {
             builds.push_back(build{argv[i]});
+            continue;
+        }
+        if (a == "--inprocess") {
+            s.inprocess = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -306,8 +324,8 @@ int main(int argc, char **argv) {
     if (!findcaps(builds[0], s, given))
         return 1;
     linecount(s.file); // into the page cache
-    std::printf("%s: capacities %d / %d / %d, room for names %lld bytes, %d rounds%s\n", s.file, s.exact.maxrows,
-                s.exact.maxcols, s.exact.maxnz, static_cast<long long>(s.namebytes), rounds,
+    std::printf("%s: capacities %d / %d / %d, room for names %lld bytes, %d rounds%s\n", s.file,
+                s.exact.maxrows, s.exact.maxcols, s.exact.maxnz, static_cast<long long>(s.namebytes), rounds,
                 s.cpu >= 0 ? ", pinned" : "");
 
     const std::size_t nb = builds.size();
@@ -331,8 +349,8 @@ int main(int argc, char **argv) {
                                  use[m]->name);
             }
     for (std::size_t m = 0; m < use.size(); ++m) {
-        std::printf("\n%-6s %10s %10s %8s %8s %5s  %s\n", use[m]->name, "best s", "median s", "x best", "x median",
-                    "runs", "build");
+        std::printf("\n%-6s %10s %10s %8s %8s %5s  %s\n", use[m]->name, "best s", "median s", "x best",
+                    "x median", "runs", "build");
         spread first = summarize(t[m][0]);
         for (std::size_t i = 0; i < nb; ++i) {
             spread p = summarize(t[m][i]);
