@@ -93,6 +93,23 @@ struct more {
 };
 
 struct ctx {
+    // What the record loops touch at every record, side by side at the
+    // start: the open file, the record last read, the layout the records
+    // are cut by and what the section warms ahead (the look-ahead's own
+    // state at its start, the free look-ahead's kept splits after it),
+    // then the headers that end the section.
+    source src; // the open file
+    record rec; // the record last read
+    // The layout the records are cut by: fixed columns (always for
+    // mpsinp), free format, or not decided yet, when the first records
+    // decide (readother.cpp); and the free layout of the section's data
+    // records, from the grammar.
+    enum class cutting : uint8_t { fixed, free, undecided } form;
+    freelayout lay;
+    int32_t undecided; // data records after ROWS still to look at before the layout is fixed
+    plan ahead;        // what the section being read warms ahead (lookahead.h)
+    ending ends;       // the headers that end the section being read
+
     // What every pass has: the file's name and the outcome.
     const mpsinp_text *fname;
     int32_t *status;
@@ -105,13 +122,6 @@ struct ctx {
     // Bytes in memory to read in place of the file that fname names (for
     // the tests), or null.
     const bytes *in;
-    // The layout the records are cut by: fixed columns (always for
-    // mpsinp), free format, or not decided yet, when the first records
-    // decide (readother.cpp); and the free layout of the section's data
-    // records, from the grammar.
-    enum class cutting : uint8_t { fixed, free, undecided } form;
-    freelayout lay;
-    int32_t undecided; // data records after ROWS still to look at before the layout is fixed
 
     // The data records after ROWS that the automatic layout looks at before
     // it takes the fixed layout for the rest of the file (readother.cpp),
@@ -141,9 +151,6 @@ struct ctx {
     nametab rows; // row name table over rowname, rownext, rowhead
     nametab cols; // column name table over colname, colnext, colhead
 
-    record rec;      // the record last read
-    plan ahead;      // what the section being read warms ahead (lookahead.h)
-    ending ends;     // the headers that end the section being read
     namebuf objname; // objective row name
     setname rhsset;  // chosen RHS set
     setname rngset;  // chosen RANGES set
@@ -162,7 +169,6 @@ struct ctx {
     int32_t linearcols; // the columns of COLUMNS, before the F columns
     int32_t waitingf;   // F columns whose diagonal entry waits for the
                         // quadratic section, to be written after its entries
-    source src;         // the open file
 };
 
 } // namespace mps

@@ -292,8 +292,13 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 
 // Cuts the line at text (see nextline) into rec by way of its 64-character
 // image (see image64); false for a comment or blank line, rec then
-// untouched.
-inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64) {
+// untouched. Inlined into the record reader of every line, whatever else
+// calls it.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::always_inline]]
+#endif
+inline bool
+cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64) {
     alignas(16) char img[layout::width];
 #ifdef __SSE2__
     if (readable64) {
@@ -408,7 +413,9 @@ inline bool readable64at(const source &s, const unsigned char *text) {
 // The line of a record, as far as it is kept.
 inline void keptline(const source &s, record &rec, const unsigned char *text, std::size_t len) {
     rec.text = text;
-    rec.textlen = text == s.line && len > source::keep ? source::keep : len;
+    rec.textlen = len;
+    if (len > source::keep && text == s.line) [[unlikely]]
+        rec.textlen = source::keep;
 }
 
 } // namespace
@@ -443,14 +450,18 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
     return true;
 }
 
-bool nextrecord(source &s, record &rec, const plan &ahead) {
+namespace {
+
+// nextrecord, and with keeptext unset nextfields.
+template <bool keeptext> inline bool readrecord(source &s, record &rec, const plan &ahead) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
         if (cutline(rec, text, len, readable64at(s, text))) {
-            keptline(s, rec, text, len);
+            if constexpr (keeptext)
+                keptline(s, rec, text, len);
             break;
         }
     }
@@ -458,5 +469,11 @@ bool nextrecord(source &s, record &rec, const plan &ahead) {
         lookahead(s, ahead);
     return true;
 }
+
+} // namespace
+
+bool nextrecord(source &s, record &rec, const plan &ahead) { return readrecord<true>(s, rec, ahead); }
+
+bool nextfields(source &s, record &rec, const plan &ahead) { return readrecord<false>(s, rec, ahead); }
 
 } // namespace mps

@@ -54,6 +54,10 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
 // False at the end of the file or on a read error (rec then untouched).
 bool nextrecord(source &s, record &rec, const plan &ahead);
 
+// The same without the line: rec.text and rec.textlen are left as they
+// were, for a reader that takes the fields of its records alone.
+bool nextfields(source &s, record &rec, const plan &ahead);
+
 // The same for counting: no warming, and no number converted: a value is
 // 1.0 where its field, taken as above (whole before a comment), holds a
 // digit 1 to 9, 0.0 otherwise, so that a value the rule reads as 0.0

@@ -44,8 +44,9 @@ mcursor cursorfor(const ctx &c) {
             .objname = trimmed(c.objname.view())};
 }
 
-// Starts column ncols + 1 named name; false after "To many columns".
-bool startcolumn(ctx &c, mcursor &f, name col) {
+// Starts column ncols + 1 named name; false after "To many columns". The
+// name is the fixed layout's 8 bytes or a name of any length.
+template <class N> bool startcolumn(ctx &c, mcursor &f, N col) {
     int32_t &ncols = *c.a.ncols;
     if (ncols >= c.maxcols) {
         ncols = c.maxcols == INT32_MAX ? INT32_MAX : c.maxcols + 1; // counted up
@@ -66,9 +67,10 @@ bool startcolumn(ctx &c, mcursor &f, name col) {
 constexpr uint64_t blank = 0x2020202020202020u; // eight blanks, packed
 
 // One (row name, value) pair of the current column; false when it needs
-// a position past maxnz ("To many nonzeros"). The row table's form is a
+// a position past maxnz ("To many nonzeros"). The row's name is the fixed
+// layout's 8 bytes, the record's own. The row table's form is a
 // parameter, so that the look-up of every entry need not ask for it.
-template <bool sealed> bool matrixentry(mcursor &f, name row, double v) {
+template <bool sealed> bool matrixentry(mcursor &f, const char *row, double v) {
     const packed w = pack(row);
     if (w.key() == blank || std::fabs(v) <= zerotol)
         return true; // no row, or zero
@@ -158,20 +160,27 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readab
 
 // The section's records; at its end the last column's start. Entries
 // before the first column are dropped. The second reading routine (more)
-// also keeps the names and kinds of the columns.
+// also keeps the names and kinds of the columns. Read by the fixed layout
+// from the start (anyname unset), the records come without the layout
+// asked for again (nextfixed), mpsinp's without their lines, and the names
+// are the records' own 8 bytes, the column's compared as one word.
 template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcursor &f) {
     namebuf curcol;
     curcol.clear();
-    for (found next; (next = nextdata(c)) != sectionend;) {
+    uint64_t curword = word8(curcol.at); // the same as one word, for the fixed layout
+    for (found next; (next = anyname ? nextdata(c) : nextfixed<more>(c)) != sectionend;) {
         if (next == readfailed)
             return false;
         const record &r = c.rec;
         // field 2: column name
-        const bool started = !samename(r.field2, curcol.view());
+        const bool started = anyname ? !samename(r.field2, curcol.view()) : word8(r.name1) != curword;
         if (started) {
-            if (!startcolumn(c, f, r.field2))
+            if (!(anyname ? startcolumn(c, f, r.field2) : startcolumn(c, f, r.name1)))
                 return false;
-            curcol.set(r.field2);
+            if constexpr (anyname)
+                curcol.set(r.field2);
+            else
+                curword = word8(r.name1);
             if constexpr (more) {
                 keepname(c, c.m.x->colnames, *c.a.ncols, r.field2);
                 if (c.m.x->colkind)
@@ -185,10 +194,10 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
         if (!f.cost)
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        const bool room = anyname ? anyentry<sealed>(f, r.field3, r.value1, r.readable) &&
-                                        anyentry<sealed>(f, r.field5, r.value2, r.readable)
-                                  : matrixentry<sealed>(f, r.field3, r.value1) &&
-                                        matrixentry<sealed>(f, r.field5, r.value2);
+        const bool room =
+            anyname ? anyentry<sealed>(f, r.field3, r.value1, r.readable) &&
+                          anyentry<sealed>(f, r.field5, r.value2, r.readable)
+                    : matrixentry<sealed>(f, r.name2, r.value1) && matrixentry<sealed>(f, r.name3, r.value2);
         if (!room) {
             fail(c, msgs::manynz);
             return false;

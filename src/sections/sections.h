@@ -83,6 +83,19 @@ inline found nextdata(ctx &c) {
     return endsection(c) ? sectionend : datarecord;
 }
 
+// nextdata for a section read by the fixed layout from its start, as
+// mpsinp reads every file: the layout is not asked for again at each
+// record. (Only a file whose layout is not decided yet changes its layout
+// within a section, and the fixed layout, once taken, stays.) With
+// keeptext unset, the records' lines are not kept (nextfields).
+template <bool keeptext> inline found nextfixed(ctx &c) {
+    if (!(keeptext ? nextrecord(c.src, c.rec, c.ahead) : nextfields(c.src, c.rec, c.ahead))) [[unlikely]] {
+        nomorelines(c, msgs::wrongfile);
+        return readfailed;
+    }
+    return endsection(c) ? sectionend : datarecord;
+}
+
 // The same for a counting pass: in the fixed layout the record is cut
 // without its numbers converted (record.h); the first data records tell
 // the free-format flag.
