@@ -181,6 +181,25 @@ def test_long_utf8_paths(tmp_path):
         mpsinp.read(path + "\0")
 
 
+@pytest.mark.skipif(not hasattr(os, "mkfifo"), reason="no FIFOs on this system")
+def test_fifo_at_a_long_path_copied_into_a_long_tmpdir(tmp_path, monkeypatch):
+    # A FIFO under a 4,000-byte path, copied into a TMPDIR as deep, sized
+    # and read there; the copy is gone afterwards.
+    folder = deep_folder(tmp_path, 4000, "fifo-ü")
+    fifo = os.path.join(folder, "fifo-ü")
+    os.mkfifo(fifo)
+    monkeypatch.setenv("TMPDIR", folder)
+    monkeypatch.setattr(mpsinp.tempfile, "tempdir", None)  # TMPDIR is read again
+    plain = mpsinp.read(QP, infinity=INF)
+    with open(QP, "rb") as f:
+        w = FifoWriter(fifo, f.read())
+    p = mpsinp.read(fifo, infinity=INF)
+    assert w.finish()
+    assert p.sized and p.capacities == plain.capacities and (p.status, p.nqnz) == (0, plain.nqnz)
+    np.testing.assert_array_equal(p.values, plain.values)
+    assert os.listdir(folder) == ["fifo-ü"]
+
+
 def test_long_utf8_path_summary_as_mpsread(tmp_path):
     # python3 -m mpsinp and mpsread on a 4,000-byte path, read and missing.
     folder = deep_folder(tmp_path, 4000, "qp-ü.mps")
