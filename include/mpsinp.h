@@ -61,7 +61,9 @@
  * reads an OBJSENSE section between NAME and ROWS, which mpsinp() refuses.
  * With task MPSINP_SIZE it reads the file once as mpssize() does and gives
  * the capacities, the name storage and the free-format flag in the extra
- * instead, leaving the twenty arguments' arrays alone.
+ * instead, leaving the twenty arguments' arrays alone. For both tasks the
+ * extra's path, when given, names the file in place of fname: a path of
+ * any length.
  */
 #ifndef MPSINP_H
 #define MPSINP_H
