@@ -22,8 +22,9 @@
 #   a block marked <!-- readme test: not run: REASON -->: listed, not run
 #
 # Any other block fails the test: each one says how it is checked. So does
-# a link to a file of the tree that is not there, and a page of docs/ that
-# README.md does not name (its list of where to go next). Exit 0 when every
+# a link to a file of the tree that is not there, a page of docs/ that
+# README.md does not name (its list of where to go next), and an apt-get
+# install in README.md with no apt-get update before it. Exit 0 when every
 # block that ran passed; 77 with one "readme.sh: SKIPPED:" line when nothing
 # failed but blocks could not run here (the line names the packages); 1
 # when one failed.
@@ -94,6 +95,15 @@ for page in $pages; do
     docs/*) grep -q -e "](${page})" -e "](${page}#" "$source/README.md" || fail "README.md does not name $page (where to go next)" ;;
     esac
 done
+
+# The README's install lines work on a fresh system, whose package lists
+# are empty: each apt-get install comes after an apt-get update.
+grep -n 'apt-get install' "$source/README.md" | grep -v 'apt-get update && [^`]*apt-get install' |
+    while IFS=: read -r line _; do echo "README.md line $line: apt-get install without apt-get update before it"; done \
+    >"$work/apt"
+if [ -s "$work/apt" ]; then
+    while read -r l; do fail "$l"; done <"$work/apt"
+fi
 
 if "$python" -c "import numpy, scipy" >/dev/null 2>&1; then
     havepy=1
