@@ -2,11 +2,11 @@
 // loaded by path, timed side by side on one file.
 //
 //   mpsagainst FILE LIB... [--rounds N] [--cpu K] [--modes fixed,more,auto,free]
-//              [--caps R,C,Z] [--inprocess]
+//              [--caps R,C,Z] [--clock wall|cpu] [--inprocess]
 //
 // Each round makes one read per mode and build, every read in a forked child
 // of its own that loads its build with dlopen before the clock starts, the
-// builds' order rotated from round to round. Modes:
+// builds' order shuffled from round to round. Modes:
 //   fixed   mpsinp, capacities exact for the file, arrays written before the
 //           call (callbench's exact)
 //   more    mpsinpx in fixed format with names and column kinds, the same
@@ -17,7 +17,11 @@
 // first one's, best to best and median to median. The exact capacities come
 // from untimed calls of the first build (mpsinpx with the automatic layout,
 // so a free-format file is sized too), and its sizing task gives the room
-// for the names; --caps R,C,Z gives the capacities instead. --inprocess
+// for the names; --caps R,C,Z gives the capacities instead. --clock cpu
+// times each read by its process's processor time instead of the time
+// that passed: on a processor shared with other programs it leaves out
+// the time the read waited for it (not what they leave in the caches).
+// --inprocess
 // makes every read in this process, each build loaded once from its file,
 // for a profiler (valgrind --tool=callgrind, perf record): not for timing.
 //
@@ -121,7 +125,19 @@ struct setup {
     int64_t namebytes = 0;
     int cpu = -1;
     bool inprocess = false; // every read in this process, the builds loaded from their files
+    bool cputime = false;   // the clock: the process's processor time, not the time that passed
 };
+
+// The clock of a read: the time that passed, or with --clock cpu the
+// processor time of the reading process, which leaves out the time it
+// waited for its processor while another program ran there.
+double clock(const setup &s) {
+    if (!s.cputime)
+        return now();
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 struct fname {
     char text[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
@@ -160,10 +176,10 @@ outcome callone(const build &b, const mode &m, const setup &s, const caps &k, ar
     const double inf = 1e30;
     outcome o;
     if (m.k == kind::fixed) {
-        double t0 = now();
+        double t0 = clock(s);
         b.read(&f.tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind, a.values, a.rhs, a.lower, a.upper,
                a.colcount, a.qcolcount, &inf, &k.maxrows, &k.maxcols, &k.maxnz, a.cost, &status, &f.tm);
-        o.secs = now() - t0;
+        o.secs = clock(s) - t0;
     } else {
         if (!b.readx) {
             o.status = -7;
@@ -180,10 +196,10 @@ outcome callone(const build &b, const mode &m, const setup &s, const caps &k, ar
         x.rownames = n.rows.data();
         x.colnames = n.cols.data();
         x.colkind = n.kinds.data();
-        double t0 = now();
+        double t0 = clock(s);
         b.readx(&f.tf, &nrows, &ncols, &nnz, &nqcols, &nqnz, a.rowind, a.values, a.rhs, a.lower, a.upper,
                 a.colcount, a.qcolcount, &inf, &k.maxrows, &k.maxcols, &k.maxnz, a.cost, &status, &f.tm, &x);
-        o.secs = now() - t0;
+        o.secs = clock(s) - t0;
         if (status == 0 && (x.notes & MPSINP_NOTE_NAMESROOM)) {
             status = -6;
             std::snprintf(o.message, sizeof o.message, "the names did not fit");
@@ -260,7 +276,7 @@ bool findcaps(build b, setup &s, bool given) {
 int usage() {
     std::fprintf(stderr,
                  "usage: mpsagainst FILE LIB... [--rounds N] [--cpu K] [--modes fixed,more,auto,free] "
-                 "[--caps R,C,Z] [--inprocess]\n");
+                 "[--caps R,C,Z] [--clock wall|cpu] [--inprocess]\n");
     return 2;
 }
 
@@ -290,7 +306,11 @@ int main(int argc, char **argv) {
         const char *v = argv[++i];
         if (a == "--rounds")
             rounds = std::max(1, std::atoi(v));
-        else if (a == "--cpu")
+        else if (a == "--clock") {
+            if (std::strcmp(v, "cpu") != 0 && std::strcmp(v, "wall") != 0)
+                return usage();
+            s.cputime = std::strcmp(v, "cpu") == 0;
+        } else if (a == "--cpu")
             s.cpu = std::atoi(v);
         else if (a == "--caps") {
             if (std::sscanf(v, "%d,%d,%d", &s.exact.maxrows, &s.exact.maxcols, &s.exact.maxnz) != 3)
@@ -324,18 +344,32 @@ int main(int argc, char **argv) {
     if (!findcaps(builds[0], s, given))
         return 1;
     linecount(s.file); // into the page cache
-    std::printf("%s: capacities %d / %d / %d, room for names %lld bytes, %d rounds%s\n", s.file,
+    std::printf("%s: capacities %d / %d / %d, room for names %lld bytes, %d rounds%s%s\n", s.file,
                 s.exact.maxrows, s.exact.maxcols, s.exact.maxnz, static_cast<long long>(s.namebytes), rounds,
-                s.cpu >= 0 ? ", pinned" : "");
+                s.cpu >= 0 ? ", pinned" : "", s.cputime ? ", processor time" : "");
 
     const std::size_t nb = builds.size();
     std::vector<std::vector<std::vector<double>>> t(use.size(), std::vector<std::vector<double>>(nb));
     std::vector<std::vector<outcome>> last(use.size(), std::vector<outcome>(nb));
     std::vector<outcome> ref(use.size()); // the first read of each mode: every other reads the same counts
+    // The order of the builds is shuffled from round to round (the same
+    // shuffles in every run), so that no build always follows the same one:
+    // a read finds the machine as the read before left it (its memory given
+    // back, the caches), which a fixed order would make a bias of one build.
+    std::vector<std::size_t> order(nb);
+    for (std::size_t j = 0; j < nb; ++j)
+        order[j] = j;
+    uint64_t seed = 0x9e3779b97f4a7c15u;
+    auto nextrandom = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return seed >> 33;
+    };
     for (int r = 0; r < rounds; ++r)
-        for (std::size_t m = 0; m < use.size(); ++m)
+        for (std::size_t m = 0; m < use.size(); ++m) {
+            for (std::size_t j = nb; j > 1; --j)
+                std::swap(order[j - 1], order[nextrandom() % j]);
             for (std::size_t j = 0; j < nb; ++j) {
-                std::size_t i = (j + static_cast<std::size_t>(r)) % nb; // rotate the order
+                const std::size_t i = order[j];
                 outcome o = runone(builds[i], *use[m], s);
                 if (o.status != 0) {
                     last[m][i] = o;
@@ -348,6 +382,7 @@ int main(int argc, char **argv) {
                     std::fprintf(stderr, "mpsagainst: %s read other counts in mode %s\n", builds[i].path,
                                  use[m]->name);
             }
+        }
     for (std::size_t m = 0; m < use.size(); ++m) {
         std::printf("\n%-6s %10s %10s %8s %8s %5s  %s\n", use[m]->name, "best s", "median s", "x best",
                     "x median", "runs", "build");

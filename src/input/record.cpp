@@ -453,21 +453,25 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
 namespace {
 
 // nextrecord, and with keeptext unset nextfields.
+//
+// The lines ahead are warmed as soon as a line is taken, before it is cut:
+// the look-ahead's work then does not share the registers of the cut's,
+// and its hints go out earlier. A comment line warms them too (a wrong
+// place warmed costs only time).
 template <bool keeptext> inline bool readrecord(source &s, record &rec, const plan &ahead) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
+        if (warms(ahead))
+            lookahead(s, ahead);
         if (cutline(rec, text, len, readable64at(s, text))) {
             if constexpr (keeptext)
                 keptline(s, rec, text, len);
-            break;
+            return true;
         }
     }
-    if (warms(ahead))
-        lookahead(s, ahead);
-    return true;
 }
 
 } // namespace
