@@ -47,7 +47,16 @@ enum freecut : int {
 // The longest name the cutter hands over.
 constexpr int32_t longestname = 255;
 
-struct plan;
+// The fields of a free-format line: up to mostfields, and how many there
+// are (more than mostfields counts as mostfields + 1).
+constexpr int mostfields = 6;
+
+struct linefields {
+    name f[mostfields];
+    int n = 0;
+};
+
+struct plan; // the names to warm ahead (lookahead.h)
 
 // Whether the blocks of 64 bytes from text that hold a line of len bytes,
 // and one more, stand in the buffer of s, so that they can be read whole.
@@ -58,7 +67,7 @@ inline bool blocksreadable(const source &s, const unsigned char *text, std::size
 // Reads lines up to the next record and cuts it into rec by layout; then,
 // as the fixed reader does (lookahead.h), warms the look-ups of the lines
 // ahead that the section's plan asks for, when ahead is given.
-freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead = nullptr);
+freecut nextfree(source &s, record &rec, freelayout layout, plan *ahead = nullptr);
 
 // Cuts the line at text, len bytes, into rec by layout: freerecord, or 0
 // for a comment or blank line, or a negative outcome. readable64: the
@@ -66,6 +75,10 @@ freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead = 
 // read, whatever len.
 freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout,
                 bool readable64 = false);
+
+// The fields of the line at text, len bytes, into fs (empty: fs.n = 0),
+// as cutfree splits them (readable64 as there).
+void splitfields(const unsigned char *text, std::size_t len, linefields &fs, bool readable64);
 
 // Whether the line at text, len bytes, is a data record that the fixed
 // layout can't hold as the free layout would read it: text in a column

@@ -443,7 +443,7 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
     return true;
 }
 
-bool nextrecord(source &s, record &rec, const plan &ahead) {
+bool nextrecord(source &s, record &rec, plan &ahead) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;

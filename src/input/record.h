@@ -52,7 +52,7 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
 // Reads lines up to the next one that is not a comment or blank line and
 // cuts it into rec; then warms the names of the lines ahead as plan says.
 // False at the end of the file or on a read error (rec then untouched).
-bool nextrecord(source &s, record &rec, const plan &ahead);
+bool nextrecord(source &s, record &rec, plan &ahead);
 
 // The same for counting: no warming, and no number converted: a value is
 // 1.0 where its field, taken as above (whole before a comment), holds a
