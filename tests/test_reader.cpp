@@ -653,37 +653,29 @@ TEST(DataRecord, CommentColumnsThroughTheReader) {
 // The sizing pass reads records through a reader of its own, which takes
 // most lines in one look at the 64 bytes where they start, the end of the
 // line included. What it gives must be the full reader's records with each
-// value reduced to 1 or 0, and whether text stands between the fields.
-struct counted {
-    fields f;
-    bool gaps;
-    bool operator==(const counted &) const = default;
-};
-
-std::ostream &operator<<(std::ostream &os, const counted &c) { return os << c.f << (c.gaps ? " gaps" : ""); }
+// value reduced to 1 or 0.
 
 // The records of the lines of text, after NAME, through the counting
 // reader. Two comment lines come first, past the line starts that reading
 // NAME keeps, and a long blank one last, so that the reader sees 64 bytes
 // from the start of each line of text and takes it in one look.
-std::vector<counted> countall(const std::string &text) {
+std::vector<fields> countall(const std::string &text) {
     records rs(inmemory, "NAME\n*\n*\n" + text + std::string(100, ' ') + "\n");
     rs.name();
     EXPECT_EQ(rs.status, 0);
-    std::vector<counted> out;
+    std::vector<fields> out;
     mps::record r;
-    bool gaps = false;
-    while (mps::nextrecord(rs.c->src, r, gaps))
-        out.push_back({fieldsof(r), gaps});
+    while (mps::nextrecord(rs.c->src, r))
+        out.push_back(fieldsof(r));
     return out;
 }
 
 // The count of a record as the full reader gives it: values as 1 where
-// they are not zero, no text between the fields unless said.
-counted countof(fields f, bool gaps = false) {
+// they are not zero.
+fields countof(fields f) {
     f.value1 = f.value1 != 0.0;
     f.value2 = f.value2 != 0.0;
-    return {f, gaps};
+    return f;
 }
 
 // ln counted, followed by a line of 9s (text between every field), and
@@ -692,12 +684,12 @@ counted countof(fields f, bool gaps = false) {
 // comment of ln.)
 void expectcounted(const std::string &ln, const char *eol) {
     const std::string nines(80, '9');
-    std::vector<counted> want;
+    std::vector<fields> want;
     if (fields f; cut(ln, f))
         want.push_back(countof(f));
     fields f;
     ASSERT_TRUE(cut(nines, f));
-    want.push_back(countof(f, true));
+    want.push_back(countof(f));
     EXPECT_EQ(countall(ln + eol + nines + eol), want);
     EXPECT_EQ(countall(ln + eol + "* a comment line" + eol + nines + eol), want);
 }
@@ -714,28 +706,6 @@ TEST(CountedRecord, ShortLinesCommentsAndBlanks) {
     for (std::size_t blanks = 1; blanks <= 61; ++blanks) {
         SCOPED_TRACE(std::to_string(blanks) + " leading blanks");
         expectcounted(std::string(blanks, ' ') + full61.substr(blanks), "\n");
-    }
-}
-
-// Text in a column between the fields (4, 13-14, 23-24, 37-39, 48-49) is
-// noted, unless a comment started before it; text in a field is not. (The
-// value fields keep their numbers.)
-TEST(CountedRecord, TextBetweenTheFields) {
-    const std::string full = fullrecord(61);
-    const std::size_t gapcolumns[] = {4, 13, 14, 23, 24, 37, 38, 39, 48, 49};
-    for (std::size_t col = 1; col <= 64; ++col) {
-        if ((col >= 25 && col <= 36) || (col >= 50 && col <= 61) || col == 30)
-            continue;
-        const bool gap = std::find(std::begin(gapcolumns), std::end(gapcolumns), col) != std::end(gapcolumns);
-        SCOPED_TRACE("x in column " + std::to_string(col));
-        // alone, and after a comment from column 30 (the second value and
-        // name go, and text from there on is no gap)
-        for (const std::string &ln : {put(full, col, 'x'), put(put(full, 30), col, 'x')}) {
-            fields f;
-            ASSERT_TRUE(cut(ln, f));
-            EXPECT_EQ(countall(ln + "\n"),
-                      (std::vector<counted>{countof(f, gap && (ln[29] != '*' || col < 30))}));
-        }
     }
 }
 

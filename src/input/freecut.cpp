@@ -217,8 +217,7 @@ freecut data(record &rec, const fields &fs, freelayout layout, bool readable) {
         return fill(rec, readable, f[1], none, nullptr, none, nullptr);
     case freelayout::columns:
     case freelayout::quad:
-        if (fs.n == 3 && layout == freelayout::columns && f[1].len == 8 &&
-            std::memcmp(f[1].at, "'MARKER'", 8) == 0)
+        if (fs.n == 3 && layout == freelayout::columns && ismarker(f[1]))
             return fill(rec, readable, f[0], f[1], nullptr, f[2], nullptr); // a marker line
         if (fs.n == 3)
             return fill(rec, readable, f[0], f[1], &f[2], none, nullptr);
@@ -316,11 +315,11 @@ bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
     auto at = [&](int col) { return static_cast<std::size_t>(col) < len ? text[col] : ' '; };
     if (len <= static_cast<std::size_t>(layout::code.end()))
         return false;
-    constexpr int gaps[] = {3, 12, 13, 22, 23, 36, 37, 38, 47, 48}; // from 0
-    for (int col : gaps)
-        if (at(col) != ' ')
+    for (int k = 0; k < layout::gaps.n; ++k)
+        if (at(layout::gaps.at[k]) != ' ')
             return true;
-    const std::size_t upto = len < 61 ? len : 61;
+    const std::size_t last = static_cast<std::size_t>(layout::value2.end()); // the fields' end
+    const std::size_t upto = len < last ? len : last;
     if (std::memchr(text, '\t', upto))
         return true;
     // A name that starts after the first column of its field, as a free
@@ -339,7 +338,9 @@ bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
                     return false;
             return true;
         };
-        const bool marker = len >= 22 && std::memcmp(text + layout::name2.start, "'MARKER'", 8) == 0;
+        const bool marker =
+            len >= static_cast<std::size_t>(layout::name2.start + markerword.len) &&
+            ismarker({reinterpret_cast<const char *>(text) + layout::name2.start, markerword.len});
         if (!blankfield(layout::name2) && blankfield(layout::value1) && !marker)
             return true;
         // All that the line holds in field 2, as several words: free fields

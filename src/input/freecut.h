@@ -44,9 +44,6 @@ enum freecut : int {
     freelongname = -5,  // a name longer than longestname
 };
 
-// The longest name the cutter hands over.
-constexpr int32_t longestname = 255;
-
 // The fields of a free-format line: up to mostfields, and how many there
 // are (more than mostfields counts as mostfields + 1).
 constexpr int mostfields = 6;
@@ -82,8 +79,8 @@ void splitfields(const unsigned char *text, std::size_t len, linefields &fs, boo
 
 // Whether the line at text, len bytes, is a data record that the fixed
 // layout can't hold as the free layout would read it: text in a column
-// that the fixed layout keeps blank between its fields (4, 13-14, 23-24,
-// 37-39, 48-49) or a tab before column 62; a name field whose first
+// that the fixed layout keeps blank between its fields (layout::gaps) or a
+// tab before the end of its last field; a name field whose first
 // column is blank and a later one not (a field off its column); or, in a
 // layout with values, a
 // row or column name in field 3 with nothing in field 4 (but for a marker

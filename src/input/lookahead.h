@@ -228,7 +228,7 @@ inline int lookedup(const linefields &fs, freelayout layout, int at[2]) {
     switch (layout) {
     case freelayout::columns:
     case freelayout::quad:
-        if (n == 3 && !(fs.f[1].len == 8 && std::memcmp(fs.f[1].at, "'MARKER'", 8) == 0)) {
+        if (n == 3 && !ismarker(fs.f[1])) {
             at[0] = 1;
             return 1;
         }

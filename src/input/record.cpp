@@ -326,24 +326,17 @@ inline bool cutline(record &rec, const unsigned char *text, std::size_t len, boo
 
 namespace {
 
-// The columns between the fields, which a fixed-format line leaves blank.
-constexpr uint64_t gapcolumns = ~(bits(layout::code) | bits(layout::name1) | bits(layout::name2) |
-                                  bits(layout::value1) | bits(layout::name3) | bits(layout::value2)) &
-                                ((uint64_t{1} << layout::value2.end()) - 1);
-
 // For counting: the names, and 1.0 for a value whose field holds a digit 1
 // to 9, else 0.0, each field taken as the full cut takes it (whole before
-// the comment, or not at all); gaps for text between the fields before the
-// comment. m and digits are the image's column bits; the names are taken
+// the comment, or not at all). m and digits are the image's column bits; the names are taken
 // from names, the image or the line itself where it holds columns 1 to 47.
-inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec, bool &gaps) {
+inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec) {
     const int commentcol = commentat(m);
     if (commentcol == 0)
         return false;
     takenames(names, rec, commentcol);
     rec.value1 = countvalue(digits, layout::value1, commentcol);
     rec.value2 = countvalue(digits, layout::value2, commentcol);
-    gaps = (m.nonblank & columnsbefore(commentcol) & gapcolumns) != 0;
     return true;
 }
 
@@ -356,7 +349,7 @@ inline bool countcut(const char *names, const columnbits &m, uint64_t digits, re
 // every field, its names taken from the line itself, as in takeplain; the
 // others are cut by the bits of their image. 1 for a record, 0 for a
 // comment or blank line; -1, nothing read, for any other line.
-inline int countshort(source &s, record &rec, bool &gaps) {
+inline int countshort(source &s, record &rec) {
     if (s.starts[0] || s.end - s.pos < layout::width)
         return -1;
     const unsigned char *p = s.buf + s.pos;
@@ -384,12 +377,11 @@ inline int countshort(source &s, record &rec, bool &gaps) {
         alignas(16) char img[layout::width];
         const blocks b = maskedimage(p, len);
         store(img, b);
-        return countcut(img, scan(b), digits, rec, gaps) ? 1 : 0;
+        return countcut(img, scan(b), digits, rec) ? 1 : 0;
     }
     takenames(reinterpret_cast<const char *>(p), rec, nocomment);
     rec.value1 = countvalue(digits, layout::value1, nocomment);
     rec.value2 = countvalue(digits, layout::value2, nocomment);
-    gaps = (nonblank & gapcolumns) != 0;
     return 1;
 }
 #endif
@@ -413,10 +405,10 @@ inline void keptline(const source &s, record &rec, const unsigned char *text, st
 
 } // namespace
 
-bool nextrecord(source &s, record &rec, bool &gaps) {
+bool nextrecord(source &s, record &rec) {
     for (;;) {
 #ifdef __SSE2__
-        if (const int shortcut = countshort(s, rec, gaps); shortcut >= 0) {
+        if (const int shortcut = countshort(s, rec); shortcut >= 0) {
             if (shortcut == 1)
                 return true;
             continue;
@@ -428,7 +420,7 @@ bool nextrecord(source &s, record &rec, bool &gaps) {
             return false;
         alignas(16) char img[layout::width];
         image64(img, text, len, readable64at(s, text));
-        if (countcut(img, scan(img), nonzerodigits(img), rec, gaps)) {
+        if (countcut(img, scan(img), nonzerodigits(img), rec)) {
             keptline(s, rec, text, len);
             return true;
         }

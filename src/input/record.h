@@ -58,9 +58,6 @@ bool nextrecord(source &s, record &rec, plan &ahead);
 // 1.0 where its field, taken as above (whole before a comment), holds a
 // digit 1 to 9, 0.0 otherwise, so that a value the rule reads as 0.0
 // always gives 0.0.
-// gaps tells whether the line has anything in the columns that the fixed
-// layout leaves blank between its fields (4, 13-14, 23-24, 37-39, 48-49),
-// as free-format lines with long names do.
-bool nextrecord(source &s, record &rec, bool &gaps);
+bool nextrecord(source &s, record &rec);
 
 } // namespace mps

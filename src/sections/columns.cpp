@@ -103,7 +103,7 @@ void marker(ctx &c, const record &r, bool started) {
     name w;
     do
         w = nextword(p, r.textlen, k);
-    while (w.len > 0 && !isword(w, "'MARKER'"));
+    while (w.len > 0 && !ismarker(trimmed(w)));
     w = nextword(p, r.textlen, k);
     const bool org = isword(w, "'INTORG'"), end = isword(w, "'INTEND'");
     if (!org && !end)
@@ -179,7 +179,7 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
         }
         // A marker line has no row name in field 3, or 'MARKER' there.
         if constexpr (more)
-            if (kindswanted(c) && (blankname(r.field3) || isword(r.field3, "'MARKER'")))
+            if (kindswanted(c) && (blankname(r.field3) || ismarker(trimmed(r.field3))))
                 marker(c, r, started);
         if (!f.cost)
             continue;
