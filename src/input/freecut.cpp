@@ -3,9 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 #include "freecut.h"
 #include "layout.h"
@@ -21,7 +19,7 @@ inline bool isgap(unsigned char ch) { return ch == ' ' || ch == '\t'; }
 
 using fields = linefields;
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // The bytes of the 64 at text that are neither blanks nor tabs, a bit
 // each, of the first n of them only (all 64 when n >= 64): the characters
 // of the fields, for the splits below.
@@ -118,7 +116,7 @@ void split128(const unsigned char *text, std::size_t len, fields &fs) {
 } // namespace
 
 void splitfields(const unsigned char *text, std::size_t len, linefields &fs, bool readable64) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     if (readable64 && len <= 64) {
         split64(text, len, fs);
         return;

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 #include "layout.h"
 #include "lookahead.h"
@@ -43,7 +41,7 @@ struct columnbits {
     uint64_t nonblank;
 };
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 inline uint64_t movemask(__m128i v, int j) {
     return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << (16 * j);
 }
@@ -145,7 +143,7 @@ void image(char *img, std::size_t width, const unsigned char *text, std::size_t 
 // With readable64 set, 64 bytes can be read at text whatever the line's
 // length.
 inline void image64(char *img, const unsigned char *text, std::size_t len, bool readable64) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     if (readable64) {
         store(img, maskedimage(text, len));
         return;
@@ -159,7 +157,7 @@ inline void image64(char *img, const unsigned char *text, std::size_t len, bool 
 // The columns of the image that hold a digit 1 to 9, one bit per column
 // (without the first 16 where the blocks are used: no value stands there).
 inline uint64_t nonzerodigits(const char *img) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     return valuedigits(load(img));
 #else
     uint64_t d = 0;
@@ -263,7 +261,7 @@ bool cutrecord(const char *img, record &rec) {
 
 namespace {
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // Whether an image in blocks is a record without a comment, as most lines
 // are: no "*" at all, and something in the first 16 columns. The other
 // lines have the bits of every column looked at.
@@ -295,7 +293,7 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 // untouched.
 inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64) {
     alignas(16) char img[layout::width];
-#ifdef __SSE2__
+#if MPSINP_SSE2
     if (readable64) {
         // A line that holds every field, read as it stands: the bytes past
         // its end among the 64 (its line feed, the next line's first) can
@@ -340,7 +338,7 @@ inline bool countcut(const char *names, const columnbits &m, uint64_t digits, re
     return true;
 }
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // A line of the count that ends within the 64 bytes at the read position,
 // where no line start is kept: its end, its blanks and its digits are
 // found in the same 64 bytes, read as they stand, and the columns past the
@@ -407,7 +405,7 @@ inline void keptline(const source &s, record &rec, const unsigned char *text, st
 
 bool nextrecord(source &s, record &rec) {
     for (;;) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
         if (const int shortcut = countshort(s, rec); shortcut >= 0) {
             if (shortcut == 1)
                 return true;
