@@ -3,6 +3,7 @@
 // below are the same for both but for the scratch tables and the caller's
 // counters, which only a reading pass has.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/extras.h"
@@ -241,6 +242,7 @@ mpsinp_extra startextra(const mpsinp_extra &given) {
     x.colnames = given.colnames;
     x.colkind = given.colkind;
     x.format = given.format;
+    x.path = given.path;
     // Written by a sizing call that succeeds alone.
     x.maxrows = given.maxrows;
     x.maxcols = given.maxcols;
@@ -250,6 +252,13 @@ mpsinp_extra startextra(const mpsinp_extra &given) {
     x.sense = 1;
     return x;
 }
+
+// startextra knows every member up to path. A member appended after it
+// makes this fail, until startextra copies it (an input) or leaves it at
+// zero (an output) and the check names the new last member.
+static_assert(sizeof(mpsinp_extra) - (offsetof(mpsinp_extra, path) + sizeof(mpsinp_extra::path)) <
+                  alignof(mpsinp_extra),
+              "a member after path: copy it in startextra when it is an input, then name it here");
 
 } // namespace
 
