@@ -6,6 +6,7 @@
 
 #include "simd.h"
 
+#include "hot.h"
 #include "layout.h"
 #include "lookahead.h"
 #include "number.h"
@@ -466,8 +467,8 @@ template <bool keeptext> inline bool readrecord(source &s, record &rec, plan &ah
 
 } // namespace
 
-bool nextrecord(source &s, record &rec, plan &ahead) { return readrecord<true>(s, rec, ahead); }
+MPS_HOT bool nextrecord(source &s, record &rec, plan &ahead) { return readrecord<true>(s, rec, ahead); }
 
-bool nextfields(source &s, record &rec, plan &ahead) { return readrecord<false>(s, rec, ahead); }
+MPS_HOT bool nextfields(source &s, record &rec, plan &ahead) { return readrecord<false>(s, rec, ahead); }
 
 } // namespace mps

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/marks.h"
+#include "input/hot.h"
 #include "input/names.h"
 #include "sections.h"
 
@@ -46,7 +47,7 @@ mcursor cursorfor(const ctx &c) {
 
 // Starts column ncols + 1 named name; false after "To many columns". The
 // name is the fixed layout's 8 bytes or a name of any length.
-template <class N> bool startcolumn(ctx &c, mcursor &f, N col) {
+template <class N> MPS_HOT bool startcolumn(ctx &c, mcursor &f, N col) {
     int32_t &ncols = *c.a.ncols;
     if (ncols >= c.maxcols) {
         ncols = c.maxcols == INT32_MAX ? INT32_MAX : c.maxcols + 1; // counted up
@@ -70,7 +71,7 @@ constexpr uint64_t blank = 0x2020202020202020u; // eight blanks, packed
 // a position past maxnz ("To many nonzeros"). The row's name is the fixed
 // layout's 8 bytes, the record's own. The row table's form is a
 // parameter, so that the look-up of every entry need not ask for it.
-template <bool sealed> bool matrixentry(mcursor &f, const char *row, double v) {
+template <bool sealed> MPS_HOT bool matrixentry(mcursor &f, const char *row, double v) {
     const packed w = pack(row);
     if (w.key() == blank || std::fabs(v) <= zerotol)
         return true; // no row, or zero
@@ -208,7 +209,7 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
 
 } // namespace
 
-bool columns(ctx &c) {
+MPS_HOT bool columns(ctx &c) {
     // The row names of fields 3 and 5 are looked up, and their rows'
     // duplicate flags read.
     c.ahead = worthwarming(
