@@ -135,6 +135,14 @@ struct ctx {
     bool checkfit;
     bool autoform; // the layout was asked for as MPSINP_AUTO
     bool restart;  // the pass stopped to be made again in free format
+    // Whether the file can be read again from its start: a regular file,
+    // memory, or a once-only source (a pipe) whose raw bytes are copied to
+    // a temporary file as they are read (spill). Where it can't, a record
+    // that does not fit switches to free format where it stands.
+    bool canrestart;
+    std::intptr_t spillin = -1;  // the copy to read in place of the file, -1 for none
+    std::intptr_t spillout = -1; // the copy of a pass that stopped for a restart
+    bool spilling;               // the raw bytes are being copied
 
     // The data records after ROWS that the automatic layout looks at before
     // it takes the fixed layout for the rest of the file (readother.cpp),
