@@ -68,10 +68,9 @@ struct ending {
 // the entries that records may hold, and what tells a free-format file.
 struct tally {
     int64_t rows = 0, cols = 0, fcols = 0, nz = 0, qnz = 0;
-    // A data record among the first ones (all of ROWS, then autolook more)
-    // that the fixed layout can't hold as free format reads it (needsfree).
+    // A data record that the fixed layout can't hold as free format reads
+    // it (needsfree), anywhere in the file.
     bool freelike = false;
-    int32_t looksleft = 0; // data records after ROWS still to look at
     int64_t namebytes = 0; // bytes of the names, for the second reading routine
     bool namefree = false; // the NAME record ends in FREE
 };
@@ -144,9 +143,9 @@ struct ctx {
     std::intptr_t spillout = -1; // the copy of a pass that stopped for a restart
     bool spilling;               // the raw bytes are being copied
 
-    // The data records after ROWS that the automatic layout looks at before
-    // it takes the fixed layout for the rest of the file (readother.cpp),
-    // and that the sizing pass looks at for its free-format flag.
+    // The data records after ROWS that the automatic layout looks at one by
+    // one before it takes the fixed layout for the rest of the file, each
+    // later record then checked as it is read (readother.cpp).
     static constexpr int32_t autolook = 200;
 
     args a;           // the caller's arguments

@@ -88,7 +88,6 @@ void clearstate(ctx &c) {
     fixednames(c.rec);
     *c.status = 0;
     c.n = {};
-    c.n.looksleft = ctx::autolook;
     if (c.counting)
         return;
 
