@@ -48,6 +48,8 @@ bool misfit(ctx &c) {
     if (!c.canrestart) { // free format from this record on
         note(c, MPSINP_NOTE_OFFFIELD);
         c.form = ctx::cutting::free;
+        if (c.rec.text == c.src.line && c.rec.textlen >= source::keep)
+            return cutfailed(c, freetoolong); // only the line's first bytes are kept
         const freecut cut = cutfree(c.rec.text, c.rec.textlen, c.rec, c.lay);
         if (cut == freeend)
             return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead));
