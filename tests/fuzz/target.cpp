@@ -644,8 +644,13 @@ void checkpeers(const infile &file, const reading &k, const double &infinity) {
             EXPECT((e.x.colkind[j - 1] & MPSINP_KIND_MARKER) == 0, j);
             EXPECT(m.upper.at(j) >= m.lower.at(j), j);
         }
-    for (int b = 0; b < 32; ++b)
-        EXPECT(((e.x.notes >> b & 1) != 0) == (e.x.notecount[b] > 0) && e.x.noteline[b] >= 0, b);
+    // Each note bit set exactly where it was counted, at a line.
+    uint32_t counted = 0;
+    for (int b = 0; b < 32; ++b) {
+        counted |= (e.x.notecount[b] > 0 ? 1u : 0u) << b;
+        EXPECT(e.x.noteline[b] >= 0, b, e.x.noteline[b]);
+    }
+    EXPECT(counted == static_cast<uint32_t>(e.x.notes), counted, e.x.notes);
     if (m.status == -2)
         return;
     reading s(file.path, 0, 0, 0);
