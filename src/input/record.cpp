@@ -243,7 +243,8 @@ inline bool takefields(const char *img, record &rec, int commentcol) {
     }
     if (commentcol == 0)
         return false;
-    rec.starcut |= commentcol <= layout::value2.end(); // fields cut by a "*" after column 1
+    if (commentcol <= layout::value2.end())
+        rec.starcut = true; // fields cut by a "*" after column 1
     takenames(img, rec, commentcol);
     rec.value1 = takevalue(img, layout::value1, commentcol);
     rec.value2 = takevalue(img, layout::value2, commentcol);

@@ -48,6 +48,7 @@ inline bool readable64at(const source &s, const unsigned char *text) {
 
 // Points the names of rec at its fixed fields.
 inline void fixednames(record &rec) {
+    rec.starcut = false;
     rec.field2 = {rec.name1, fixedname};
     rec.field3 = {rec.name2, fixedname};
     rec.field5 = {rec.name3, fixedname};
