@@ -172,8 +172,10 @@ template <class T> class exact {
 };
 
 // The ten tables and the read buffer, and for a gzip file zlib's stream,
-// state and window.
-constexpr int plainreserved = 11, maxreserved = 14;
+// state and window; twice as many in a call of the second routine whose
+// automatic layout reads the file again in free format (one pass's all
+// given back before the next).
+constexpr int plainreserved = 11, maxreserved = 2 * 14;
 
 // The reservations: records each, fails the chosen one, and checks that
 // every block comes back once, in reverse order.
