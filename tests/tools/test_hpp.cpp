@@ -311,17 +311,17 @@ TEST_P(freeformat, warnsWithoutChangingTheResult) {
     mpsio::sizing z = mpsio::size(path, mpsio::format::fixed);
     ASSERT_TRUE(z.ok()) << z.message;
     EXPECT_TRUE(z.freeform);
-    mpsio::problem p = mpsio::read(path, 1.0e30, mpsio::intbounds::binary, mpsio::format::fixed);
+    mpsio::problem p = mpsio::read(path, 1.0e30, mpsio::model::peers, mpsio::format::fixed);
     EXPECT_TRUE(p.sized);
     EXPECT_TRUE(p.freeform);
     EXPECT_EQ(p.read, mpsio::format::fixed);
-    mpsio::problem given = mpsio::read(path, z.cap, 1.0e30, mpsio::intbounds::binary, mpsio::format::fixed);
+    mpsio::problem given = mpsio::read(path, z.cap, 1.0e30, mpsio::model::peers, mpsio::format::fixed);
     EXPECT_FALSE(given.sized);
     EXPECT_FALSE(given.freeform);
     expectsame(p, given);
 
     for (mpsio::format f : {mpsio::format::automatic, mpsio::format::free}) {
-        mpsio::problem q = mpsio::read(path, 1.0e30, mpsio::intbounds::binary, f);
+        mpsio::problem q = mpsio::read(path, 1.0e30, mpsio::model::peers, f);
         ASSERT_TRUE(q.ok()) << q.message;
         EXPECT_EQ(q.read, mpsio::format::free);
         EXPECT_FALSE(q.freeform);
