@@ -218,17 +218,17 @@ struct problem {
     // message are its own (the counts are then 0 and the arrays empty);
     // with sized false the layer refused (see message).
     bool called = false;
-    int32_t status = -1;         // 0 success, -1 file/content/capacity, -2 memory
-    std::string message;         // the routine's message without trailing blanks
-    double infinity = 0;         // the value passed for an infinite bound
-    capacities cap;              // what the routine was given
-    bool sized = false;          // the sizing task ran: the capacities come from it (a pass more)
-    bool freeform = false;       // the file was read by the fixed layout, and the
-                                 // sizing task found that it looks like free-format
-                                 // MPS: the arrays hold what fixed columns give
-                                 // (often nonsense, possibly with status 0). Never
-                                 // set when the capacities were given.
-    format read = format::fixed; // the layout read: format::fixed or format::free
+    int32_t status = -1;              // 0 success, -1 file/content/capacity, -2 memory
+    std::string message;              // the routine's message without trailing blanks
+    double infinity = 0;              // the value passed for an infinite bound
+    capacities cap;                   // what the routine was given
+    bool sized = false;               // the sizing task ran: the capacities come from it (a pass more)
+    bool freeform = false;            // the file was read by the fixed layout, and the
+                                      // sizing task found that it looks like free-format
+                                      // MPS: the arrays hold what fixed columns give
+                                      // (often nonsense, possibly with status 0). Never
+                                      // set when the capacities were given.
+    format read = format::fixed;      // the layout read: format::fixed or format::free
     mpsio::model made = model::peers; // the model made: model::peers or model::routine
 
     int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0;
@@ -553,8 +553,8 @@ namespace detail {
 // One call of the routine with the given capacities and room for the
 // names, exactly as a C caller makes it: every array has the number of
 // elements that the routine may use.
-inline problem call(const std::string &path, const capacities &cap, int64_t namecap, double infinity,
-                    model m, format layout) {
+inline problem call(const std::string &path, const capacities &cap, int64_t namecap, double infinity, model m,
+                    format layout) {
     if (const char *why = badpath(path))
         return refuse(-1, why);
     problem p;

@@ -1035,9 +1035,11 @@ def summary(path, p):
                                                    (b"BOUNDS", p.bounds_name)) if v]
         if sets:
             add("sets", b", ".join(sets))
-        nint = int(np.count_nonzero(p.integrality))
-        if nint:
-            add("integer", b"%d columns" % nint)
+        count = [int(np.count_nonzero(p.integrality == k)) for k in range(4)]
+        if count[1]:
+            add("integer", b"%d columns" % count[1])
+        if count[2] + count[3]:
+            add("semi", b"%d semi-continuous, %d semi-integer columns" % (count[2], count[3]))
         if p.marker_columns:
             add("markers", b"%d columns (the routine's model keeps them)" % p.marker_columns)
         if p.note_bits & NOTE_OBJRHS:

@@ -359,11 +359,14 @@ std::string model(const mpsio::problem &p) {
             ((sets += sets.empty() ? "" : ", ") += label).append(name);
     if (!sets.empty())
         add("sets", sets);
-    int32_t integer = 0;
+    int32_t count[4] = {0, 0, 0, 0}; // continuous, integer, semi-continuous, semi-integer
     for (int8_t k : p.integrality)
-        integer += k != 0;
-    if (integer > 0)
-        add("integer", std::to_string(integer) + " columns");
+        ++count[k >= 0 && k <= 3 ? k : 0];
+    if (count[1] > 0)
+        add("integer", std::to_string(count[1]) + " columns");
+    if (count[2] + count[3] > 0)
+        add("semi", std::to_string(count[2]) + " semi-continuous, " + std::to_string(count[3]) +
+                        " semi-integer columns");
     if (p.markers > 0)
         add("markers", std::to_string(p.markers) + " columns (the routine's model keeps them)");
     if (p.notes & MPSINP_NOTE_OBJRHS)

@@ -144,9 +144,9 @@ const modelcase modelcases[] = {
      "NAME          SEMI\nROWS\n N  COST\n G  DEM\nCOLUMNS\n" + rec("", "U", "COST", "1.0", "DEM", "1.0") +
          rec("", "V", "COST", "2.0", "DEM", "1.0") + rec("", "S", "COST", "3.0", "DEM", "1.0") +
          rec("", "T", "COST", "4.0", "DEM", "1.0") + rec("", "W", "COST", "5.0", "DEM", "1.0") + "RHS\n" +
-         rec("", "RHS", "DEM", "3.0") + "BOUNDS\n" + rec("LI", "BND", "U", "2.0") + rec("UI", "BND", "V", "7.0") +
-         rec("SC", "BND", "S", "5.0") + rec("SI", "BND", "T", "3.0") + rec("LO", "BND", "W", "1.5") +
-         rec("SC", "BND", "W", "8.0") + "ENDATA\n",
+         rec("", "RHS", "DEM", "3.0") + "BOUNDS\n" + rec("LI", "BND", "U", "2.0") +
+         rec("UI", "BND", "V", "7.0") + rec("SC", "BND", "S", "5.0") + rec("SI", "BND", "T", "3.0") +
+         rec("LO", "BND", "W", "1.5") + rec("SC", "BND", "W", "8.0") + "ENDATA\n",
      {"DEM"},
      {"U", "V", "S", "T", "W"},
      {1, 1, 2, 3, 2},
@@ -175,7 +175,8 @@ TEST_P(model, asThePeersReadIt) {
     // peers' model is the default.
     for (bool sized : {true, false}) {
         SCOPED_TRACE(sized ? "sized" : "capacities given");
-        mpsio::problem p = sized ? mpsio::read(path, inf) : mpsio::read(path, mpsio::capacities{10, 10, 40}, inf);
+        mpsio::problem p =
+            sized ? mpsio::read(path, inf) : mpsio::read(path, mpsio::capacities{10, 10, 40}, inf);
         ASSERT_TRUE(p.ok()) << p.message;
         EXPECT_EQ(p.made, mpsio::model::peers);
         EXPECT_EQ(p.message, "");
@@ -183,8 +184,9 @@ TEST_P(model, asThePeersReadIt) {
         EXPECT_EQ(names(p, false), k.cols);
         EXPECT_EQ(p.integrality, k.integrality);
         ASSERT_EQ(p.ncols, static_cast<int32_t>(k.cols.size()));
-        if (sized)
+        if (sized) {
             EXPECT_EQ(p.cap.maxcols, p.ncols); // sized for the model asked for
+        }
         EXPECT_EQ(std::vector<double>(p.lower.begin(), p.lower.begin() + p.ncols), k.lower);
         EXPECT_EQ(std::vector<double>(p.upper.begin(), p.upper.begin() + p.ncols), k.upper);
         EXPECT_EQ(p.lower.size(), static_cast<std::size_t>(p.ncols + p.nrows));
@@ -241,9 +243,9 @@ routinearrays callmpsinp(const std::string &path, int32_t mr, int32_t mc, int32_
     std::memcpy(fname, path.data(), path.size());
     mpsinp_text ft = {fname, MPSINP_TEXTLEN}, mt = {msg, MPSINP_TEXTLEN};
     const double infinity = inf;
-    mpsinp(&ft, &a.nrows, &a.ncols, &a.nnz, &a.nqcols, &a.nqnz, a.rowind.data(), a.values.data(), a.rhs.data(),
-           a.lower.data(), a.upper.data(), a.colcount.data(), a.qcolcount.data(), &infinity, &mr, &mc, &mz,
-           a.cost.data(), &a.status, &mt);
+    mpsinp(&ft, &a.nrows, &a.ncols, &a.nnz, &a.nqcols, &a.nqnz, a.rowind.data(), a.values.data(),
+           a.rhs.data(), a.lower.data(), a.upper.data(), a.colcount.data(), a.qcolcount.data(), &infinity,
+           &mr, &mc, &mz, a.cost.data(), &a.status, &mt);
     std::size_t n = MPSINP_TEXTLEN;
     while (n > 0 && msg[n - 1] == ' ')
         --n;
@@ -470,9 +472,9 @@ TEST(notes, textsInBitOrder) {
 // entries, an LI bound is applied (no note).
 TEST(notes, asThePeersModelReadsThem) {
     const std::string head = "NAME          N\nROWS\n" + tworows;
-    const std::string mi = writefile("peers_mi", head + "COLUMNS\n" + twocols + "RHS\nBOUNDS\n" +
-                                                     rec("UP", "BND", "X", "4.0") + rec("MI", "BND", "X") +
-                                                     "ENDATA\n");
+    const std::string mi =
+        writefile("peers_mi", head + "COLUMNS\n" + twocols + "RHS\nBOUNDS\n" + rec("UP", "BND", "X", "4.0") +
+                                  rec("MI", "BND", "X") + "ENDATA\n");
     mpsio::problem p = mpsio::read(mi);
     ASSERT_TRUE(p.ok()) << p.message;
     EXPECT_EQ(p.notes, MPSINP_NOTE_MIBOUND);
@@ -526,12 +528,12 @@ const faultcase faultcases[] = {
          faulttail,
      MPSINP_NOTE_ROWTYPE, 1},
     {"unknown_row",
-     faulthead + rec("", "X", "OBJ", "1.0") + "@" + rec("", "X", "NOROW", "2.0") + rec("", "Y", "NOROW", "3.0") +
-         faulttail,
+     faulthead + rec("", "X", "OBJ", "1.0") + "@" + rec("", "X", "NOROW", "2.0") +
+         rec("", "Y", "NOROW", "3.0") + faulttail,
      MPSINP_NOTE_UNKNOWNNAME, 2},
     {"unknown_column",
-     faulthead + rec("", "X", "OBJ", "1.0", "R1", "1.0") + "RHS\nBOUNDS\n@" + rec("UP", "BND", "NOCOL", "1.0") +
-         "ENDATA\n",
+     faulthead + rec("", "X", "OBJ", "1.0", "R1", "1.0") + "RHS\nBOUNDS\n@" +
+         rec("UP", "BND", "NOCOL", "1.0") + "ENDATA\n",
      MPSINP_NOTE_UNKNOWNNAME, 1},
     {"bound_type",
      faulthead + rec("", "X", "OBJ", "1.0", "R1", "1.0") + "RHS\nBOUNDS\n@" + rec("XX", "BND", "X", "1.0") +
@@ -572,7 +574,8 @@ TEST_P(fault, failsStrictAndIsNotedLenient) {
         }
         // The same with the capacities given, and from a sizing.
         EXPECT_THROW((void)mpsio::read(path, mpsio::capacities{10, 10, 40}, inf, m), mpsio::error);
-        EXPECT_THROW((void)mpsio::read(path, mpsio::size(path, mpsio::format::automatic, m), inf), mpsio::error);
+        EXPECT_THROW((void)mpsio::read(path, mpsio::size(path, mpsio::format::automatic, m), inf),
+                     mpsio::error);
 
         mpsio::problem p = mpsio::read(path, inf, m, mpsio::format::automatic, mpsio::strictness::lenient);
         ASSERT_TRUE(p.ok()) << p.message;
@@ -594,9 +597,10 @@ INSTANTIATE_TEST_SUITE_P(files, fault, testing::ValuesIn(faultcases),
 // their bits; a source read once (a copy sized and read) is named as the
 // caller named it.
 TEST(fault, theFirstInTheFileAndTheCallersPath) {
-    const std::string path = writefile(
-        "fault_two", "NAME          F\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n" + rec("", "X", "OBJ", "1.0", "R1", "1.0") +
-                         rec("", "X", "R1", "2.0") + "RHS\n" + rec("", "RHS", "R1", "4.x") + "ENDATA\n");
+    const std::string path =
+        writefile("fault_two", "NAME          F\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n" +
+                                   rec("", "X", "OBJ", "1.0", "R1", "1.0") + rec("", "X", "R1", "2.0") +
+                                   "RHS\n" + rec("", "RHS", "R1", "4.x") + "ENDATA\n");
     try {
         (void)mpsio::read(path);
         ADD_FAILURE() << "no error";
@@ -604,8 +608,8 @@ TEST(fault, theFirstInTheFileAndTheCallersPath) {
         EXPECT_EQ(e.line(), 7);
         EXPECT_EQ(e.bit(), MPSINP_NOTE_DUPLICATE);
     }
-    mpsio::problem p = mpsio::read(path, inf, mpsio::model::peers, mpsio::format::automatic,
-                                   mpsio::strictness::lenient);
+    mpsio::problem p =
+        mpsio::read(path, inf, mpsio::model::peers, mpsio::format::automatic, mpsio::strictness::lenient);
     EXPECT_EQ(p.notes & MPSINP_NOTES_WRONG, MPSINP_NOTE_DUPLICATE | MPSINP_NOTE_BADNUMBER);
     EXPECT_EQ(p.firstwrong().line, 7);
 }
@@ -613,8 +617,8 @@ TEST(fault, theFirstInTheFileAndTheCallersPath) {
 // A failure of the routine is never thrown: status -1 with the routine's
 // message and the library's reason beside it.
 TEST(fault, statusMinusOneComesBack) {
-    const std::string path = writefile("fault_noendata", "NAME          F\nROWS\n N  OBJ\nCOLUMNS\n" +
-                                                             rec("", "X", "OBJ", "1.0"));
+    const std::string path =
+        writefile("fault_noendata", "NAME          F\nROWS\n N  OBJ\nCOLUMNS\n" + rec("", "X", "OBJ", "1.0"));
     mpsio::problem p;
     EXPECT_NO_THROW(p = mpsio::read(path));
     EXPECT_EQ(p.status, -1);
@@ -633,7 +637,8 @@ struct linecase {
 const linecase linecases[] = {
     // BOUNDS and its record are two columns; ENDATA, where RHS should
     // stand, fails.
-    {"bounds_in_columns", "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X                  1.0\nENDATA\n", 7},
+    {"bounds_in_columns",
+     "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X                  1.0\nENDATA\n", 7},
     // A comment line counts; the second column of QUADOBJ comes before
     // the first.
     {"quadobj_order",
