@@ -70,6 +70,11 @@ inline bool endsection(ctx &c) {
             c.ends.met = k;
             return true;
         }
+    if (c.m.x && c.m.headerline == 0) { // kept for the reason of a read that then fails
+        std::memcpy(c.m.header, c.rec.code, 3);
+        c.m.headerline = c.src.lines;
+        c.m.headerin = c.m.section;
+    }
     note(c, MPSINP_NOTE_HEADER); // a header that opens nothing here
     return false;
 }
