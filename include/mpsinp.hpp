@@ -278,6 +278,18 @@ struct problem {
     std::string_view rangesname() const { return set(3); }    // the RANGES set read, or empty
     std::string_view boundsname() const { return set(4); }    // the BOUNDS set read, or empty
     std::vector<std::string> notetexts() const { return notelist(notes, made); }
+    // After a failure: what failed, for FILE:LINE: text: the library's
+    // reason without the line it ends in, or the message when the library
+    // gives no reason.
+    std::string failure() const {
+        if (reason.empty())
+            return message;
+        const std::string tail = " (line " + std::to_string(line) + ")";
+        if (line > 0 && reason.size() > tail.size() &&
+            reason.compare(reason.size() - tail.size(), tail.size(), tail) == 0)
+            return reason.substr(0, reason.size() - tail.size());
+        return reason;
+    }
     // The notes, in bit order.
     std::vector<note> noted() const {
         std::vector<note> v;

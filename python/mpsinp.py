@@ -223,7 +223,7 @@ class MpsError(Exception):
         self.problem = problem
         self.line = line
         self.path = path
-        self.reason = reason if reason else message
+        self.reason = _bare(reason, line) if reason else message
         self.note = note
         text = ("" if path is None else os.fsdecode(path)) + (":%d" % line if line else "")
         text = (text + ": " if text else "") + self.reason
@@ -386,6 +386,13 @@ def _extra(task, format, model):
 
 def _reason(x):
     return x.reason.decode("latin-1")
+
+
+def _bare(reason, line):
+    # The library's reason without the " (line N)" it ends in, for
+    # FILE:LINE: reason.
+    tail = " (line %d)" % line
+    return reason[:-len(tail)] if line and reason.endswith(tail) and len(reason) > len(tail) else reason
 
 
 def size(path, format="auto", model="peers"):
@@ -1021,6 +1028,8 @@ def summary(path, p):
         add("warning", message)
     elif p.status != 0:
         add("message", message)
+    if p.status != 0 and p.reason:
+        add("reason", p.reason.encode("latin-1"))
     if p.freeform:
         add("warning", FREEFORM_WARNING.encode("ascii"))
     if p.status == 0:
@@ -1075,8 +1084,9 @@ def _main(argv):
     and the model as read() takes them, default auto and peers), with its
     exit codes: 0 read (a warning included), 1 status -1 or -2, or a wrong
     file without --lenient, 2 usage or a file that can't be opened. After
-    status -1 or -2 standard error gets FILE:LINE: message, and for a wrong
-    file FILE:LINE: reason, as from mpsread."""
+    status -1 or -2 standard error gets FILE:LINE: reason (the library's,
+    or the message when it gives none), and for a wrong file FILE:LINE:
+    and the note's text, as from mpsread."""
     prog = "python3 -m mpsinp"
     usage = "usage: %s [--format fixed|free|auto] [--model peers|routine] [--lenient] FILE\n" % prog
 
@@ -1149,7 +1159,8 @@ def _main(argv):
 
     if p.status != 0:
         sys.stderr.flush()
-        sys.stderr.buffer.write(where(p.line) + b": " + p.message.encode("latin-1") + b"\n")
+        text = _bare(p.reason, p.line) if p.reason else p.message
+        sys.stderr.buffer.write(where(p.line) + b": " + text.encode("latin-1") + b"\n")
         sys.stderr.buffer.flush()
     elif p.note_bits & NOTES_WRONG and not lenient:
         k, line = _first_wrong(p)

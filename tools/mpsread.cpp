@@ -16,7 +16,8 @@
 // the names, the objective sense, the objective row's RHS and the notes;
 // --model routine shows the routine's arrays instead, exactly as mpsinp()
 // gives them. A failed read is named on standard error as FILE:LINE:
-// message (FILE: message when no line is known); so is a file that is wrong
+// reason (FILE: reason when no line is known; the library's reason, or the
+// routine's message when it gives none); so is a file that is wrong
 // (a value field that is no number, an unknown row type, ...: the notes of
 // MPSINP_NOTES_WRONG) unless --lenient is given, with the reason.
 //
@@ -57,7 +58,7 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "is always shown, and so is a warning when the file looks like free-format\n"
                      "MPS, and one for each note of data passed over or of what is wrong in the\n"
                      "file, with its line. A failed read is also named on standard error as\n"
-                     "FILE:LINE: message; so is a file that is wrong, unless --lenient is given.\n"
+                     "FILE:LINE: reason; so is a file that is wrong, unless --lenient is given.\n"
                      "\n"
                      "options:\n"
                      "  --json          write every returned count and array as JSON instead\n"
@@ -445,6 +446,8 @@ std::string summary(const std::string &path, const mpsio::problem &p) {
         add("warning", p.message);
     else if (!p.ok())
         add("message", p.message);
+    if (!p.ok() && !p.reason.empty())
+        add("reason", p.reason);
     if (p.freeform)
         add("warning", mpsio::freeformwarning);
     if (p.ok())
@@ -598,7 +601,7 @@ int report(const options &o, const mpsio::problem &p) {
         return std::string(o.path) + (line > 0 ? ":" + std::to_string(line) : std::string());
     };
     if (!p.ok())
-        std::fprintf(stderr, "%s: %s\n", where(p.line).c_str(), p.message.c_str());
+        std::fprintf(stderr, "%s: %s\n", where(p.line).c_str(), p.failure().c_str());
     else if (o.asjson && !p.message.empty())
         std::fprintf(stderr, "mpsread: warning: %s\n", p.message.c_str());
     if (o.asjson && p.freeform)

@@ -229,6 +229,17 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
         lenient |= std::strcmp(opts[k], "--lenient") == 0;
     }
     const int32_t model = routine ? MPSINP_MODEL_ROUTINE : MPSINP_MODEL_PEERS;
+    // The layout asked for, mpsread's default automatic.
+    int32_t layout = MPSINP_AUTO;
+    for (int k = 0; k < nopts; ++k) {
+        const char *v = std::strncmp(opts[k], "--format=", 9) == 0               ? opts[k] + 9
+                        : std::strcmp(opts[k], "--format") == 0 && k + 1 < nopts ? opts[k + 1]
+                                                                                 : nullptr;
+        if (v)
+            layout = std::strcmp(v, "fixed") == 0  ? MPSINP_FIXED
+                     : std::strcmp(v, "free") == 0 ? MPSINP_FREE
+                                                   : MPSINP_AUTO;
+    }
     expect(j["model"].istext && j["model"].text == (routine ? "routine" : "peers"), "model");
     std::string zreason;
     if (!allgiven) {
@@ -238,6 +249,7 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
         z.size = sizeof z;
         z.task = MPSINP_SIZE;
         z.model = model;
+        z.format = layout;
         int32_t n[5], iv[3], cap[3] = {0, 0, 0};
         double dv[4], zinf = 0;
         mpsinpx(&ft, &n[0], &n[1], &n[2], &n[3], &n[4], &iv[0], &dv[0], &dv[1], &dv[2], &dv[3], &iv[1],
@@ -297,6 +309,7 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
     x.size = sizeof x;
     x.task = MPSINP_READ;
     x.model = model;
+    x.format = layout;
     x.names = names.data();
     x.namecap = namecap;
     x.rownames = rownames.data();

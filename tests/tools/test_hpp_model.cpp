@@ -261,7 +261,12 @@ TEST_P(model, routineIsMpsinpsArrays) {
     mpsio::problem p = mpsio::read(path, inf, mpsio::model::routine);
     ASSERT_TRUE(p.ok()) << p.message;
     EXPECT_EQ(p.made, mpsio::model::routine);
-    const routinearrays a = callmpsinp(path, 10, 10, 40);
+    // mpsinp() refuses an OBJSENSE section, which changes nothing else: it
+    // reads the file without it.
+    std::string plain = k.text;
+    if (const std::size_t at = plain.find("OBJSENSE\n"); at != std::string::npos)
+        plain.erase(at, plain.find("ROWS\n") - at);
+    const routinearrays a = callmpsinp(writefile(std::string("routine_plain_") + k.name, plain), 10, 10, 40);
     ASSERT_EQ(a.status, 0) << a.message;
     EXPECT_EQ(p.message, a.message);
     EXPECT_EQ(p.nrows, a.nrows);
