@@ -38,13 +38,14 @@ def routine(path, infinity=INF):
 
 
 def test_example_arrays():
+    # The routine's model.
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always")
-        p = mpsinp.read(EXAMPLE, infinity=INF)
+        p = mpsinp.read(EXAMPLE, infinity=INF, model="routine")
     assert (p.status, p.message) == (0, "")
-    # X4's MI bound and MYEQN's range, noted and warned of
+    # X4's MI bound and MYEQN's range: conventions applied, noted without a warning
     assert p.notes == ["MI bound: the upper bound is set to 0", "RANGES entry on an E row"]
-    assert [str(w.message) for w in got] == p.notes
+    assert [str(w.message) for w in got] == []
     assert (p.nrows, p.ncols, p.nnz, p.nqcols, p.nqnz) == (4, 4, 8, 0, 0)
     assert p.rowind.dtype == np.int32 and p.values.dtype == np.float64
     np.testing.assert_array_equal(p.rowind, [1, 2, 1, 3, 4, 3, 2, 4])
@@ -56,6 +57,21 @@ def test_example_arrays():
     # columns X1..X4, then rows LIM1 (L, range 2.5), LIM2 (G), MYEQN (E), LIM3 (L)
     np.testing.assert_array_equal(p.lower, [0, -1, -INF, -INF, -2.5, 0, 0, -INF])
     np.testing.assert_array_equal(p.upper, [4, 1, INF, 0, 0, INF, 0, 0])
+
+
+def test_example_peers_model():
+    # The peers' model of the same file: MI leaves X4's upper bound
+    # infinite, and MYEQN's range 3 makes it 7 <= row <= 10; the rest as the
+    # routine reads it.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
+        p = mpsinp.read(EXAMPLE, infinity=INF)
+    q = mpsinp.read(EXAMPLE, infinity=INF, model="routine")
+    assert p.notes == [mpsinp.PEERS_NOTE_TEXTS[0], mpsinp.PEERS_NOTE_TEXTS[1]]
+    np.testing.assert_array_equal(p.lower, [0, -1, -INF, -INF, -2.5, 0, 0, -INF])
+    np.testing.assert_array_equal(p.upper, [4, 1, INF, INF, 0, INF, 3, 0])
+    for k in ("rowind", "values", "colcount", "qcolcount", "cost", "rhs"):
+        np.testing.assert_array_equal(getattr(p, k), getattr(q, k), err_msg=k)
 
 
 @pytest.mark.parametrize("platform,pointer_bytes,first,stem", [
@@ -440,7 +456,7 @@ def test_linprog_afiro_optimum():
 
 @pytest.mark.parametrize("infinity", [np.inf, INF])
 def test_linprog_example_rows_and_bounds(infinity):
-    k = mpsinp.read(EXAMPLE, infinity=infinity).to_linprog()
+    k = mpsinp.read(EXAMPLE, infinity=infinity, model="routine").to_linprog()
     np.testing.assert_array_equal(k["c"], [1, 2, -1.5, 0])
     # MYEQN (E; its range is ignored) is the one equality row
     np.testing.assert_array_equal(k["A_eq"].toarray(), [[0, -1, 1, 0]])
@@ -457,14 +473,18 @@ def test_linprog_example_rows_and_bounds(infinity):
 
 
 def test_linprog_example_is_infeasible():
-    # LIM3 and MYEQN need X4 >= 8 + 2.5 X2 >= 5.5, and MI leaves X4 <= 0.
+    # LIM3 and MYEQN need X4 >= 8 + 2.5 X2 >= 5.5, and MI leaves X4 <= 0 in
+    # the routine's model; the peers' leaves X4 free.
     from scipy.optimize import linprog
-    assert linprog(**mpsinp.read(EXAMPLE).to_linprog()).status == 2
+    assert linprog(**mpsinp.read(EXAMPLE, model="routine").to_linprog()).status == 2
+    assert linprog(**mpsinp.read(EXAMPLE).to_linprog()).status == 0
 
 
-def test_linprog_free_and_ranged_rows(tmp_path):
-    # A later N row is a free row and is left out; a G row with range 2 and
-    # an E row make one row of A_ub each way and one of A_eq.
+@pytest.mark.parametrize("model", mpsinp.MODELS)
+def test_linprog_free_and_ranged_rows(tmp_path, model):
+    # A later N row is a free row (the routine's model) or no row at all
+    # (the peers'), and is left out; a G row with range 2 and an E row make
+    # one row of A_ub each way and one of A_eq.
     path = tmp_path / "rows.mps"
     path.write_bytes(b"NAME          ROWS\n"
                      b"ROWS\n N  OBJ\n G  R1\n N  FREE\n E  R2\n"
@@ -475,9 +495,11 @@ def test_linprog_free_and_ranged_rows(tmp_path):
                      b"RHS\n    RHS       R1                 3.0   R2                 1.0\n"
                      b"RANGES\n    RNG       R1                 2.0\n"
                      b"ENDATA\n")
-    with pytest.warns(mpsinp.MpsWarning, match="N row after the first: read as a free row"):
-        p = mpsinp.read(str(path))
-    assert p.nrows == 3
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)  # a convention: noted, no warning
+        p = mpsinp.read(str(path), model=model)
+    assert p.nrows == (3 if model == "routine" else 2)
+    assert p.notes == [mpsinp.note_texts(8, model)[0]]
     k = p.to_linprog()
     np.testing.assert_array_equal(k["A_ub"].toarray(), [[1, 1], [-1, -1]])
     np.testing.assert_array_equal(k["b_ub"], [5, -3])
