@@ -201,6 +201,8 @@ more::more(const call &c, int64_t namecap) {
     x.rownames = rownames.data();
     x.colnames = colnames.data();
     x.colkind = colkind.data();
+    x.path = nullptr;
+    x.model = MPSINP_MODEL_ROUTINE;
 }
 
 std::string more::row(int32_t i) const {

@@ -126,6 +126,7 @@ void pass(ctx &c) {
     c.src.fd = -1;
     if ((!c.counting && !capacitiesok(c)) || !openfile(c))
         return;
+    c.src.starfirst = c.m.peers;
     line().text(msgs::memory).write(c);
     if (!c.counting && !reservetables(c)) {
         *c.status = -2;

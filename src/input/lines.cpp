@@ -116,6 +116,7 @@ void opened(source &s, readfn raw) {
     s.eof = s.failed = s.nomem = s.done = false;
     s.lines = 0;
     s.rawread = 0;
+    s.starfirst = false;
     s.gzfault = source::gzsound;
     s.gzat = 0;
     s.mem = nullptr;

@@ -58,6 +58,9 @@ struct source {
     // gzip stream that is unsound, how (gzfault) and at which raw byte
     // (gzat, counted from 0) the sound data stops.
     int64_t rawread;
+    // A "*" starts a comment only in column 1, as the peers' readers take
+    // it; otherwise also where a field of the fixed layout starts.
+    bool starfirst;
     enum : uint8_t { gzsound, gzearly, gzcorrupt, gztrailing } gzfault;
     int64_t gzat;
 };
