@@ -497,7 +497,7 @@ TEST(notes, asThePeersModelReadsThem) {
     EXPECT_EQ(p.notes, MPSINP_NOTE_EXTRAN);
     EXPECT_EQ(p.notetexts(), std::vector<std::string>{MPSINP_NOTE_EXTRAN_PEERS_TEXT});
     EXPECT_EQ(p.nrows, 2);
-    EXPECT_EQ(p.nnz, 3);
+    EXPECT_EQ(p.nnz, 2); // X in R1, Y in R2: Y's entry in FREE left out with its row
 
     const std::string li = writefile("peers_li", head + "COLUMNS\n" + twocols + "RHS\nBOUNDS\n" +
                                                      rec("LI", "BND", "X", "2.0") + "ENDATA\n");
@@ -527,7 +527,7 @@ const faultcase faultcases[] = {
     {"bad_number",
      faulthead + rec("", "X", "OBJ", "1.0") + "@" + rec("", "Y", "OBJ", "1.O7", "R1", "1.0") +
          rec("", "Y", "R1", "1,5") + faulttail,
-     MPSINP_NOTE_BADNUMBER, 1},
+     MPSINP_NOTE_BADNUMBER, 2},
     {"row_type",
      "NAME          F\nROWS\n N  OBJ\n L  R1\n@ Q  R2\nCOLUMNS\n" + rec("", "X", "OBJ", "1.0", "R2", "1.0") +
          faulttail,
