@@ -459,7 +459,9 @@ N = mpsinp.NOTE_TEXTS
     ([["BOUNDS", rec(" SC", "BND", "X", "5")]], [N[6]]),
     # the header is read as a data record: of a set with a blank name here
     ([["BOUNDS", rec(" UP", "BND", "X", "4")], ["SOS"]], [N[5], N[7]]),
-    ([["BOUNDS", rec(" UP", "", "X", "4")], ["SOS"]], [N[7]]),
+    # (with a blank set name the header is a bound of the set read, for a
+    # column named "": a wrong file, read lenient here)
+    ([["BOUNDS", rec(" UP", "", "X", "4")], ["SOS"]], [N[7], N[13]]),
     ([["BOUNDS"], ["ENDATA", "QUADOBJ"]], [N[8]]),
     ([["BOUNDS", rec(" MI", "BND", "X"), rec(" BV", "BND", "X")]], [N[0], N[6]]),
     ([], []),
@@ -473,7 +475,7 @@ def test_notes_and_their_warnings(tmp_path, sections, notes):
                                rhs, *sections))
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always")
-        p = mpsinp.read(path, model="routine")
+        p = mpsinp.read(path, model="routine", strict=False)
     assert p.status == 0 and p.notes == notes
     assert len(p.note_lines) == len(p.note_counts) == len(notes)
     assert all(line > len(ROWS) + 1 for line in p.note_lines) and all(n >= 1 for n in p.note_counts)
@@ -615,13 +617,14 @@ WRONG_BODY = ["ROWS", " N  OBJ", " L  LIM1"]
 
 @pytest.mark.parametrize("lines,faulty,bit,count", [
     # faulty: the start of the line of the fault's first occurrence
-    ([["COLUMNS", rec("", "X", "OBJ", "1.O7", "LIM1", "1"), rec("", "Y", "LIM1", "1,5")]], b"    X ", 10, 2),
-    ([["COLUMNS", rec("", "X", "OBJ", "1", "NOROW", "1")]], b"    X ", 13, 1),
+    ([["COLUMNS", rec("", "X", "OBJ", "1.O7", "LIM1", "1"), rec("", "Y", "LIM1", "1,5")], ["RHS"]], b"    X ", 10, 2),
+    ([["COLUMNS", rec("", "X", "OBJ", "1", "NOROW", "1")], ["RHS"]], b"    X ", 13, 1),
     ([["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1")], ["RHS"], ["BOUNDS", rec(" XX", "BND", "X", "1")]],
      b" XX", 14, 1),
     ([["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1")], ["RHS"], ["BOUNDS", rec(" UP", "BND", "NOCOL", "1")]],
      b" UP", 13, 1),
-    ([["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1"), rec("", "X", "LIM1", "2")]], b"    X         LIM1", 16, 1),
+    ([["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1"), rec("", "X", "LIM1", "2")], ["RHS"]], b"    X         LIM1", 16,
+     1),
 ], ids=["bad number", "unknown row", "bound type", "unknown column", "duplicate"])
 @pytest.mark.parametrize("model", mpsinp.MODELS)
 def test_strict_and_lenient(tmp_path, lines, faulty, bit, count, model):

@@ -164,10 +164,15 @@ def test_fixed_on_a_free_file_warns(free_long):
     # sizing pass flags it, and only then is there the free-format warning.
     z = mpsinp.size(free_long, format="fixed")
     assert z.status == 0 and z.freeform and z.format == "fixed"
+    # Strict, the fields that run off their columns fail the read; lenient,
+    # they warn after the free-format warning.
+    with pytest.raises(mpsinp.MpsError) as e:
+        read_quiet(free_long, format="fixed")
+    assert e.value.note == 2048 and e.value.status == 0 and e.value.line == 3
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always", mpsinp.MpsWarning)
-        p = mpsinp.read(free_long, format="fixed")
-    assert [str(w.message) for w in got] == [mpsinp.FREEFORM_WARNING]
+        p = mpsinp.read(free_long, format="fixed", strict=False)
+    assert [str(w.message) for w in got] == [mpsinp.FREEFORM_WARNING] + note_warnings(p, free_long)
     assert p.format == "fixed" and p.freeform
     with warnings.catch_warnings():
         warnings.simplefilter("error", mpsinp.MpsWarning)
@@ -268,7 +273,7 @@ def module(*args):
 
 @pytest.mark.parametrize("args, layout, warned", [
     ([], "free", False), (["--format", "auto"], "free", False), (["--format=free"], "free", False),
-    (["--format", "fixed"], "fixed", True)])
+    (["--format", "fixed", "--lenient"], "fixed", True)])
 def test_module_format_option_and_line(free_long, args, layout, warned):
     out = module(*(args + [free_long]))
     lines = out.stdout.split(b"\n")
@@ -277,6 +282,11 @@ def test_module_format_option_and_line(free_long, args, layout, warned):
     assert lines[2] == b"model      peers"
     assert (b"warning    " + mpsinp.FREEFORM_WARNING.encode() in lines) == warned
     assert out.returncode == 0
+    if layout == "fixed":
+        # Strict, the fields off their columns fail it, after the summary.
+        strict = module("--format", "fixed", free_long)
+        assert strict.returncode == 1 and strict.stdout == out.stdout
+        assert strict.stderr.startswith(os.fsencode(free_long) + b":3: ")
     if layout == "free":
         assert lines[5] == b"entries    12"
         # The fixture and its fixed twin: the same lines after the file and

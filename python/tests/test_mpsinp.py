@@ -90,7 +90,9 @@ def test_library_of_its_own_bitness(platform, pointer_bytes, first, stem):
 
 
 def test_example_scipy():
-    s = mpsinp.read(EXAMPLE, infinity=INF).to_scipy()
+    # The routine's model (MYEQN an equality row, its range passed over);
+    # test_example_peers_model has the peers' row bounds.
+    s = mpsinp.read(EXAMPLE, infinity=INF, model="routine").to_scipy()
     assert isinstance(s.A, sp.csc_matrix) and s.A.shape == (4, 4)
     dense = np.array([[1, 1, 0, 0],
                       [1, 0, 0, 3],
