@@ -438,8 +438,13 @@ def test_netlib_no_free_format_warning():
         with warnings.catch_warnings(record=True) as got:
             warnings.simplefilter("always", mpsinp.MpsWarning)
             p = mpsinp.read(os.path.join(NETLIB, name))
-        # the notes' warnings only (e226's objective RHS, ...)
-        assert [str(w.message) for w in got] == p.notes, name
+        # the notes' warnings only, those of no convention applied (e226's
+        # objective RHS is one: no warning)
+        bits = [k for k in range(32) if p.note_bits >> k & 1]
+        warned = [t for k, t in zip(bits, p.notes) if not mpsinp.NOTES_CONVENTION >> k & 1]
+        assert len(got) == len(warned), name
+        assert all(str(w.message).startswith(os.path.join(NETLIB, name) + ":") and str(w.message).endswith(t)
+                   for w, t in zip(got, warned)), name
         assert p.sized and not p.freeform, name
         assert p.capacities[:2] == (p.nrows, p.ncols), name
     missing = sorted(set(netlib_files()) - set(files))
