@@ -151,7 +151,8 @@ static_assert(std::size(notetext) == std::size(peersnotetext));
 inline std::string notetextof(int k, model m) {
     if (k >= 0 && static_cast<std::size_t>(k) < std::size(notetext))
         return (m == model::peers ? peersnotetext : notetext)[k];
-    return "note bit " + std::to_string(k);
+    std::string s = "note bit "; // appended: GCC 12 warns of "text" + string on 32 bits
+    return s.append(std::to_string(k));
 }
 
 // The texts of the notes set in bits, in bit order.
@@ -180,14 +181,22 @@ struct note {
 class error : public std::runtime_error {
   public:
     error(const std::string &path, int64_t line, const std::string &reason, int32_t bit = 0)
-        : std::runtime_error(path + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
-          path_(path), reason_(reason), line_(line), bit_(bit) {}
+        : std::runtime_error(where(path, line).append(": ").append(reason)), path_(path), reason_(reason),
+          line_(line), bit_(bit) {}
     const std::string &path() const { return path_; }
     int64_t line() const { return line_; }
     const std::string &reason() const { return reason_; }
     int32_t bit() const { return bit_; } // the note (MPSINP_NOTE_) that failed the read
 
   private:
+    // FILE:LINE, FILE alone when no line is known.
+    static std::string where(const std::string &path, int64_t line) {
+        std::string s = path;
+        if (line > 0)
+            s.append(":").append(std::to_string(line));
+        return s;
+    }
+
     std::string path_, reason_;
     int64_t line_;
     int32_t bit_;
@@ -284,7 +293,8 @@ struct problem {
     std::string failure() const {
         if (reason.empty())
             return message;
-        const std::string tail = " (line " + std::to_string(line) + ")";
+        std::string tail = " (line ";
+        tail.append(std::to_string(line)).append(")");
         if (line > 0 && reason.size() > tail.size() &&
             reason.compare(reason.size() - tail.size(), tail.size(), tail) == 0)
             return reason.substr(0, reason.size() - tail.size());

@@ -379,10 +379,11 @@ std::string model(const mpsio::problem &p) {
             add(n.convention() ? "note" : "warning", n.text);
             continue;
         }
-        std::string where = " (line " + std::to_string(n.line);
+        std::string text = n.text;
+        text.append(" (line ").append(std::to_string(n.line));
         if (n.count > 1)
-            where += ", " + std::to_string(n.count) + " times";
-        add("warning", n.text + where + ")");
+            text.append(", ").append(std::to_string(n.count)).append(" times");
+        add("warning", text.append(")"));
     }
     return s;
 }
@@ -598,7 +599,10 @@ int report(const options &o, const mpsio::problem &p) {
     // and so is a wrong file when strict; with --json a warning goes there
     // as well, so that none is lost in a pipe.
     auto where = [&](int64_t line) {
-        return std::string(o.path) + (line > 0 ? ":" + std::to_string(line) : std::string());
+        std::string s = o.path;
+        if (line > 0)
+            s.append(":").append(std::to_string(line));
+        return s;
     };
     if (!p.ok())
         std::fprintf(stderr, "%s: %s\n", where(p.line).c_str(), p.failure().c_str());
