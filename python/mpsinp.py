@@ -631,7 +631,9 @@ class Problem:
         holds the objective constant: the file's objective value is
         sense * r.fun + objective_constant. Integer columns are solved as
         continuous ones (the relaxation): when there are any, an MpsWarning
-        says so (to_milp() keeps them).
+        says so (to_milp() keeps them). A semi-continuous or semi-integer
+        column, 0 or between its bounds, is relaxed to the bounds with 0
+        put in.
 
         A quadratic problem (QUADOBJ entries or rows of type F) raises
         ValueError: linprog has no quadratic term."""
@@ -653,8 +655,11 @@ class Problem:
             a_ub = sp.vstack([A[ub], -A[lb]], format="csr")
             b_ub = np.concatenate([up[ub], -lo[lb]])
         a_eq, b_eq = (A[eq], lo[eq].copy()) if eq.any() else (None, None)
+        semi = self.integrality >= 2
+        col_lower = np.where(semi & (s.col_lower != -inf), np.minimum(s.col_lower, 0.0), s.col_lower)
+        col_upper = np.where(semi & (s.col_upper != inf), np.maximum(s.col_upper, 0.0), s.col_upper)
         bounds = [(None if l == -inf else float(l), None if u == inf else float(u))
-                  for l, u in zip(s.col_lower.tolist(), s.col_upper.tolist())]
+                  for l, u in zip(col_lower.tolist(), col_upper.tolist())]
         c = -s.c if self.sense < 0 else s.c
         return dict(c=c, A_ub=a_ub, b_ub=b_ub, A_eq=a_eq, b_eq=b_eq, bounds=bounds)
 

@@ -608,6 +608,13 @@ def test_milp_takes_semi_columns_as_such(tmp_path):
     r = milp(**p.to_milp())
     assert r.status == 0 and abs(r.fun - -2) < 1e-9
     np.testing.assert_allclose(r.x, [0, 2], atol=1e-9)
+    # The relaxation puts 0 into their bounds: S <= 1, T <= 2.5.
+    from scipy.optimize import linprog
+    with pytest.warns(mpsinp.MpsWarning, match="integrality dropped: 2 "):
+        kw = p.to_linprog()
+    assert kw["bounds"] == [(0.0, 5.0), (0.0, 3.0)]
+    r = linprog(**kw)
+    assert r.status == 0 and abs(r.fun - -3.5) < 1e-9
 
 
 # ---- strict and lenient reads of a wrong file ----------------------------------------
