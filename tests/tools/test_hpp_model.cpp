@@ -518,6 +518,8 @@ struct faultcase {
     std::string text;
     int32_t note;
     int64_t count;
+    mpsio::format layout = mpsio::format::automatic;
+    bool peers = true; // a fault in the peers' model too, not only in the routine's
 };
 
 const std::string faulthead = "NAME          F\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n";
@@ -547,6 +549,18 @@ const faultcase faultcases[] = {
     {"duplicate",
      faulthead + rec("", "X", "OBJ", "1.0", "R1", "1.0") + "@" + rec("", "X", "R1", "2.0") + faulttail,
      MPSINP_NOTE_DUPLICATE, 1},
+    // Text in the gap columns after field 3: fixed columns asked for (the
+    // automatic layout reads such a file as free format).
+    {"off_field",
+     faulthead + rec("", "X", "OBJ", "1.0", "R1", "1.0") + "@    Y         R1      ZZ         1.0\n" +
+         faulttail,
+     MPSINP_NOTE_OFFFIELD, 1, mpsio::format::fixed},
+    // A name starting with '*' where a field starts: in the routine's model
+    // the rest of the line is a comment; the peers read it as a name.
+    {"comment_field",
+     "NAME          F\nROWS\n N  OBJ\n L  R1\n@ L  *R2*\nCOLUMNS\n" +
+         rec("", "X", "OBJ", "1.0", "*R2*", "1.0") + faulttail,
+     MPSINP_NOTE_COMMENTFIELD, 2, mpsio::format::automatic, false},
 };
 
 void PrintTo(const faultcase &k, std::ostream *os) { *os << k.name; }
@@ -564,11 +578,18 @@ TEST_P(fault, failsStrictAndIsNotedLenient) {
     int bit = 0;
     while ((int32_t{1} << bit) != k.note)
         ++bit;
+    const mpsio::format f = k.layout;
     for (mpsio::model m : {mpsio::model::peers, mpsio::model::routine}) {
         SCOPED_TRACE(mpsio::modelname(m));
+        if (m == mpsio::model::peers && !k.peers) {
+            mpsio::problem p = mpsio::read(path, inf, m, f); // no error
+            EXPECT_TRUE(p.ok()) << p.message;
+            EXPECT_EQ(p.notes & MPSINP_NOTES_WRONG, 0);
+            continue;
+        }
         const std::string reason = mpsio::notetextof(bit, m);
         try {
-            (void)mpsio::read(path, inf, m);
+            (void)mpsio::read(path, inf, m, f);
             ADD_FAILURE() << "no error";
         } catch (const mpsio::error &e) {
             EXPECT_EQ(e.path(), path);
@@ -578,11 +599,10 @@ TEST_P(fault, failsStrictAndIsNotedLenient) {
             EXPECT_EQ(std::string(e.what()), path + ":" + std::to_string(line) + ": " + reason);
         }
         // The same with the capacities given, and from a sizing.
-        EXPECT_THROW((void)mpsio::read(path, mpsio::capacities{10, 10, 40}, inf, m), mpsio::error);
-        EXPECT_THROW((void)mpsio::read(path, mpsio::size(path, mpsio::format::automatic, m), inf),
-                     mpsio::error);
+        EXPECT_THROW((void)mpsio::read(path, mpsio::capacities{10, 10, 40}, inf, m, f), mpsio::error);
+        EXPECT_THROW((void)mpsio::read(path, mpsio::size(path, f, m), inf), mpsio::error);
 
-        mpsio::problem p = mpsio::read(path, inf, m, mpsio::format::automatic, mpsio::strictness::lenient);
+        mpsio::problem p = mpsio::read(path, inf, m, f, mpsio::strictness::lenient);
         ASSERT_TRUE(p.ok()) << p.message;
         EXPECT_EQ(p.notes & MPSINP_NOTES_WRONG, k.note);
         EXPECT_EQ(p.noteline[bit], line);
