@@ -342,3 +342,27 @@ def test_netlib_free_twin(tmp_path, name):
     q = read_quiet(out)
     assert q.format == "free" and not q.freeform
     same_model(p, q, "_in_free_form")
+
+
+def test_late_long_number_read_as_free(tmp_path):
+    # 250 records that fixed columns hold, then one whose number runs past
+    # its field: the automatic layout reads the whole file as free format
+    # (format "free"), as format="free" does, and cuts no number; fixed
+    # columns asked for cut it, a wrong file (strict fails, lenient warns).
+    cols = ["    C%04d     OBJ                1.0   LIM1               1.0" % j for j in range(250)]
+    cols.append("    LAST      OBJ                1.0   LIM1               65.1139494114701")
+    text = "\n".join(["NAME          LATE", "ROWS", " N  OBJ", " L  LIM1", "COLUMNS"] + cols +
+                     ["RHS", "    RHS       LIM1               4.0", "ENDATA"]) + "\n"
+    path = str(tmp_path / "late.mps")
+    with open(path, "w") as f:
+        f.write(text)
+    p = mpsinp.read(path)
+    q = mpsinp.read(path, format="free")
+    assert (p.format, q.format) == ("free", "free") and p.values[-1] == 65.1139494114701
+    for k in ARRAYS:
+        np.testing.assert_array_equal(getattr(p, k), getattr(q, k), err_msg=k)
+    with pytest.raises(mpsinp.MpsError) as e:
+        read_quiet(path, format="fixed")  # the free-format warning before the error
+    assert e.value.line == 256 and e.value.status == 0
+    r = read_quiet(path, format="fixed", strict=False)
+    assert r.format == "fixed" and r.values[-1] != 65.1139494114701
