@@ -534,6 +534,18 @@ def test_summary_as_mpsread(path):
     same_summary(path)
 
 
+@pytest.mark.parametrize("options", [("--model", "routine"), ("--lenient",), ("--model=routine", "--lenient")])
+@pytest.mark.parametrize("path", [EXAMPLE, QP, os.path.join(TOOLDATA, "semi.mps"), os.path.join(TOOLDATA, "notes.mps"),
+                                  os.path.join(TOOLDATA, "mip.mps"), os.path.join(TOOLDATA, "max_sense.mps"),
+                                  os.path.join(TOOLDATA, "qp_backwards.mps"),
+                                  os.path.join(TOOLDATA, "wrong", "bad_number.mps"),
+                                  os.path.join(TOOLDATA, "wrong", "unknown_row.mps")], ids=os.path.basename)
+def test_summary_as_mpsread_models(path, options):
+    # The models, strict and lenient: the same summary, standard error and
+    # exit code.
+    same_summary(path, *options)
+
+
 @pytest.mark.parametrize("kind", ["free_name", "free_long", "gzip"])
 def test_summary_as_mpsread_free_and_gzip(tmp_path, kind):
     # The free-format warning line, and a compressed file.
@@ -570,13 +582,15 @@ def test_module_reads_standard_input(how, tmp_path):
     assert os.listdir(str(tmp_path)) == []
 
 
-def same_summary(path):
-    """python3 -m mpsinp path and mpsread path print the same; the output."""
+def same_summary(path, *options):
+    """python3 -m mpsinp [options] path and mpsread [options] path print the
+    same; the output."""
     if not MPSREAD:
         pytest.skip("MPSREAD (path of the mpsread program) not set")
     env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
-    py = subprocess.run([sys.executable, "-m", "mpsinp", path], capture_output=True, env=env, check=False)
-    c = subprocess.run([MPSREAD, path], capture_output=True, check=False)
+    py = subprocess.run([sys.executable, "-m", "mpsinp", *options, path], capture_output=True, env=env,
+                        check=False)
+    c = subprocess.run([MPSREAD, *options, path], capture_output=True, check=False)
     # the same standard error too: nothing, or FILE:LINE: message after a failure
     assert py.stderr == c.stderr
     assert (py.returncode, py.stdout) == (c.returncode, c.stdout)
