@@ -195,7 +195,7 @@ def _note_text(k, model="peers"):
     return texts[k] if k < len(texts) else "note bit %d" % k
 
 
-def note_texts(notes, model="routine"):
+def note_texts(notes, model="peers"):
     """The texts of the note bits in notes, in bit order, as the model
     ("routine" or "peers") reads them."""
     return [_note_text(k, model) for k in range(32) if notes >> k & 1]

@@ -503,10 +503,10 @@ def test_row_and_rhs_notes(tmp_path, rows, rhs, notes):
 
 
 def test_note_texts():
-    assert len(N) == 17 and mpsinp.note_texts(16 | 1) == [N[0], N[4]]
+    assert len(N) == 17 and mpsinp.note_texts(16 | 1, model="routine") == [N[0], N[4]]
     assert mpsinp.note_texts(0) == []
     P = mpsinp.PEERS_NOTE_TEXTS
-    assert mpsinp.note_texts(16 | 1 | 8, model="peers") == [P[0], P[3], P[4]]
+    assert mpsinp.note_texts(16 | 1 | 8) == [P[0], P[3], P[4]]  # the peers' model by default
     assert P[0] != N[0] and P[3] != N[3] and P[4] == N[4] and len(P) == len(N)
     # The three groups are apart.
     assert not (mpsinp.NOTES_WRONG & mpsinp.NOTES_CONVENTION or mpsinp.NOTES_WRONG & mpsinp.NOTES_PASSED
