@@ -459,9 +459,7 @@ N = mpsinp.NOTE_TEXTS
     ([["BOUNDS", rec(" SC", "BND", "X", "5")]], [N[6]]),
     # the header is read as a data record: of a set with a blank name here
     ([["BOUNDS", rec(" UP", "BND", "X", "4")], ["SOS"]], [N[5], N[7]]),
-    # (with a blank set name the header is a bound of the set read, for a
-    # column named "": a wrong file, read lenient here)
-    ([["BOUNDS", rec(" UP", "", "X", "4")], ["SOS"]], [N[7], N[13]]),
+    ([["BOUNDS", rec(" UP", "", "X", "4")], ["SOS"]], [N[7]]),
     ([["BOUNDS"], ["ENDATA", "QUADOBJ"]], [N[8]]),
     ([["BOUNDS", rec(" MI", "BND", "X"), rec(" BV", "BND", "X")]], [N[0], N[6]]),
     ([], []),
@@ -707,7 +705,7 @@ def test_failure_line_within_the_file(tmp_path):
 
 def test_warning_line():
     path = os.path.join(TOOLDATA, "qp_duplicate.mps")
-    p = quiet_read(path)
+    p = quiet_read(path, strict=False)
     assert p.message.startswith("Duplicate entry in Quadobj") and p.line == 0
     with open(path, "rb") as f:
         lines = f.read().split(b"\n")

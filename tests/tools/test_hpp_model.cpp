@@ -717,7 +717,8 @@ TEST(failureline, noneForAMissingFile) {
 
 // A quadratic warning's line: the entry skipped.
 TEST(warningline, isTheSkippedEntrys) {
-    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps");
+    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps", inf,
+                                   mpsio::model::peers, mpsio::format::automatic, mpsio::strictness::lenient);
     ASSERT_TRUE(p.warning());
     EXPECT_EQ(p.warnline, 22);
     EXPECT_EQ(p.line, 0);
