@@ -1,7 +1,9 @@
 ! test_extra.f90 - type(mpsinp_extra) has the C struct's layout (its size
 ! and every member's offset, as layout.c gives them), and mpsinpx called
 ! from Fortran sizes and reads a mixed-integer file (the path from the
-! command line: tests/tools/data/mip.mps) with its names and column kinds.
+! command line: tests/tools/data/mip.mps) with its names and column kinds,
+! in the routine's model and in the peers', and gives a reason for a
+! failure.
 program test_extra
     use, intrinsic :: iso_c_binding, only: c_int8_t, c_int32_t, c_int64_t, c_intptr_t, c_double, c_char, &
                                            c_loc, c_sizeof, c_ptr, c_null_char, c_null_ptr
@@ -15,7 +17,7 @@ program test_extra
         end function mpsinp_extra_layout
     end interface
     type(mpsinp_extra), target :: x
-    integer(c_int64_t) :: c(32), f(23)
+    integer(c_int64_t) :: c(32), f(28)
     integer(c_int32_t), parameter :: maxrows = 5, maxcols = 8, maxnz = 20
     integer(c_int64_t), parameter :: namecap = 400
     character(kind=c_char, len=mpsinp_textlen), target :: fname, message, blank
@@ -31,17 +33,18 @@ program test_extra
     integer :: fails = 0, k
 
     ! The layout.
-    call check(mpsinp_extra_layout(c) == 23, 'members counted in layout.c')
+    call check(mpsinp_extra_layout(c) == 28, 'members counted in layout.c')
     f = [int(c_sizeof(x), c_int64_t), at(c_loc(x%size)), at(c_loc(x%task)), at(c_loc(x%names)), &
          at(c_loc(x%namecap)), at(c_loc(x%rownames)), at(c_loc(x%colnames)), at(c_loc(x%setnames)), &
          at(c_loc(x%namelen)), at(c_loc(x%colkind)), at(c_loc(x%objrhs)), at(c_loc(x%sense)), &
          at(c_loc(x%notes)), at(c_loc(x%line)), at(c_loc(x%warnline)), at(c_loc(x%maxrows)), &
          at(c_loc(x%maxcols)), at(c_loc(x%maxnz)), at(c_loc(x%freeform)), at(c_loc(x%namebytes)), &
-         at(c_loc(x%format)), at(c_loc(x%formatread)), at(c_loc(x%path))]
+         at(c_loc(x%format)), at(c_loc(x%formatread)), at(c_loc(x%path)), at(c_loc(x%model)), &
+         at(c_loc(x%reserved33)), at(c_loc(x%noteline)), at(c_loc(x%notecount)), at(c_loc(x%reason))]
     do k = 1, size(f)
         if (f(k) /= c(k)) print '(a, i0, a, i0, a, i0)', 'value ', k, ': Fortran ', f(k), ', C ', c(k)
     end do
-    call check(all(f == c(1:23)), 'size and offsets of type(mpsinp_extra)')
+    call check(all(f == c(1:28)), 'size and offsets of type(mpsinp_extra)')
 
     if (command_argument_count() /= 1) stop 2
     call get_command_argument(1, fname)
@@ -90,6 +93,26 @@ program test_extra
                  colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
     call check(status == -1 .and. message(1:15) == 'File not found:', 'the extra''s path: a missing file')
     x%path = c_null_ptr
+    ! The peers' model, made by the library: no marker column; Y1, integer
+    ! without a bound, and Z, BV, in [0, 1].
+    x%model = mpsinp_model_peers
+    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == 0 .and. nrows == 2 .and. ncols == 4, 'peers: status and counts')
+    call check(all(iand(int(colkind(1:4)), mpsinp_kind_marker) == 0), 'peers: no marker column')
+    call check(names(colnames(2) + 1:colnames(3)) == 'Y1', 'peers: the columns'' names')
+    call check(all(upper(1:4) == [inf, 1d0, 4d0, 1d0]), 'peers: bounds')
+    call check(x%notes == mpsinp_note_objrhs .and. x%notecount(5) == 1 .and. x%noteline(5) == 17, &
+               'peers: the objective RHS note, its line and count')
+    call check(x%reason(1) == c_null_char, 'peers: no reason after a success')
+
+    ! A failure: the reason beside the message.
+    message = ' '
+    fname = 'no/such/folder/file.mps'
+    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == -1 .and. x%reason(1) /= c_null_char .and. any(x%reason == c_null_char), &
+               'a failure: a reason, NUL-terminated')
 
     if (fails > 0) stop 1
     print '(a)', 'ok'
