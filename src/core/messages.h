@@ -52,4 +52,10 @@ constexpr const char freenumber[] = "Not a number where a number must stand";
 constexpr const char freelongname[] = "Name longer than 255 characters";
 constexpr const char freenostore[] = "Names longer than 8 characters need the name storage";
 
+// The second reading routine on the peers' model: the later sections
+// (the reason in the extra says more).
+constexpr const char misplaced[] = "Wrong order of sections";
+constexpr const char manylater[] = "Too many entries for the extra's arrays";
+constexpr const char badlater[] = "Wrong record in a later section";
+
 } // namespace mps::msgs

@@ -212,6 +212,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     full.notes = 0;
     full.line = 0;
     full.warnline = 0;
+    full.nqcrows = full.nqcnz = full.nsos = full.nsosnz = full.ncones = full.nconenz = full.nind = 0;
 
     ctx c{};
     c.in = in;
@@ -219,6 +220,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     c.form = form;
     c.undecided = ctx::autolook;
     c.m.names = full.names && full.rownames && full.colnames;
+    c.m.peers = full.model == MPSINP_MODEL_PEERS;
     if (full.task == MPSINP_SIZE) {
         countingctx(c, a.fname, a.status, a.message, mem);
         pass(c);

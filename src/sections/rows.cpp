@@ -35,6 +35,10 @@ bool rows(ctx &c) {
         const record &r = c.rec;
         // field 1: type code; field 2: row name
         if (isobjective(r.code)) {
+            if (c.m.objnamed) { // OBJNAME chose the objective; the other N rows are left out
+                haveobj = haveobj || samename(r.field2, c.objname.view());
+                continue;
+            }
             if (!haveobj) {
                 c.objname.set(r.field2);
                 haveobj = true;
@@ -68,6 +72,10 @@ bool countrows(ctx &c) {
     for (found next; (next = nextcounted(c)) != sectionend;) {
         if (next == readfailed)
             return false;
+        if (c.m.objnamed && isobjective(c.rec.code)) {
+            haveobj = haveobj || samename(c.rec.field2, c.objname.view());
+            continue;
+        }
         if (!haveobj && isobjective(c.rec.code)) {
             c.objname.set(c.rec.field2);
             haveobj = true;
