@@ -62,6 +62,17 @@ inline void latername(ctx &c, int64_t *at, name n) {
     at[1] = x.namelen;
 }
 
+// Before a read on the peers' model: every wanted group starts empty,
+// its first start 0.
+inline void startlater(mpsinp_extra &x) {
+    if (wantqc(x))
+        x.qcstart[0] = 0;
+    if (wantsos(x))
+        x.sosstart[0] = 0;
+    if (wantcones(x))
+        x.conestart[0] = 0;
+}
+
 // A quadratic row k for row i, its entries starting where the last ended.
 inline bool startqcrow(ctx &c, int32_t i) {
     mpsinp_extra &x = *c.m.x;

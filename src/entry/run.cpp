@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/extralater.h"
 #include "core/extras.h"
 #include "core/message.h"
 #include "core/messages.h"
@@ -231,6 +232,8 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
         full.notes = 0;
     } else {
         readingctx(c, a, mem);
+        if (c.m.peers)
+            startlater(full);
         pass(c);
     }
     if (*c.status != 0 && full.line == 0)
