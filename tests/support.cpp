@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +195,8 @@ more::more(const call &c, int64_t namecap) {
     colnames.assign(n(int64_t{c.maxcols} + 1), isent);
     colkind.assign(n(c.maxcols), int8_t{-99});
     std::memset(&x, 0x5a, sizeof x); // the outputs must all be written
+    // The later sections' groups (the peers' model): none wanted, no room.
+    std::memset(&x.maxqcrows, 0, sizeof x - offsetof(mpsinp_extra, maxqcrows));
     x.size = static_cast<int32_t>(sizeof x);
     x.task = MPSINP_READ;
     x.names = namecap >= 0 ? names.data() : nullptr;
@@ -201,6 +204,8 @@ more::more(const call &c, int64_t namecap) {
     x.rownames = rownames.data();
     x.colnames = colnames.data();
     x.colkind = colkind.data();
+    x.path = nullptr;
+    x.model = MPSINP_MODEL_ROUTINE;
 }
 
 std::string more::row(int32_t i) const {

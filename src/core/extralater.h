@@ -5,7 +5,6 @@
 // on the routine's model: its grammar has no edge to those sections.
 #pragma once
 
-#include <cstdio>
 #include <cstring>
 
 #include "extras.h"
@@ -18,8 +17,7 @@ namespace mps {
 // after another, as far as they fit.
 inline void refuse(ctx &c, const char *text, const char *a, const char *b = "", const char *d = "") {
     fail(c, text);
-    if (c.m.x)
-        std::snprintf(c.m.x->reason, sizeof c.m.x->reason, "%s%s%s", a, b, d);
+    reason(c, c.src.lines, "%s%s%s", a, b, d);
 }
 
 // Whether a group of the extra is wanted: all its arrays are given.

@@ -93,13 +93,26 @@ struct more {
     mpsinp_extra *x = nullptr; // the caller's extra, all members; null for mpsinp
     bool names = false;        // names are wanted
     bool integer = false;      // between an INTORG and an INTEND marker
+    bool peers = false;        // the peers' model (MPSINP_MODEL_PEERS) is read
+    bool objrhs = false;       // the objective row's RHS was given
     namebuf problem;           // the NAME record's name (problemname in name.cpp)
-    bool peers = false;        // the peers' model is asked for (MPSINP_MODEL_PEERS)
-    uint32_t seen = 0;         // the states entered, one bit each (the grammar's once rule)
-    bool later = false;        // a section after the linear ones has been read
-    bool hessian = false;      // a section of the objective's quadratic part has been read
-    bool objnamed = false;     // an OBJNAME section named the objective row (objname)
-    bool namesafter = false;   // names of sets or cones follow the columns' in the name storage
+    // The first header that opened nothing where it stood (read as data),
+    // and its line: a reason names it when the read then fails.
+    char header[3] = {};
+    int64_t headerline = 0;
+    const char *section = "NAME"; // the section being read, for a reason
+    const char *headerin = "";    // the section the header above stood in
+    // The names of the N rows after the first, which the peers' model leaves
+    // out, as bits of a filter (two per name): an entry for such a row is
+    // dropped as a convention, not noted as one for an unknown row. A name
+    // that only shares its bits with them goes unnoted, never the reverse.
+    static constexpr int dropbits = 2048;
+    uint64_t dropped[dropbits / 64] = {};
+    uint32_t seen = 0;       // the states entered, one bit each (the grammar's once rule)
+    bool later = false;      // a section after the linear ones has been read
+    bool hessian = false;    // a section of the objective's quadratic part has been read
+    bool objnamed = false;   // an OBJNAME section named the objective row (objname)
+    bool namesafter = false; // names of sets or cones follow the columns' in the name storage
 };
 
 struct ctx {
@@ -122,6 +135,15 @@ struct ctx {
     enum class cutting : uint8_t { fixed, free, undecided } form;
     freelayout lay;
     int32_t undecided; // data records after ROWS still to look at before the layout is fixed
+    // Every record of the fixed layout is checked by the automatic
+    // layout's rule (needsfree) as it is read: the second reading routine
+    // does so for its notes, and for the automatic layout once it took the
+    // fixed one. A record that fails it is noted (MPSINP_NOTE_OFFFIELD) in
+    // an explicit fixed read; after the automatic choice it stops the pass,
+    // which is then made again in free format (restart, run.cpp).
+    bool checkfit;
+    bool autoform; // the layout was asked for as MPSINP_AUTO
+    bool restart;  // the pass stopped to be made again in free format
 
     // The data records after ROWS that the automatic layout looks at before
     // it takes the fixed layout for the rest of the file (readother.cpp),

@@ -248,6 +248,11 @@ inline bool takes(const ctx &c, calls who) {
 
 inline void enter(ctx &c, state s) {
     const rule &r = grammar[s];
+    static constexpr const char *names[nstates] = {
+        "NAME",    "OBJSENSE", "OBJNAME", "ROWS",     "COLUMNS",  "RHS", "RANGES",   "BOUNDS",
+        "QUADOBJ", "QUADOBJ",  "QMATRIX", "QSECTION", "QCMATRIX", "SOS", "CSECTION", "INDICATORS"};
+    static_assert(names[nstates - 1] != nullptr, "a name for every state");
+    c.m.section = names[s];
     c.ends.n = 0;
     c.ends.met = -1;
     c.lay = r.lay;

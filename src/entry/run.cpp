@@ -10,6 +10,7 @@
 #include "core/message.h"
 #include "core/messages.h"
 #include "machine.h"
+#include "reasons.h"
 #include "run.h"
 #include "sizing.h"
 #include "tables.h"
@@ -126,6 +127,7 @@ void pass(ctx &c) {
     c.src.fd = -1;
     if ((!c.counting && !capacitiesok(c)) || !openfile(c))
         return;
+    c.src.starfirst = c.m.peers;
     line().text(msgs::memory).write(c);
     if (!c.counting && !reservetables(c)) {
         *c.status = -2;
@@ -191,6 +193,26 @@ void run(const args &a, const alloc *mem, const bytes *in) {
     pass(c);
 }
 
+namespace {
+
+// The outputs of the extra at their start, before a pass.
+void clearoutputs(mpsinp_extra &x) {
+    x.namelen = 0;
+    std::memset(x.setnames, 0, sizeof x.setnames);
+    x.objrhs = 0.0;
+    x.sense = 1;
+    x.notes = 0;
+    x.line = 0;
+    x.warnline = 0;
+    x.reserved33 = 0;
+    std::memset(x.noteline, 0, sizeof x.noteline);
+    std::memset(x.notecount, 0, sizeof x.notecount);
+    std::memset(x.reason, 0, sizeof x.reason);
+    x.nqcrows = x.nqcnz = x.nsos = x.nsosnz = x.ncones = x.nconenz = x.nind = 0;
+}
+
+} // namespace
+
 void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) {
     if (!x) {
         run(a, mem, in);
@@ -206,38 +228,50 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
                               : full.format == MPSINP_AUTO ? ctx::cutting::undecided
                                                            : ctx::cutting::fixed;
     full.size = static_cast<int32_t>(sizeof full);
-    full.namelen = 0;
-    std::memset(full.setnames, 0, sizeof full.setnames);
-    full.objrhs = 0.0;
-    full.sense = 1;
-    full.notes = 0;
-    full.line = 0;
-    full.warnline = 0;
-    full.nqcrows = full.nqcnz = full.nsos = full.nsosnz = full.ncones = full.nconenz = full.nind = 0;
 
+    // A pass that the automatic layout stops, having chosen the fixed
+    // layout before a record that the fixed columns can't hold, is made
+    // again from the start in free format: the outputs are then the free
+    // reading's alone.
     ctx c{};
-    c.in = in;
-    c.m.x = &full;
-    c.form = form;
-    c.undecided = ctx::autolook;
-    c.m.names = full.names && full.rownames && full.colnames;
-    c.m.peers = full.model == MPSINP_MODEL_PEERS;
-    if (full.task == MPSINP_SIZE) {
-        countingctx(c, a.fname, a.status, a.message, mem);
-        pass(c);
-        if (*c.status == 0) {
-            sizedfrom(c.n, full);
-            full.freeform |= c.form == ctx::cutting::free;
+    for (ctx::cutting as = form;; as = ctx::cutting::free) {
+        clearoutputs(full);
+        c = ctx{};
+        c.in = in;
+        c.m.x = &full;
+        c.m.peers = full.model == MPSINP_MODEL_PEERS;
+        c.form = as;
+        c.autoform = form == ctx::cutting::undecided;
+        c.checkfit = as != ctx::cutting::free;
+        c.undecided = ctx::autolook;
+        c.m.names = full.names && full.rownames && full.colnames;
+        if (full.task == MPSINP_SIZE) {
+            countingctx(c, a.fname, a.status, a.message, mem);
+            pass(c);
+            if (*c.status == 0) {
+                sizedfrom(c.n, full);
+                full.freeform |= c.form == ctx::cutting::free;
+            }
+        } else {
+            readingctx(c, a, mem);
+            if (c.m.peers)
+                startlater(full);
+            pass(c);
         }
+        if (!c.restart)
+            break;
+    }
+    if (full.task == MPSINP_SIZE) {
         full.notes = 0;
-    } else {
-        readingctx(c, a, mem);
-        if (c.m.peers)
-            startlater(full);
-        pass(c);
+        std::memset(full.noteline, 0, sizeof full.noteline);
+        std::memset(full.notecount, 0, sizeof full.notecount);
     }
     if (*c.status != 0 && full.line == 0)
         full.line = c.src.lines;
+    if (*c.status != 0)
+        givereason(c, full.line);
+    else
+        full.reason[0] = '\0';
     full.formatread = c.form == ctx::cutting::free ? MPSINP_FREE : MPSINP_FIXED;
     full.size = x->size;
     std::memcpy(x, &full, n);

@@ -173,6 +173,7 @@ freecut fill(record &rec, bool readable, name f2, name f3, const name *v1, name 
     rec.field5 = f5;
     rec.value1 = 0.0;
     rec.value2 = 0.0;
+    rec.given = v1 != nullptr;
     if (v1 && !readfield(v1->at, static_cast<std::size_t>(v1->len), rec.value1, readable))
         return freenumber;
     if (v2 && !readfield(v2->at, static_cast<std::size_t>(v2->len), rec.value2, readable))
@@ -187,7 +188,7 @@ freecut bounds(record &rec, const fields &fs, bool readable) {
     typecode(rec, f[0]);
     const name type = f[0];
     const bool novalue = istype(type, "FR") || istype(type, "MI") || istype(type, "PL");
-    const bool maybevalue = istype(type, "BV") || istype(type, "SC");
+    const bool maybevalue = istype(type, "BV") || istype(type, "SC") || istype(type, "SI");
     if (fs.n == 4) // TYPE SET COLUMN VALUE; a value after a type that takes none is passed over
         return fill(rec, readable, f[1], f[2], novalue ? nullptr : &f[3], none, nullptr);
     if (fs.n == 2) { // TYPE COLUMN
@@ -464,6 +465,73 @@ freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
     }
 }
 
+namespace {
+
+constexpr uint64_t colbits(layout::field f) {
+    uint64_t m = 0;
+    for (int col = f.start; col < f.end(); ++col)
+        m |= uint64_t{1} << col;
+    return m;
+}
+
+constexpr uint64_t gapbits = uint64_t{1} << 3 | uint64_t{3} << 12 | uint64_t{3} << 22 | uint64_t{7} << 36 |
+                             uint64_t{3} << 47; // columns 4, 13-14, 23-24, 37-39, 48-49
+constexpr uint64_t beforeend = (uint64_t{1} << layout::value2.end()) - 1; // columns 1-61
+
+#ifdef __SSE2__
+// needsfree by the bits of the 64 bytes at text, for a line without a "*"
+// among them (fitsfixed).
+bool needsfreebits(uint64_t nonblank, uint64_t tabs, const unsigned char *text, std::size_t len,
+                   freelayout layout) {
+    if ((nonblank & gapbits) || (tabs & beforeend))
+        return true;
+    // A field that runs on past column 61 (the 6th field's end).
+    if ((nonblank >> 60 & 1) && (nonblank >> 61 & 1))
+        return true;
+    for (layout::field f : {layout::name1, layout::name2, layout::name3})
+        if (!(nonblank >> f.start & 1) && (nonblank & colbits(f)))
+            return true;
+    if (layout == freelayout::columns || layout == freelayout::sets || layout == freelayout::quad) {
+        const bool name2 = nonblank & colbits(layout::name2), value1 = nonblank & colbits(layout::value1);
+        const bool marker = len >= 22 && std::memcmp(text + layout::name2.start, "'MARKER'", 8) == 0;
+        if (name2 && !value1 && !marker)
+            return true;
+        const uint64_t w = nonblank >> layout::name1.start & 0xff;
+        if (!name2 && !value1 && (w & (w + 1)) != 0)
+            return true;
+    }
+    return false;
+}
+#endif
+
+} // namespace
+
+bool fitsfixed(const unsigned char *text, std::size_t len, freelayout layout, bool readable64) {
+    if (len <= static_cast<std::size_t>(layout::code.end()))
+        return true;
+#ifdef __SSE2__
+    if (readable64) {
+        uint64_t blank = 0, star = 0, tab = 0;
+        const __m128i bl = _mm_set1_epi8(' '), st = _mm_set1_epi8('*'), tb = _mm_set1_epi8('\t');
+        for (int j = 0; j < 4; ++j) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
+            const auto bitsof = [&](__m128i m) {
+                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))) << (16 * j);
+            };
+            blank |= bitsof(_mm_cmpeq_epi8(v, bl));
+            star |= bitsof(_mm_cmpeq_epi8(v, st));
+            tab |= bitsof(_mm_cmpeq_epi8(v, tb));
+        }
+        const uint64_t inside = len >= 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
+        if ((star & inside) == 0)
+            return !needsfreebits(~blank & inside, tab & inside, text, len, layout);
+    }
+#else
+    (void)readable64;
+#endif
+    return !needsfree(text, len, layout);
+}
+
 bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
     // Only what the fixed layout reads of the line counts: up to a "*" that
     // starts a comment there (anywhere but in the 2nd to 8th column of a
@@ -486,6 +554,8 @@ bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
     for (int col : gaps)
         if (at(col) != ' ')
             return true;
+    if (at(60) != ' ' && at(61) != ' ')
+        return true; // a field that runs on past column 61
     const std::size_t upto = len < 61 ? len : 61;
     if (std::memchr(text, '\t', upto))
         return true;

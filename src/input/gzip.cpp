@@ -53,8 +53,18 @@ bool readin(source &s, gzstate &g) {
         s.failed = true;
     if (count <= 0)
         return false;
+    s.rawread += count;
     g.zs.avail_in = static_cast<uInt>(left + static_cast<std::size_t>(count));
     return true;
+}
+
+// Where and how the sound data stops: at the first compressed byte that
+// zlib has not taken.
+void unsound(source &s, const gzstate &g, decltype(source::gzfault) how) {
+    if (s.gzfault != source::gzsound)
+        return;
+    s.gzfault = how;
+    s.gzat = s.rawread - static_cast<int64_t>(g.zs.avail_in);
 }
 
 // At the end of a member: another one follows, the stream has ended, or
@@ -68,6 +78,7 @@ void nextmember(source &s, gzstate &g) {
         g.ended = true;
     } else if (!gzipmagic(g.zs.next_in, g.zs.avail_in) || inflateReset(&g.zs) != Z_OK) {
         g.bad = true;
+        unsound(s, g, source::gztrailing);
     }
 }
 
@@ -79,15 +90,19 @@ std::size_t inflateinto(source &s, gzstate &g, unsigned char *to, std::size_t n)
     while (g.zs.avail_out == n && !g.ended && !g.bad) {
         if (g.zs.avail_in == 0 && !readin(s, g)) {
             g.bad = true; // truncated, or a read error
+            if (!s.failed)
+                unsound(s, g, source::gzearly);
             break;
         }
         const int r = inflate(&g.zs, Z_NO_FLUSH);
-        if (r == Z_STREAM_END)
+        if (r == Z_STREAM_END) {
             nextmember(s, g);
-        else if (r == Z_MEM_ERROR)
+        } else if (r == Z_MEM_ERROR) {
             s.nomem = g.bad = true;
-        else if (r != Z_OK && !(r == Z_BUF_ERROR && g.zs.avail_in == 0))
+        } else if (r != Z_OK && !(r == Z_BUF_ERROR && g.zs.avail_in == 0)) {
             g.bad = true; // corrupt data, a bad check value, a bad header
+            unsound(s, g, source::gzcorrupt);
+        }
     }
     return n - g.zs.avail_out;
 }

@@ -115,6 +115,10 @@ void opened(source &s, readfn raw) {
     s.cap = s.pos = s.end = 0;
     s.eof = s.failed = s.nomem = s.done = false;
     s.lines = 0;
+    s.rawread = 0;
+    s.starfirst = false;
+    s.gzfault = source::gzsound;
+    s.gzat = 0;
     s.mem = nullptr;
     s.gz = nullptr;
     s.starts[0] = s.starts[1] = s.starts[2] = nullptr;
@@ -146,6 +150,8 @@ bool srcstart(source &s, unsigned char *buf, const alloc &m) {
         std::ptrdiff_t more = s.raw(s, buf + 1, source::firstread - 1);
         count = more < 0 ? -1 : count + more;
     }
+    if (count > 0)
+        s.rawread = count;
     if (count >= 2 && gzipbuilt() && gzipmagic(buf, static_cast<std::size_t>(count))) {
         // zlib reserves its window with the first bytes it gives, and
         // nothing after them.

@@ -54,6 +54,15 @@ struct source {
     const unsigned char *memnext; // the memory block's bytes not yet read
     std::size_t memleft;          // and their count
     unsigned char line[keep];     // image of a line that crosses the buffer end
+    // For the reason of a failed read: the raw bytes read so far, and for a
+    // gzip stream that is unsound, how (gzfault) and at which raw byte
+    // (gzat, counted from 0) the sound data stops.
+    int64_t rawread;
+    // A "*" starts a comment only in column 1, as the peers' readers take
+    // it; otherwise also where a field of the fixed layout starts.
+    bool starfirst;
+    enum : uint8_t { gzsound, gzearly, gzcorrupt, gztrailing } gzfault;
+    int64_t gzat;
 };
 
 // A block of bytes in memory, read in place of a file.

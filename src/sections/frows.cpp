@@ -74,6 +74,12 @@ bool frows(ctx &c, bool quad) {
     const int32_t nrows = *a.nrows;
     int32_t &ncols = *a.ncols;
 
+    // The peers' model: an integer column that no bound named is [0, 1].
+    if (peers(c))
+        for (int32_t j = 0; j < ncols; ++j)
+            if (isbinarydefault(a.upper[j]))
+                a.upper[j] = 1.0;
+
     const int64_t nnz0 = c.colstart[ncols + 1] - 1;
     int32_t k = 0;
     for (int32_t i = 1; i <= nrows; ++i)

@@ -29,6 +29,7 @@
 #include "target.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -170,14 +171,15 @@ template <class T> class exact {
 };
 
 // The ten tables and the read buffer, and for a gzip file zlib's stream,
-// state and window.
-constexpr int plainreserved = 11, maxreserved = 14;
+// state and window; then at most six blocks while the file is read (the
+// sealed wide tables' arenas, the quadratic part's scratch).
+constexpr int plainreserved = 11, maxreserved = 14 + 6;
 
 // The reservations: records each, fails the chosen one, and checks that
 // every block comes back once, in reverse order.
 struct tracker {
-    void *live[16];
-    std::size_t bytes[16];
+    void *live[maxreserved];
+    std::size_t bytes[maxreserved];
     int nlive = 0;
     int reserved = 0;
     int failat = 0;
@@ -510,6 +512,8 @@ struct extras {
           colnames(reading::elems(int64_t{k.maxcols} + 1), INT64_MIN),
           colkind(reading::elems(k.maxcols), int8_t{-99}) {
         std::memset(&x, 0x5a, sizeof x);
+        // The later sections' groups (the peers' model): none wanted, no room.
+        std::memset(&x.maxqcrows, 0, sizeof x - offsetof(mpsinp_extra, maxqcrows));
         x.size = static_cast<int32_t>(sizeof x);
         x.task = MPSINP_READ;
         x.names = names.data();
