@@ -335,6 +335,7 @@ MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, in
 #define MPSINP_NOTE_BADBOUND_TEXT "unknown bound type: not applied"
 #define MPSINP_NOTE_COMMENTFIELD_TEXT "comment mark where a field starts: the rest of the line not read"
 #define MPSINP_NOTE_DUPLICATE_TEXT "duplicate entry: the first one kept"
+#define MPSINP_NOTE_ASYMMETRIC_TEXT "QMATRIX entry and its mirror differ: both read as their mean"
 
 #ifdef __cplusplus
 }

@@ -136,8 +136,9 @@ def test_quadratic_lower_and_symmetric():
     ("qp_backwards.mps", -1, "Wrong column order in QUADOBJ"),
 ])
 def test_failures_raise(name, status, text):
+    # The routine's model: the peers' reads QUADOBJ's columns in any order.
     with pytest.raises(mpsinp.MpsError) as e:
-        mpsinp.read(os.path.join(TOOLDATA, name))
+        mpsinp.read(os.path.join(TOOLDATA, name), model="routine")
     assert e.value.status == status and e.value.message.startswith(text)
     assert text in str(e.value)
 
@@ -151,9 +152,15 @@ def test_capacity_given_by_caller():
 
 
 def test_warning_is_visible():
+    # The routine's model warns of the duplicate quadratic entry; the
+    # peers' sums it, as HiGHS does, without a warning.
     with pytest.warns(mpsinp.MpsWarning, match="Duplicate entry in Quadobj:X        Y"):
-        p = mpsinp.read(os.path.join(TOOLDATA, "qp_duplicate.mps"))
+        p = mpsinp.read(os.path.join(TOOLDATA, "qp_duplicate.mps"), model="routine")
     assert p.status == 0 and p.nqnz == 4
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        q = mpsinp.read(os.path.join(TOOLDATA, "qp_duplicate.mps"))
+    assert q.status == 0 and q.nqnz == 4 and q.quadratic()[1, 0] == 0.5 + 0.7  # with the F row's
 
 
 def test_no_warning_on_clean_file():

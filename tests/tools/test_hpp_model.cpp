@@ -686,8 +686,13 @@ class failureline : public testing::TestWithParam<linecase> {};
 TEST_P(failureline, isTheRecords) {
     const linecase &k = GetParam();
     const std::string path = writefile(std::string("line_") + k.name, k.text);
+    // The routine's model: the peers' reads a file without RHS and
+    // QUADOBJ's columns in any order (docs/sections.md).
+    constexpr auto routine = mpsio::model::routine;
+    constexpr double inf = std::numeric_limits<double>::infinity();
     for (bool sized : {true, false}) {
-        mpsio::problem p = sized ? mpsio::read(path) : mpsio::read(path, mpsio::capacities{10, 10, 40});
+        mpsio::problem p =
+            sized ? mpsio::read(path, inf, routine) : mpsio::read(path, mpsio::capacities{10, 10, 40}, inf, routine);
         EXPECT_EQ(p.status, -1) << (sized ? "sized" : "given");
         EXPECT_EQ(p.line, k.line) << (sized ? "sized: " : "given: ") << p.message;
     }
@@ -707,7 +712,8 @@ TEST(failureline, noneForAMissingFile) {
 
 // A quadratic warning's line: the entry skipped.
 TEST(warningline, isTheSkippedEntrys) {
-    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps");
+    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps",
+                                   std::numeric_limits<double>::infinity(), mpsio::model::routine);
     ASSERT_TRUE(p.warning());
     EXPECT_EQ(p.warnline, 22);
     EXPECT_EQ(p.line, 0);
