@@ -880,6 +880,7 @@ def _later(p, x, a, namebuf):
             return None
         return namebuf[int(at[2 * k]):int(at[2 * k + 1])].tobytes().decode("latin-1")
 
+    p.nqcnz = int(x.nqcnz)
     if x.nqcrows <= x.maxqcrows and x.nqcnz <= x.maxqcnz:
         start = a["qcstart"]
         p.quadratic_constraints = [
@@ -914,6 +915,7 @@ def _unread(p, line=0):
     p.note_bits, p.notes, p.note_lines, p.note_counts = 0, [], [], []
     p.line, p.warnline = line, 0
     p.quadratic_constraints, p.sos, p.cones, p.indicators = [], [], [], []
+    p.nqcnz = 0
 
 
 def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, namecap, code, mcode, strict, shown):
@@ -1199,8 +1201,7 @@ def summary(path, p):
         if p.note_bits & NOTE_OBJRHS:
             add("objective", b"constant -RHS = " + _shortest(p.objective_constant))
         if p.quadratic_constraints:
-            add("qc", b"%d quadratic rows, %d entries"
-                % (len(p.quadratic_constraints), sum(q.Q.nnz for q in p.quadratic_constraints)))
+            add("qc", b"%d quadratic rows, %d entries" % (len(p.quadratic_constraints), p.nqcnz))
         if p.sos:
             add("sos", b"%d sets (S1 %d, S2 %d), %d members"
                 % (len(p.sos), sum(s.type == 1 for s in p.sos), sum(s.type == 2 for s in p.sos),

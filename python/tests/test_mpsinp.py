@@ -534,7 +534,7 @@ def test_linprog_refuses_quadratic():
 
 @pytest.mark.parametrize("path", [EXAMPLE, QP, AFIRO, os.path.join(ROOT, "tests", "data", "adlittle.mps")] +
                          [os.path.join(TOOLDATA, n) for n in ("qp_duplicate.mps", "qp_backwards.mps",
-                                                               "no_objective.mps", "missing.mps")] +
+                                                               "no_objective.mps", "missing.mps", "later.mps")] +
                          [os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", n)
                           for n in ("mip_max.mps", "mip_cover.mps")])
 def test_summary_as_mpsread(path):
@@ -546,7 +546,8 @@ def test_summary_as_mpsread(path):
                                   os.path.join(TOOLDATA, "mip.mps"), os.path.join(TOOLDATA, "max_sense.mps"),
                                   os.path.join(TOOLDATA, "qp_backwards.mps"),
                                   os.path.join(TOOLDATA, "wrong", "bad_number.mps"),
-                                  os.path.join(TOOLDATA, "wrong", "unknown_row.mps")], ids=os.path.basename)
+                                  os.path.join(TOOLDATA, "wrong", "unknown_row.mps"),
+                                  os.path.join(TOOLDATA, "later.mps")], ids=os.path.basename)
 def test_summary_as_mpsread_models(path, options):
     # The models, strict and lenient: the same summary, standard error and
     # exit code.

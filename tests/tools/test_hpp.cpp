@@ -53,9 +53,9 @@ void expectsame(const mpsio::problem &a, const mpsio::problem &b) {
 struct sizecase {
     const char *name;
     std::string text;
-    int32_t status;      // of read(), and of the routine with ample capacities
-    capacities cap;      // with status 0: what the sizing routine gives
-    const char *refusal; // otherwise: the sizing routine's message
+    int32_t status;           // of read(), and of the routine with ample capacities
+    capacities cap;           // with status 0: what the sizing routine gives
+    const char *refusal;      // otherwise: the sizing routine's message
     bool routineonly = false; // the refusal is the routine's model's; the peers' model reads the file
 };
 

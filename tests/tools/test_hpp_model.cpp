@@ -691,8 +691,8 @@ TEST_P(failureline, isTheRecords) {
     constexpr auto routine = mpsio::model::routine;
     constexpr double inf = std::numeric_limits<double>::infinity();
     for (bool sized : {true, false}) {
-        mpsio::problem p =
-            sized ? mpsio::read(path, inf, routine) : mpsio::read(path, mpsio::capacities{10, 10, 40}, inf, routine);
+        mpsio::problem p = sized ? mpsio::read(path, inf, routine)
+                                 : mpsio::read(path, mpsio::capacities{10, 10, 40}, inf, routine);
         EXPECT_EQ(p.status, -1) << (sized ? "sized" : "given");
         EXPECT_EQ(p.line, k.line) << (sized ? "sized: " : "given: ") << p.message;
     }
