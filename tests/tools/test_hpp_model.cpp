@@ -720,3 +720,46 @@ TEST(warningline, isTheSkippedEntrys) {
 }
 
 } // namespace
+
+namespace {
+
+// The peers' model's later sections through the C++ layer: the sized read
+// gives their arrays; capacities given without room for them give the
+// counts alone; the routine's model none.
+TEST(later, sectionsOfAFile) {
+    const std::string path = MPSINP_SOURCE "/tests/tools/data/later.mps";
+    mpsio::problem p = mpsio::read(path);
+    ASSERT_TRUE(p.ok()) << p.message << " " << p.reason;
+    EXPECT_EQ(p.nqcrows, 2);
+    EXPECT_EQ(p.qcrow, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(p.qcstart, (std::vector<int32_t>{0, 3, 6}));
+    EXPECT_EQ(p.sostype, (std::vector<int8_t>{1, 2}));
+    EXPECT_EQ(p.sospriority, (std::vector<int32_t>{5, 0}));
+    EXPECT_EQ(p.sosmember, (std::vector<int32_t>{1, 2, 2, 1}));
+    EXPECT_EQ(p.sosweight, (std::vector<double>{1.5, 2, 0, 3}));
+    EXPECT_EQ(p.sosname(1), "SET2");
+    EXPECT_EQ(p.conetype, (std::vector<int8_t>{MPSINP_CONE_QUAD}));
+    EXPECT_EQ(p.conemember, (std::vector<int32_t>{3, 1, 2}));
+    EXPECT_EQ(p.conename(0), "K1");
+    EXPECT_EQ(p.indrow, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(p.indvalue, (std::vector<int8_t>{1, 0}));
+    // QMATRIX: the lower triangle, the pair given twice read once.
+    EXPECT_EQ(p.nqnz, 3);
+    const std::string what = p.nonlinear();
+    for (const char *part : {"3 quadratic objective", "2 quadratic constraints", "2 SOS sets", "1 cones",
+                             "2 indicator constraints"})
+        EXPECT_NE(what.find(part), std::string::npos) << what;
+
+    mpsio::problem given = mpsio::read(path, mpsio::capacities{3, 3, 20});
+    ASSERT_TRUE(given.ok()) << given.message;
+    EXPECT_EQ(given.nsos, 2);
+    EXPECT_EQ(given.nsosnz, 4);
+    EXPECT_TRUE(given.sostype.empty() && given.qcrow.empty() && given.indrow.empty());
+
+    mpsio::problem routine = mpsio::read(path, std::numeric_limits<double>::infinity(), mpsio::model::routine,
+                                         mpsio::format::fixed, mpsio::strictness::lenient);
+    EXPECT_EQ(routine.nsos + routine.nqcrows + routine.ncones + routine.nind, 0);
+    EXPECT_TRUE(mpsio::read(MPSINP_SOURCE "/examples/example.mps").nonlinear().empty());
+}
+
+} // namespace
