@@ -30,12 +30,12 @@ bool qrowrecords(ctx &c, bool whole, bool keep) {
             continue;
         const record &r = c.rec;
         // field 2: the column
-        const int32_t j1 = lookup(c.cols, r.field2, r.readable);
+        const int32_t j1 = lookup(c.cols, r.field2);
         // fields 3-4, then 5-6: row column and value
         const name rowcol[2] = {r.field3, r.field5};
         const double value[2] = {r.value1, r.value2};
         for (int k = 0; k < 2 && !blankname(rowcol[k]); ++k) {
-            const int32_t j2 = lookup(c.cols, rowcol[k], r.readable);
+            const int32_t j2 = lookup(c.cols, rowcol[k]);
             if (j1 == 0 || j2 == 0) {
                 note(c, MPSINP_NOTE_UNKNOWNNAME);
                 continue;
