@@ -44,10 +44,11 @@
  *   maxcols    out  column capacity        > status is 0
  *   maxnz      out  entry capacity        /
  *   freeform   out  1 when the file looks like free-format MPS (its NAME
- *                   record ends in FREE, or one of its first records can't
- *                   be fixed columns: text in a column that fixed format
- *                   leaves blank, a field off its column), which mpsinp()
- *                   does not read (mpsinpx() does); otherwise 0
+ *                   record ends in FREE, or one of its records can't be
+ *                   fixed columns: text in a column that fixed format
+ *                   leaves blank, a field off its column or past column
+ *                   61), which mpsinp() does not read (mpsinpx() does);
+ *                   otherwise 0
  *   status     out  0, or as mpsinp() for a file it can't open (-1), a file
  *                   that is no MPS file (-1), or storage (-2)
  *   message    out  text, 99 characters: blank after success, otherwise
@@ -246,8 +247,9 @@ typedef struct mpsinp_extra {
 
 #define MPSINP_FIXED 0 /* fixed columns, as mpsinp() reads them */
 #define MPSINP_FREE 1  /* free format: fields apart by blanks or tabs, names of any length */
-#define MPSINP_AUTO 2  /* free when the NAME record ends in FREE, or when one of the first
-                          records can't be fixed columns; otherwise fixed */
+#define MPSINP_AUTO 2  /* free when the NAME record ends in FREE, or when one of the
+                          records can't be fixed columns (a late one: the file is read
+                          again from its start in free format); otherwise fixed */
 
 #define MPSINP_MODEL_ROUTINE 0 /* the routine's model: mpsinp()'s arrays exactly */
 #define MPSINP_MODEL_PEERS 1   /* the model the peers' MPS readers make of the file */

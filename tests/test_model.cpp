@@ -5,11 +5,18 @@
 // mixed-integer files against models made by hand.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support.h"
 
@@ -248,6 +255,75 @@ TEST(Model, LateLongNumberReadFreeByTheAutomaticLayout) {
     EXPECT_EQ(ms.x.maxcols, 251);
 }
 
+// The same file from a source that can't be read twice (a FIFO, plain and
+// gzip-compressed) and gzip-compressed in a regular file: read again in free
+// format from a temporary copy, with the free reading's outputs.
+TEST(Model, LateLongNumberFromAOnceOnlySource) {
+    std::string f = join({"NAME          LATE", "ROWS", rec(" N", "COST"), rec(" L", "LIM1"), "COLUMNS"});
+    for (int k = 1; k <= 3000; ++k) // more than one buffer
+        f += rec("", "X" + std::to_string(k), "LIM1", std::to_string(k) + ".25") + "\n";
+    f += "    Y         LIM1      65.1139494114701\n";
+    f += join({"RHS", rec("", "RHS", "LIM1", "4"), "ENDATA"});
+    tempfile plain(f);
+    call fr(4, 3100, 3200);
+    more mfr(fr);
+    mfr.x.format = MPSINP_FREE;
+    fr.runmore(plain.path(), &mfr);
+    ASSERT_EQ(fr.status, 0);
+    std::vector<std::string> bodies = {f};
+    if (mpstest::zlibbuilt())
+        bodies.push_back(mpstest::gzipped(f));
+    for (const std::string &body : bodies) {
+        const bool gz = body.size() != f.size();
+        {
+            tempfile t(body, gz ? "t.mps.gz" : "t.mps");
+            call au(4, 3100, 3200);
+            more mau(au);
+            mau.x.format = MPSINP_AUTO;
+            au.runmore(t.path(), &mau);
+            ASSERT_EQ(au.status, 0) << gz;
+            EXPECT_EQ(mau.x.formatread, MPSINP_FREE) << gz;
+            EXPECT_EQ(au.values, fr.values) << gz;
+        }
+        tempfile dir("", "unused");
+        const std::string fifo = dir.path() + ".fifo";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        // A reader held open here lets the writer open at once; the routine
+        // reads once the writer is there, so that it does not meet a FIFO
+        // without one (the end of its data).
+        const int held = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(held, 0);
+        std::atomic<bool> opened{false};
+        std::thread writer([&] {
+            const int w = open(fifo.c_str(), O_WRONLY);
+            opened = true;
+            if (w < 0)
+                return;
+            for (std::size_t k = 0; k < body.size();) {
+                const ssize_t n = write(w, body.data() + k, body.size() - k);
+                if (n <= 0)
+                    break;
+                k += static_cast<std::size_t>(n);
+            }
+            close(w);
+        });
+        while (!opened)
+            std::this_thread::yield();
+        call au(4, 3100, 3200);
+        more mau(au);
+        mau.x.format = MPSINP_AUTO;
+        au.runmore(fifo, &mau);
+        writer.join();
+        close(held);
+        std::remove(fifo.c_str());
+        ASSERT_EQ(au.status, 0) << gz << ": " << au.msg() << " / " << mau.x.reason;
+        EXPECT_EQ(mau.x.formatread, MPSINP_FREE) << gz;
+        EXPECT_EQ(au.values, fr.values) << gz;
+        EXPECT_EQ(au.rowind, fr.rowind) << gz;
+        EXPECT_EQ(mau.x.notes, mfr.x.notes) << gz; // read again from the start, not switched where it stood
+    }
+}
+
 // A model made by hand: the arrays of one read, in the order of mpsinp.h.
 struct model {
     int32_t nrows, ncols;
@@ -415,6 +491,60 @@ TEST(Model, PeersModelOfSemiColumnsAndStarNames) {
     EXPECT_EQ(routine.m.x.notes & MPSINP_NOTES_WRONG, MPSINP_NOTE_COMMENTFIELD);
     EXPECT_EQ(routine.m.x.noteline[bitof(MPSINP_NOTE_COMMENTFIELD)], 3);
     EXPECT_EQ(routine.m.x.notes & MPSINP_NOTE_BOUNDTYPE, MPSINP_NOTE_BOUNDTYPE);
+}
+
+// The peers' model of each Netlib file and of the bundled ones: no fault
+// noted (the files are sound), the capacities of the sizing task exact for
+// it, and where no convention of the two models differs, the routine's
+// arrays exactly.
+void peersofsoundfile(const std::string &path) {
+    call sz(0, 0, 0);
+    more ms(sz);
+    ms.x.task = MPSINP_SIZE;
+    ms.x.model = MPSINP_MODEL_PEERS;
+    sz.runmore(path, &ms);
+    ASSERT_EQ(sz.status, 0) << path;
+    call a(ms.x.maxrows, ms.x.maxcols, ms.x.maxnz), b(ms.x.maxrows, ms.x.maxcols, ms.x.maxnz);
+    more ma(a), mb(b);
+    mb.x.model = MPSINP_MODEL_PEERS;
+    a.runmore(path, &ma);
+    b.runmore(path, &mb);
+    ASSERT_EQ(b.status, 0) << path << ": " << b.msg() << " / " << mb.x.reason;
+    EXPECT_EQ(mb.x.notes & MPSINP_NOTES_WRONG, 0) << path;
+    EXPECT_TRUE(b.guardsintact() && mb.guardsintact()) << path;
+    const int32_t differ = MPSINP_NOTE_MIBOUND | MPSINP_NOTE_NEGRANGE | MPSINP_NOTE_ERANGE |
+                           MPSINP_NOTE_EXTRAN | MPSINP_NOTE_BOUNDTYPE;
+    bool markers = false;
+    for (int32_t j = 0; a.status == 0 && j < a.ncols; ++j)
+        markers |=
+            (ma.colkind[static_cast<std::size_t>(j)] & (MPSINP_KIND_MARKER | MPSINP_KIND_INTEGER)) != 0;
+    if (a.status != 0 || (ma.x.notes & differ) || markers)
+        return;
+    EXPECT_EQ(a.ncols, b.ncols) << path;
+    EXPECT_EQ(a.values, b.values) << path;
+    EXPECT_EQ(a.rowind, b.rowind) << path;
+    EXPECT_EQ(a.lower, b.lower) << path;
+    EXPECT_EQ(a.upper, b.upper) << path;
+    EXPECT_EQ(a.rhs, b.rhs) << path;
+    EXPECT_EQ(a.cost, b.cost) << path;
+}
+
+class ModelNetlib : public testing::TestWithParam<mpstest::netlibfile> {};
+
+TEST_P(ModelNetlib, PeersModelOfASoundFile) {
+    const std::string path = mpstest::netlibpath(GetParam().name);
+    if (path.empty())
+        GTEST_SKIP() << mpstest::netlibmissing(GetParam().name);
+    peersofsoundfile(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, ModelNetlib, testing::ValuesIn(mpstest::netlibfiles()),
+                         [](const auto &info) { return mpstest::netlibtestname(info.param); });
+
+TEST(Model, PeersModelOfTheBundledFiles) {
+    for (const char *dir : {MPSINP_TESTDATA, MPSINP_EXAMPLES})
+        for (const std::string &path : mpstest::mpsfilesin(dir))
+            peersofsoundfile(path);
 }
 
 } // namespace

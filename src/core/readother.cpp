@@ -45,6 +45,16 @@ bool misfit(ctx &c) {
         note(c, MPSINP_NOTE_OFFFIELD);
         return true;
     }
+    if (!c.canrestart) { // free format from this record on
+        note(c, MPSINP_NOTE_OFFFIELD);
+        c.form = ctx::cutting::free;
+        if (c.rec.text == c.src.line && c.rec.textlen >= source::keep)
+            return cutfailed(c, freetoolong); // only the line's first bytes are kept
+        const freecut cut = cutfree(c.rec.text, c.rec.textlen, c.rec, c.lay);
+        if (cut == freeend)
+            return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead));
+        return cutfailed(c, cut);
+    }
     c.restart = true;
     *c.status = -1;
     return false;

@@ -36,7 +36,7 @@ bool countfixed(ctx &c);
 // it was and returns false.
 inline bool readrec(ctx &c) {
     if (c.form != ctx::cutting::fixed || c.checkfit) [[unlikely]]
-        return readother(c);
+        return c.form == ctx::cutting::fixed ? readfixed(c) : readother(c);
     if (nextrecord(c.src, c.rec, c.ahead))
         return true;
     nomorelines(c, msgs::wrongfile);

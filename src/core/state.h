@@ -69,10 +69,9 @@ struct ending {
 // the entries that records may hold, and what tells a free-format file.
 struct tally {
     int64_t rows = 0, cols = 0, fcols = 0, nz = 0, qnz = 0;
-    // A data record among the first ones (all of ROWS, then autolook more)
-    // that the fixed layout can't hold as free format reads it (needsfree).
+    // A data record that the fixed layout can't hold as free format reads
+    // it (needsfree), anywhere in the file.
     bool freelike = false;
-    int32_t looksleft = 0; // data records after ROWS still to look at
     int64_t namebytes = 0; // bytes of the names, for the second reading routine
     bool namefree = false; // the NAME record ends in FREE
     // The later sections of the peers' model (extra.h): quadratic rows and
@@ -144,10 +143,18 @@ struct ctx {
     bool checkfit;
     bool autoform; // the layout was asked for as MPSINP_AUTO
     bool restart;  // the pass stopped to be made again in free format
+    // Whether the file can be read again from its start: a regular file,
+    // memory, or a once-only source (a pipe) whose raw bytes are copied to
+    // a temporary file as they are read (spill). Where it can't, a record
+    // that does not fit switches to free format where it stands.
+    bool canrestart;
+    std::intptr_t spillin = -1;  // the copy to read in place of the file, -1 for none
+    std::intptr_t spillout = -1; // the copy of a pass that stopped for a restart
+    bool spilling;               // the raw bytes are being copied
 
-    // The data records after ROWS that the automatic layout looks at before
-    // it takes the fixed layout for the rest of the file (readother.cpp),
-    // and that the sizing pass looks at for its free-format flag.
+    // The data records after ROWS that the automatic layout looks at one by
+    // one before it takes the fixed layout for the rest of the file, each
+    // later record then checked as it is read (readother.cpp).
     static constexpr int32_t autolook = 200;
 
     args a;           // the caller's arguments

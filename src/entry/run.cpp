@@ -9,6 +9,7 @@
 #include "core/extras.h"
 #include "core/message.h"
 #include "core/messages.h"
+#include "input/fileio.h"
 #include "machine.h"
 #include "reasons.h"
 #include "run.h"
@@ -56,6 +57,13 @@ bool openfile(ctx &c) {
         srcmemory(c.src, c.in->p, c.in->n);
         return true;
     }
+    if (c.spillin != -1) { // the copy of a once-only source, read again
+        const std::intptr_t fd = c.spillin;
+        c.spillin = -1;
+        if (srcfile(c.src, fd))
+            return true;
+        fileclose(fd);
+    }
     if (pathof(fname, path) && srcopen(c.src, path))
         return true;
     *c.status = -1;
@@ -81,7 +89,6 @@ void clearstate(ctx &c) {
     fixednames(c.rec);
     *c.status = 0;
     c.n = {};
-    c.n.looksleft = ctx::autolook;
     if (c.counting)
         return;
 
@@ -128,6 +135,9 @@ void pass(ctx &c) {
     if ((!c.counting && !capacitiesok(c)) || !openfile(c))
         return;
     c.src.starfirst = c.m.peers;
+    // The automatic layout may have to read the file again from its start.
+    if (c.autoform && c.form != ctx::cutting::free)
+        c.canrestart = srcagain(c.src) || (c.spilling = srcspill(c.src));
     line().text(msgs::memory).write(c);
     if (!c.counting && !reservetables(c)) {
         *c.status = -2;
@@ -152,7 +162,10 @@ void pass(ctx &c) {
         *c.status = -2;
     }
 
-    // Closing steps.
+    // Closing steps; a once-only source's copy read to its end for the
+    // pass that is made again.
+    if (c.restart && buf)
+        c.spillout = srcspilled(c.src, static_cast<unsigned char *>(buf));
     releaselater(c);
     srcclose(c.src);
     if (buf)
@@ -234,9 +247,12 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     // again from the start in free format: the outputs are then the free
     // reading's alone.
     ctx c{};
+    std::intptr_t spill = -1;
     for (ctx::cutting as = form;; as = ctx::cutting::free) {
         clearoutputs(full);
         c = ctx{};
+        c.spillin = spill;
+        c.spillout = -1;
         c.in = in;
         c.m.x = &full;
         c.m.peers = full.model == MPSINP_MODEL_PEERS;
@@ -260,6 +276,13 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
         }
         if (!c.restart)
             break;
+        spill = c.spillout;
+        if (spill == -1 && c.spilling) { // the copy could not be made whole
+            std::memset(c.msg, ' ', msglen);
+            place(c, msgs::wrongfile);
+            reason(c, 0, "the file must be read again in free format, and its temporary copy failed");
+            break;
+        }
     }
     if (full.task == MPSINP_SIZE) {
         full.notes = 0;

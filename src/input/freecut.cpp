@@ -483,14 +483,15 @@ constexpr uint64_t beforeend = (uint64_t{1} << layout::value2.end()) - 1; // col
 // among them (fitsfixed).
 bool needsfreebits(uint64_t nonblank, uint64_t tabs, const unsigned char *text, std::size_t len,
                    freelayout layout) {
-    if ((nonblank & gapbits) || (tabs & beforeend))
+    // A gap column, a tab, a field that runs on past column 61 (the 6th
+    // field's end), a name field whose first column is blank and a later
+    // one not.
+    constexpr uint64_t n1 = colbits(layout::name1), n2 = colbits(layout::name2), n3 = colbits(layout::name3);
+    const uint64_t off = (~nonblank >> layout::name1.start & 1 ? nonblank & n1 : 0) |
+                         (~nonblank >> layout::name2.start & 1 ? nonblank & n2 : 0) |
+                         (~nonblank >> layout::name3.start & 1 ? nonblank & n3 : 0);
+    if ((nonblank & gapbits) | (tabs & beforeend) | (nonblank >> 60 & nonblank >> 61 & 1) | off)
         return true;
-    // A field that runs on past column 61 (the 6th field's end).
-    if ((nonblank >> 60 & 1) && (nonblank >> 61 & 1))
-        return true;
-    for (layout::field f : {layout::name1, layout::name2, layout::name3})
-        if (!(nonblank >> f.start & 1) && (nonblank & colbits(f)))
-            return true;
     if (layout == freelayout::columns || layout == freelayout::sets || layout == freelayout::quad) {
         const bool name2 = nonblank & colbits(layout::name2), value1 = nonblank & colbits(layout::value1);
         const bool marker = len >= 22 && std::memcmp(text + layout::name2.start, "'MARKER'", 8) == 0;
@@ -510,21 +511,22 @@ bool fitsfixed(const unsigned char *text, std::size_t len, freelayout layout, bo
     if (len <= static_cast<std::size_t>(layout::code.end()))
         return true;
 #ifdef __SSE2__
-    if (readable64) {
-        uint64_t blank = 0, star = 0, tab = 0;
+    if (readable64 && len <= 64) {
+        // The blanks a bit each; a "*" or a tab among the 64 bytes (past the
+        // line's end too: rare either way) sends the line the long way.
+        uint64_t blank = 0;
         const __m128i bl = _mm_set1_epi8(' '), st = _mm_set1_epi8('*'), tb = _mm_set1_epi8('\t');
+        __m128i odd = _mm_setzero_si128();
         for (int j = 0; j < 4; ++j) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
-            const auto bitsof = [&](__m128i m) {
-                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))) << (16 * j);
-            };
-            blank |= bitsof(_mm_cmpeq_epi8(v, bl));
-            star |= bitsof(_mm_cmpeq_epi8(v, st));
-            tab |= bitsof(_mm_cmpeq_epi8(v, tb));
+            blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bl))))
+                     << (16 * j);
+            odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v, st), _mm_cmpeq_epi8(v, tb)));
         }
-        const uint64_t inside = len >= 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
-        if ((star & inside) == 0)
-            return !needsfreebits(~blank & inside, tab & inside, text, len, layout);
+        if (_mm_movemask_epi8(odd) == 0) {
+            const uint64_t inside = len == 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
+            return !needsfreebits(~blank & inside, 0, text, len, layout);
+        }
     }
 #else
     (void)readable64;

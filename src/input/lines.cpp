@@ -94,7 +94,12 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
 }
 
 // The raw bytes of the two media.
-std::ptrdiff_t filebytes(source &s, unsigned char *buf, std::size_t n) { return fileread(s.fd, buf, n); }
+std::ptrdiff_t filebytes(source &s, unsigned char *buf, std::size_t n) {
+    const std::ptrdiff_t got = fileread(s.fd, buf, n);
+    if (got > 0 && s.spill != -1 && !s.spillbad)
+        s.spillbad = !filewrite(s.spill, buf, static_cast<std::size_t>(got));
+    return got;
+}
 
 std::ptrdiff_t memorybytes(source &s, unsigned char *buf, std::size_t n) {
     const std::size_t count = n < s.memleft ? n : s.memleft;
@@ -117,6 +122,8 @@ void opened(source &s, readfn raw) {
     s.lines = 0;
     s.rawread = 0;
     s.starfirst = false;
+    s.spill = -1;
+    s.spillbad = false;
     s.gzfault = source::gzsound;
     s.gzat = 0;
     s.mem = nullptr;
@@ -130,6 +137,34 @@ bool srcopen(source &s, const char *path) {
     opened(s, filebytes);
     s.fd = fileopen(path);
     return s.fd != -1;
+}
+
+bool srcfile(source &s, std::intptr_t fd) {
+    opened(s, filebytes);
+    s.fd = fd;
+    return filerewind(fd);
+}
+
+bool srcagain(const source &s) { return s.fd == -1 || fileregular(s.fd); }
+
+bool srcspill(source &s) {
+    s.spill = filetemp();
+    return s.spill != -1;
+}
+
+std::intptr_t srcspilled(source &s, unsigned char *buf) {
+    const std::intptr_t spill = s.spill;
+    s.spill = -1;
+    if (spill == -1)
+        return -1;
+    std::ptrdiff_t got = 0;
+    while (!s.spillbad && (got = fileread(s.fd, buf, source::bufsize)) > 0)
+        s.spillbad = !filewrite(spill, buf, static_cast<std::size_t>(got));
+    if (s.spillbad || got < 0 || !filerewind(spill)) {
+        fileclose(spill);
+        return -1;
+    }
+    return spill;
 }
 
 void srcmemory(source &s, const unsigned char *p, std::size_t n) {
@@ -174,6 +209,9 @@ bool srcsound(source &s) {
 void srcclose(source &s) {
     if (s.gz)
         gzend(s);
+    if (s.spill != -1)
+        fileclose(s.spill);
+    s.spill = -1;
     if (s.fd != -1)
         fileclose(s.fd);
     s.fd = -1;

@@ -162,7 +162,8 @@ bool bounds(ctx &c) {
         // field 3: column name
         int32_t j = lookup(c.cols, r.field3);
         if (j == 0) {
-            unknownname(c, r.field3, false);
+            if (!blankname(r.field3))
+                unknownname(c, r.field3, false);
             continue;
         }
         const btype t = c.m.x ? boundtype(r) : bnone;

@@ -197,12 +197,26 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readab
 // The section's records; at its end the last column's start. Entries
 // before the first column are dropped. The second reading routine (more)
 // also keeps the names and kinds of the columns.
-template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcursor &f) {
-    namebuf curcol;
-    curcol.clear();
-    for (found next; (next = nextdata(c)) != sectionend;) {
-        if (next == readfailed)
-            return false;
+//
+// A section whose layout the automatic choice decides in it goes on by the
+// fixed layout's look-ups once that is chosen (mfixed): its records are then
+// cut by the fixed columns, as all before them were.
+enum mdone { mfailed, mended, mfixed };
+
+// held: the record in c.rec, read already, comes first.
+template <bool sealed, bool more, bool anyname = false>
+mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
+    for (;; held = false) {
+        if (!held) {
+            const found next = nextdata(c);
+            if (next == sectionend)
+                break;
+            if (next == readfailed)
+                return mfailed;
+        }
+        if constexpr (anyname)
+            if (c.form == ctx::cutting::fixed)
+                return mfixed; // the record is held for the fixed layout's loop
         const record &r = c.rec;
         // A marker line has no row name in field 3, or 'MARKER' there.
         markerword m = nomarker;
@@ -218,7 +232,7 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
         const bool started = !samename(r.field2, curcol.view());
         if (started) {
             if (!startcolumn(c, f, r.field2))
-                return false;
+                return mfailed;
             curcol.set(r.field2);
             if constexpr (more) {
                 keepname(c, c.m.x->colnames, *c.a.ncols, r.field2);
@@ -241,11 +255,11 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
                                         matrixentry<sealed, more>(f, r.field5, r.value2, 1);
         if (!room) {
             fail(c, msgs::manynz);
-            return false;
+            return mfailed;
         }
     }
     c.colstart[*c.a.ncols + 1] = static_cast<int32_t>(f.next);
-    return true;
+    return mended;
 }
 
 } // namespace
@@ -260,11 +274,19 @@ bool columns(ctx &c) {
     mcursor f = cursorfor(c);
     // A file not read by the fixed layout from the start (free format, or
     // not yet decided) has its names looked up as they stand.
-    const bool done = c.form != ctx::cutting::fixed
-                          ? (c.rows.sealed ? matrix<true, true, true>(c, f) : matrix<false, true, true>(c, f))
-                      : extended(c)
-                          ? (c.rows.sealed ? matrix<true, true>(c, f) : matrix<false, true>(c, f))
-                          : (c.rows.sealed ? matrix<true, false>(c, f) : matrix<false, false>(c, f));
+    namebuf curcol;
+    curcol.clear();
+    mdone got =
+        c.form != ctx::cutting::fixed ? (c.rows.sealed ? matrix<true, true, true>(c, f, curcol)
+                                                       : matrix<false, true, true>(c, f, curcol))
+        : extended(c)
+            ? (c.rows.sealed ? matrix<true, true>(c, f, curcol) : matrix<false, true>(c, f, curcol))
+            : (c.rows.sealed ? matrix<true, false>(c, f, curcol) : matrix<false, false>(c, f, curcol));
+    // The automatic layout took the fixed one within the section.
+    if (got == mfixed)
+        got =
+            c.rows.sealed ? matrix<true, true>(c, f, curcol, true) : matrix<false, true>(c, f, curcol, true);
+    const bool done = got == mended;
     if (c.m.names && done)
         c.m.x->colnames[*c.a.ncols] = c.m.x->namelen; // the end of the last column's name
     c.nextpos = f.next;

@@ -58,7 +58,8 @@ bool fcolumn(ctx &c, int32_t i, int32_t n, int32_t p, bool quad) {
     const int32_t q = qstart[n - 1];
     qstart[n] = q + 1;
     c.rowtype[i] = req;
-    c.range[i] = 0.0; // an equality row, the peers' row bounds too (it had a free row's range)
+    if (c.m.peers)
+        c.range[i] = 0.0; // an equality row: no range (peersrowbounds)
     if (q > c.maxnz)
         return false;
     if (!quad) {
