@@ -218,7 +218,7 @@ def _note_text(k, model="peers"):
     return texts[k] if k < len(texts) else "note bit %d" % k
 
 
-def note_texts(notes, model="routine"):
+def note_texts(notes, model="peers"):
     """The texts of the note bits in notes, in bit order, as the model
     ("routine" or "peers") reads them."""
     return [_note_text(k, model) for k in range(32) if notes >> k & 1]
@@ -248,8 +248,8 @@ class MpsError(Exception):
         self.path = path
         self.reason = _bare(reason, line) if reason else message
         self.note = note
-        text = ("" if path is None else os.fsdecode(path)) + (":%d" % line if line else "")
-        text = (text + ": " if text else "") + self.reason
+        where = "" if path is None else os.fsdecode(path) + (":%d" % line if line else "")
+        text = (where + ": " if where else "") + self.reason
         if status != 0:
             text += " (mpsinp status %d%s)" % (status, "" if self.reason == message else ": " + message)
         super().__init__(text)
@@ -1074,7 +1074,7 @@ def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freefor
     p.sense, p.objective_rhs = int(x.sense), float(x.objrhs)
     p.objective_constant = 0.0 - p.objective_rhs
     p.note_bits = int(x.notes) & 0xFFFFFFFF
-    bits = [k for k in range(32) if p.note_bits >> k & 1]
+    bits = _bits(p.note_bits)
     p.notes = [_note_text(k, model) for k in bits]
     p.note_lines = [int(x.noteline[k]) for k in bits]
     p.note_counts = [int(x.notecount[k]) for k in bits]

@@ -459,9 +459,7 @@ N = mpsinp.NOTE_TEXTS
     ([["BOUNDS", rec(" SC", "BND", "X", "5")]], [N[6]]),
     # the header is read as a data record: of a set with a blank name here
     ([["BOUNDS", rec(" UP", "BND", "X", "4")], ["SOS"]], [N[5], N[7]]),
-    # (with a blank set name the header is a bound of the set read, for a
-    # column named "": a wrong file, read lenient here)
-    ([["BOUNDS", rec(" UP", "", "X", "4")], ["SOS"]], [N[7], N[13]]),
+    ([["BOUNDS", rec(" UP", "", "X", "4")], ["SOS"]], [N[7]]),
     ([["BOUNDS"], ["ENDATA", "QUADOBJ"]], [N[8]]),
     ([["BOUNDS", rec(" MI", "BND", "X"), rec(" BV", "BND", "X")]], [N[0], N[6]]),
     ([], []),
@@ -503,10 +501,10 @@ def test_row_and_rhs_notes(tmp_path, rows, rhs, notes):
 
 
 def test_note_texts():
-    assert len(N) == 19 and mpsinp.note_texts(16 | 1) == [N[0], N[4]]
+    assert len(N) == 19 and mpsinp.note_texts(16 | 1, model="routine") == [N[0], N[4]]
     assert mpsinp.note_texts(0) == []
     P = mpsinp.PEERS_NOTE_TEXTS
-    assert mpsinp.note_texts(16 | 1 | 8, model="peers") == [P[0], P[3], P[4]]
+    assert mpsinp.note_texts(16 | 1 | 8) == [P[0], P[3], P[4]]  # the peers' model by default
     assert P[0] != N[0] and P[3] != N[3] and P[4] == N[4] and len(P) == len(N)
     # The three groups are apart.
     assert not (mpsinp.NOTES_WRONG & mpsinp.NOTES_CONVENTION or mpsinp.NOTES_WRONG & mpsinp.NOTES_PASSED
@@ -709,7 +707,7 @@ def test_failure_line_within_the_file(tmp_path):
 
 def test_warning_line():
     path = os.path.join(TOOLDATA, "qp_duplicate.mps")
-    p = quiet_read(path, model="routine")  # the peers' model sums the entry
+    p = quiet_read(path, model="routine", strict=False)  # the peers' model sums the entry
     assert p.message.startswith("Duplicate entry in Quadobj") and p.line == 0
     with open(path, "rb") as f:
         lines = f.read().split(b"\n")

@@ -29,10 +29,12 @@ INF = 1.0e30
 
 
 def routine(path, infinity=INF):
-    """What the C routine returned, through mpsread --json (its own call)."""
+    """What the C routine returned, through mpsread --json --lenient (its
+    own call)."""
     if not MPSREAD:
         pytest.skip("MPSREAD (path of the mpsread program) not set")
-    out = subprocess.run([MPSREAD, "--json", "--infinity", repr(infinity), path], capture_output=True, check=False)
+    out = subprocess.run([MPSREAD, "--json", "--lenient", "--infinity", repr(infinity), path], capture_output=True,
+                         check=False)
     assert out.returncode == 0, out.stderr
     return json.loads(out.stdout.decode("ascii"))
 
@@ -152,14 +154,23 @@ def test_capacity_given_by_caller():
 
 
 def test_warning_is_visible():
-    # The routine's model warns of the duplicate quadratic entry; the
-    # peers' sums it, as HiGHS does, without a warning.
-    with pytest.warns(mpsinp.MpsWarning, match="Duplicate entry in Quadobj:X        Y"):
-        p = mpsinp.read(os.path.join(TOOLDATA, "qp_duplicate.mps"), model="routine")
+    # The routine's model: its warning, and the note of a duplicate entry:
+    # lenient, a warning each; strict, an MpsError at the entry.
+    path = os.path.join(TOOLDATA, "qp_duplicate.mps")
+    with warnings.catch_warnings(record=True) as got:
+        warnings.simplefilter("always")
+        p = mpsinp.read(path, model="routine", strict=False)
     assert p.status == 0 and p.nqnz == 4
+    assert [str(w.message) for w in got] == ["Duplicate entry in Quadobj:X        Y",
+                                             "%s:22: %s" % (path, mpsinp.NOTE_TEXTS[16])]
+    with pytest.raises(mpsinp.MpsError) as e, warnings.catch_warnings():
+        warnings.simplefilter("ignore", mpsinp.MpsWarning)
+        mpsinp.read(path, model="routine")
+    assert (e.value.line, e.value.note) == (22, 65536)
+    # The peers' model sums the entry, as HiGHS does, without a warning.
     with warnings.catch_warnings():
         warnings.simplefilter("error")
-        q = mpsinp.read(os.path.join(TOOLDATA, "qp_duplicate.mps"))
+        q = mpsinp.read(path)
     assert q.status == 0 and q.nqnz == 4 and q.quadratic()[1, 0] == 0.5 + 0.7  # with the F row's
 
 
@@ -211,7 +222,7 @@ def test_sizing_refusal_as_a_failed_call(tmp_path):
 def test_same_as_mpsread(path):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", mpsinp.MpsWarning)
-        p = mpsinp.read(path, infinity=INF)
+        p = mpsinp.read(path, infinity=INF, strict=False)
     j = routine(path)
     for k in ("status", "nrows", "ncols", "nnz", "nqcols", "nqnz"):
         assert getattr(p, k) == j[k], k

@@ -240,14 +240,21 @@ TEST(read, trimsArraysToTheCounts) {
     EXPECT_EQ(p.upper[3], std::numeric_limits<double>::infinity()); // the F column, default infinity
 }
 
+// A duplicate quadratic entry: the routine's warning (status 0, the
+// message), and the note of a duplicate entry, which a strict read throws.
 TEST(read, warningKeepsStatusZero) {
-    // The routine's model warns of a duplicate quadratic entry; the peers'
-    // sum it, as HiGHS does.
-    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps",
-                                   std::numeric_limits<double>::infinity(), mpsio::model::routine);
+    const std::string path = MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps";
+    mpsio::problem p =
+        mpsio::read(path, 1.0e30, mpsio::model::routine, mpsio::format::automatic, mpsio::strictness::lenient);
     EXPECT_TRUE(p.ok());
     EXPECT_TRUE(p.warning());
     EXPECT_EQ(p.message, "Duplicate entry in Quadobj:X        Y");
+    EXPECT_TRUE(p.notes & MPSINP_NOTE_DUPLICATE);
+    EXPECT_THROW((void)mpsio::read(path, 1.0e30, mpsio::model::routine), mpsio::error);
+    // The peers' model sums the entry, as HiGHS does: no warning, no note.
+    mpsio::problem q = mpsio::read(path);
+    EXPECT_TRUE(q.ok() && !q.warning());
+    EXPECT_FALSE(q.notes & MPSINP_NOTE_DUPLICATE);
 }
 
 TEST(read, failuresComeBackAsValues) {
@@ -372,7 +379,8 @@ void expectfixed(const std::vector<std::string> &files) {
     ASSERT_FALSE(files.empty());
     for (const std::string &f : files) {
         SCOPED_TRACE(f);
-        mpsio::problem p = mpsio::read(f, 1.0e30);
+        mpsio::problem p =
+            mpsio::read(f, 1.0e30, mpsio::model::peers, mpsio::format::automatic, mpsio::strictness::lenient);
         EXPECT_TRUE(p.sized);
         EXPECT_FALSE(p.freeform);
         if (p.ok()) {

@@ -649,6 +649,16 @@ TEST(fault, statusMinusOneComesBack) {
     EXPECT_EQ(p.status, -1);
     EXPECT_FALSE(p.message.empty());
     EXPECT_FALSE(p.reason.empty());
+    // The reason ends in its line; failure() leaves the line to FILE:LINE.
+    ASSERT_GT(p.line, 0);
+    const std::string tail = " (line " + std::to_string(p.line) + ")";
+    ASSERT_GT(p.reason.size(), tail.size());
+    EXPECT_EQ(p.reason.substr(p.reason.size() - tail.size()), tail);
+    EXPECT_EQ(p.failure(), p.reason.substr(0, p.reason.size() - tail.size()));
+    // Without a reason, the message.
+    mpsio::problem q = p;
+    q.reason.clear();
+    EXPECT_EQ(q.failure(), q.message);
 }
 
 // The line of the record at which a read failed, sized or not; 0 when the
@@ -712,8 +722,8 @@ TEST(failureline, noneForAMissingFile) {
 
 // A quadratic warning's line: the entry skipped.
 TEST(warningline, isTheSkippedEntrys) {
-    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps",
-                                   std::numeric_limits<double>::infinity(), mpsio::model::routine);
+    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps", inf,
+                                   mpsio::model::routine, mpsio::format::automatic, mpsio::strictness::lenient);
     ASSERT_TRUE(p.warning());
     EXPECT_EQ(p.warnline, 22);
     EXPECT_EQ(p.line, 0);
