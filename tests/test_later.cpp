@@ -438,6 +438,20 @@ TEST(Later, QmatrixWhosePairsDifferIsNotedAndReadAsTheirMean) {
         EXPECT_NE(p.m.x.notes & MPSINP_NOTE_ASYMMETRIC, 0);
         const std::map<std::pair<int, int>, double> want = {{{1, 1}, 2}, {{1, 2}, 2}, {{2, 3}, 2.5}};
         EXPECT_EQ(quadpart(p.c), want) << layoutname(format);
+        // An entry given above the diagonal alone (its mirror below it
+        // missing): the same, from the other side, with the entries of a
+        // column in the order they first came.
+        peers q(10, 10, 60);
+        q.read(inlayout(lp({strip(rhs), "QMATRIX", rec("", "X", "X", "2", "Y", "1"), rec("", "Y", "X", "3"),
+                            rec("", "Z", "Y", "5", "X", "4"), rec("", "Z", "Z", "1")}),
+                        format),
+               format);
+        ASSERT_EQ(q.c.status, 0) << q.c.msg();
+        EXPECT_NE(q.m.x.notes & MPSINP_NOTE_ASYMMETRIC, 0);
+        const std::map<std::pair<int, int>, double> mirrored = {
+            {{1, 1}, 2}, {{1, 2}, 2}, {{1, 3}, 2}, {{2, 3}, 2.5}, {{3, 3}, 1}};
+        EXPECT_EQ(quadpart(q.c), mirrored) << layoutname(format);
+        EXPECT_EQ(q.c.nqnz, 5) << layoutname(format);
     }
 }
 

@@ -16,7 +16,7 @@ namespace mps {
 bool hessian(ctx &c, bool whole, const char *section);
 
 // The bytes of scratch that hessian takes: an int32 for each position
-// the section's entries may take, and 17 bytes for each column. The
+// the section's entries may take, and 21 bytes for each column. The
 // driver reserves them (c.hscratch) on the way to a section that may give
 // the objective's quadratic part.
 std::size_t hessianscratch(const ctx &c);
