@@ -499,6 +499,23 @@ bool samereading(const reading &k, const reading &l) {
            same(k.qcolcount, l.qcolcount) && same(k.cost, l.cost);
 }
 
+// The later sections' groups of the peers' model: none wanted, no room.
+void nolater(mpsinp_extra &x) {
+    x.maxqcrows = x.maxqcnz = x.maxsos = x.maxsosnz = x.maxcones = x.maxconenz = x.maxind = 0;
+    x.qcrow = x.qcstart = x.qcrowind = x.qccolind = nullptr;
+    x.qcvalue = nullptr;
+    x.sostype = nullptr;
+    x.sospriority = x.sosstart = x.sosmember = nullptr;
+    x.sosweight = nullptr;
+    x.sosnames = nullptr;
+    x.conetype = nullptr;
+    x.coneparam = nullptr;
+    x.conestart = x.conemember = nullptr;
+    x.conenames = nullptr;
+    x.indrow = x.indcol = nullptr;
+    x.indvalue = nullptr;
+}
+
 // The extra of the second reading routine over arrays of exactly the
 // elements mpsinp.h lists for the capacities of k, with room for every
 // name of a file of size bytes: a name is at most as long as the file,
@@ -513,8 +530,7 @@ struct extras {
           colnames(reading::elems(int64_t{k.maxcols} + 1), INT64_MIN),
           colkind(reading::elems(k.maxcols), int8_t{-99}) {
         std::memset(&x, 0x5a, sizeof x);
-        // The later sections' groups (the peers' model): none wanted, no room.
-        std::memset(&x.maxqcrows, 0, sizeof x - offsetof(mpsinp_extra, maxqcrows));
+        nolater(x);
         x.size = static_cast<int32_t>(sizeof x);
         x.task = MPSINP_READ;
         x.names = names.data();
@@ -648,8 +664,14 @@ void checkpeers(const infile &file, const reading &k, const double &infinity) {
             EXPECT((e.x.colkind[j - 1] & MPSINP_KIND_MARKER) == 0, j);
             EXPECT(m.upper.at(j) >= m.lower.at(j), j);
         }
-    for (int b = 0; b < 32; ++b)
-        EXPECT(((e.x.notes >> b & 1) != 0) == (e.x.notecount[b] > 0) && e.x.noteline[b] >= 0, b);
+    // (A count compared with 0 for itself, not "count > 0" beside the bit:
+    // GCC 12's 32-bit x86 code at -O1 and above gave that one the wrong
+    // answer on three corpus inputs, whose counts are right.)
+    for (int b = 0; b < 32; ++b) {
+        const bool set = (static_cast<uint32_t>(e.x.notes) >> b & 1u) != 0;
+        const int64_t count = e.x.notecount[b];
+        EXPECT(set == (count != 0) && count >= 0 && e.x.noteline[b] >= 0, b);
+    }
     if (m.status == -2)
         return;
     reading s(file.path, 0, 0, 0);
