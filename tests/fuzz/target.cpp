@@ -173,8 +173,9 @@ template <class T> class exact {
 
 // The ten tables and the read buffer, and for a gzip file zlib's stream,
 // state and window; then at most six blocks while the file is read (the
-// sealed wide tables' arenas, the quadratic part's scratch).
-constexpr int plainreserved = 11, maxreserved = 14 + 6;
+// sealed wide tables' arenas, the quadratic part's scratch); all of it
+// twice for a read started again in free format.
+constexpr int plainreserved = 11, maxreserved = 2 * (14 + 6);
 
 // The reservations: records each, fails the chosen one, and checks that
 // every block comes back once, in reverse order.
