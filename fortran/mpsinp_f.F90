@@ -71,7 +71,7 @@ module mpsinp_f
         integer(c_int64_t) :: namebytes = 0          ! out (mpsinp_size): room for the names
         integer(c_int32_t) :: format = mpsinp_fixed  ! in: mpsinp_fixed, mpsinp_free or mpsinp_auto
         integer(c_int32_t) :: formatread = 0         ! out: mpsinp_fixed or mpsinp_free, the layout read
-        type(c_ptr) :: path = c_null_ptr             ! in: a NUL-terminated path used instead of fname
+        type(c_ptr) :: path = c_null_ptr             ! in: a NUL-terminated path of any length, in place of fname
         integer(c_int32_t) :: model = mpsinp_model_routine ! in: mpsinp_model_routine or mpsinp_model_peers
         integer(c_int32_t) :: reserved33 = 0         ! padding
         integer(c_int64_t) :: noteline(32) = 0       ! out: line of the first occurrence of note bit k - 1

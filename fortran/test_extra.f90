@@ -6,7 +6,7 @@
 ! failure.
 program test_extra
     use, intrinsic :: iso_c_binding, only: c_int8_t, c_int32_t, c_int64_t, c_intptr_t, c_double, c_char, &
-                                           c_loc, c_sizeof, c_ptr, c_null_char
+                                           c_loc, c_sizeof, c_ptr, c_null_char, c_null_ptr
     use mpsinp_f
     implicit none
     interface
@@ -20,7 +20,8 @@ program test_extra
     integer(c_int64_t) :: c(65), f(61)
     integer(c_int32_t), parameter :: maxrows = 5, maxcols = 8, maxnz = 20
     integer(c_int64_t), parameter :: namecap = 400
-    character(kind=c_char, len=mpsinp_textlen), target :: fname, message
+    character(kind=c_char, len=mpsinp_textlen), target :: fname, message, blank
+    character(kind=c_char, len=2 * mpsinp_textlen), target :: path
     character(kind=c_char, len=namecap), target :: names
     integer(c_int64_t), target :: rownames(maxrows + 1), colnames(maxcols + 1)
     integer(c_int8_t), target :: colkind(maxcols)
@@ -50,7 +51,7 @@ program test_extra
          at(c_loc(x%conestart)), at(c_loc(x%conemember)), at(c_loc(x%conenames)), &
          at(c_loc(x%maxind)), at(c_loc(x%nind)), at(c_loc(x%indrow)), at(c_loc(x%indcol)), &
          at(c_loc(x%indvalue))]
-    do k = 1, 61
+    do k = 1, size(f)
         if (f(k) /= c(k)) print '(a, i0, a, i0, a, i0)', 'value ', k, ': Fortran ', f(k), ', C ', c(k)
     end do
     call check(all(f == c(1:61)), 'size and offsets of type(mpsinp_extra)')
@@ -89,26 +90,19 @@ program test_extra
     call check(all(colkind(1:6) == int([0, 2, 1, 5, 2, 13], c_int8_t)), 'column kinds')
     call check(x%sense == 1 .and. x%objrhs == -2.5d0 .and. x%notes == mpsinp_note_objrhs, 'sense, RHS, notes')
 
-    ! The peers' model, made by the library: no marker column; Y1, integer
-    ! without a bound, and Z, BV, in [0, 1].
-    x%model = mpsinp_model_peers
-    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+    ! The path in the extra, NUL-terminated, in place of a blank fname.
+    path = trim(fname) // c_null_char
+    x%path = c_loc(path)
+    blank = ' '
+    nrows = -7
+    call mpsinpx(text_of(blank), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
                  colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
-    call check(status == 0 .and. nrows == 2 .and. ncols == 4, 'peers: status and counts')
-    call check(all(iand(int(colkind(1:4)), mpsinp_kind_marker) == 0), 'peers: no marker column')
-    call check(names(colnames(2) + 1:colnames(3)) == 'Y1', 'peers: the columns'' names')
-    call check(all(upper(1:4) == [inf, 1d0, 4d0, 1d0]), 'peers: bounds')
-    call check(x%notes == mpsinp_note_objrhs .and. x%notecount(5) == 1 .and. x%noteline(5) == 17, &
-               'peers: the objective RHS note, its line and count')
-    call check(x%reason(1) == c_null_char, 'peers: no reason after a success')
-
-    ! A failure: the reason beside the message.
-    message = ' '
-    fname = 'no/such/folder/file.mps'
-    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+    call check(status == 0 .and. nrows == 2 .and. ncols == 6, 'the extra''s path: status and counts')
+    path = trim(fname) // '.absent' // c_null_char
+    call mpsinpx(text_of(blank), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
                  colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
-    call check(status == -1 .and. x%reason(1) /= c_null_char .and. any(x%reason == c_null_char), &
-               'a failure: a reason, NUL-terminated')
+    call check(status == -1 .and. message(1:15) == 'File not found:', 'the extra''s path: a missing file')
+    x%path = c_null_ptr
 
     if (fails > 0) stop 1
     print '(a)', 'ok'

@@ -62,11 +62,13 @@
  * reads an OBJSENSE section between NAME and ROWS, which mpsinp() refuses.
  * With task MPSINP_SIZE it reads the file once as mpssize() does and gives
  * the capacities, the name storage and the free-format flag in the extra
- * instead, leaving the twenty arguments' arrays alone. With model
- * MPSINP_MODEL_PEERS it gives, in the same arrays, the model that other
- * solvers' MPS readers make of the file instead of mpsinp()'s; every point
- * where a reading is not what the file says is noted with its first line
- * and a count, and a failed read says what failed in reason.
+ * instead, leaving the twenty arguments' arrays alone. For both tasks the
+ * extra's path, when given, names the file in place of fname: a path of
+ * any length. With model MPSINP_MODEL_PEERS it gives, in the same arrays,
+ * the model that other solvers' MPS readers make of the file instead of
+ * mpsinp()'s; every point where a reading is not what the file says is
+ * noted with its first line and a count, and a failed read says what
+ * failed in reason.
  */
 #ifndef MPSINP_H
 #define MPSINP_H
@@ -162,8 +164,13 @@ typedef struct mpsinp_extra {
     int32_t format;     /* in: MPSINP_FIXED, MPSINP_FREE or MPSINP_AUTO */
     int32_t formatread; /* out: MPSINP_FIXED or MPSINP_FREE, the layout read */
 
-    /* The file's path, for one that fname's 99 characters can't hold. */
-    const char *path; /* in: a NUL-terminated path of any length; when not null it is used instead of fname */
+    /* The file to read (both tasks), a path of any length: NUL-terminated,
+       taken byte for byte (no blanks removed). When not null it is used
+       in place of fname, which is then not read (it may be null). A file
+       that can't be opened gives "File not found:" and the path as fname
+       shows it, its first 80 characters; a longer path shows "..." and the
+       last characters that fit, from the start of a UTF-8 character. */
+    const char *path; /* in: null for fname */
 
     /* The model read. MPSINP_MODEL_ROUTINE gives exactly mpsinp()'s arrays.
        MPSINP_MODEL_PEERS gives the model that other solvers' MPS readers make

@@ -205,7 +205,7 @@ more::more(const call &c, int64_t namecap) {
     x.rownames = rownames.data();
     x.colnames = colnames.data();
     x.colkind = colkind.data();
-    x.path = nullptr;
+    x.path = nullptr; // fname names the file
     x.model = MPSINP_MODEL_ROUTINE;
 }
 

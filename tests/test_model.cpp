@@ -144,6 +144,7 @@ struct failing {
     const char *reason; // the start of the reason
     int64_t line;
     bool gzip = false;
+    int32_t format = MPSINP_FIXED;
 };
 
 // Files that fail: the message is mpsinp's, the reason says what failed
@@ -174,6 +175,12 @@ TEST(Model, ReasonsOfFailures) {
                rec(" L", "R9"), rec(" L", "R10"), rec(" L", "R11"), "COLUMNS", "RHS", "ENDATA"}),
          "more rows than maxrows (10)", 14},
     };
+    const std::string freehead = "NAME F\nROWS\n N COST\n L LIM1\nCOLUMNS\n";
+    cases.push_back(
+        {"a free-format record with a field too many", freehead + " X1 COST 1 LIM1 1 7\nRHS\nENDATA\n",
+         "a free-format record of the COLUMNS section with a number of fields", 6, false, MPSINP_FREE});
+    cases.push_back({"a free-format value that is no number", freehead + " X1 COST 1.O7\nRHS\nENDATA\n",
+                     "a free-format field where a number must stand is no number", 6, false, MPSINP_FREE});
     if (mpstest::zlibbuilt()) {
         cases.push_back({"a gzip stream cut in half", gz.substr(0, gz.size() / 2),
                          "the gzip stream ends early, at byte ", 0, true});
@@ -183,11 +190,14 @@ TEST(Model, ReasonsOfFailures) {
         tempfile t(f.file, f.gzip ? "t.mps.gz" : "t.mps");
         call a(10, 12, 60), b(10, 12, 60);
         more m(b);
+        m.x.format = f.format;
         a.run(t.path());
         b.runmore(t.path(), &m);
-        EXPECT_EQ(a.status, -1) << f.what;
         EXPECT_EQ(b.status, -1) << f.what;
-        EXPECT_EQ(a.message, b.message) << f.what;
+        if (f.format == MPSINP_FIXED) { // mpsinp's message, as it stands
+            EXPECT_EQ(a.status, -1) << f.what;
+            EXPECT_EQ(a.message, b.message) << f.what;
+        }
         const std::string r = m.x.reason;
         EXPECT_EQ(r.rfind(f.reason, 0), 0u) << f.what << ": " << r;
         if (f.line > 0)

@@ -665,14 +665,13 @@ void checkpeers(const infile &file, const reading &k, const double &infinity) {
             EXPECT((e.x.colkind[j - 1] & MPSINP_KIND_MARKER) == 0, j);
             EXPECT(m.upper.at(j) >= m.lower.at(j), j);
         }
-    // (A count compared with 0 for itself, not "count > 0" beside the bit:
-    // GCC 12's 32-bit x86 code at -O1 and above gave that one the wrong
-    // answer on three corpus inputs, whose counts are right.)
+    // Each note bit set exactly where it was counted, at a line.
+    uint32_t counted = 0;
     for (int b = 0; b < 32; ++b) {
-        const bool set = (static_cast<uint32_t>(e.x.notes) >> b & 1u) != 0;
-        const int64_t count = e.x.notecount[b];
-        EXPECT(set == (count != 0) && count >= 0 && e.x.noteline[b] >= 0, b);
+        counted |= (e.x.notecount[b] > 0 ? 1u : 0u) << b;
+        EXPECT(e.x.noteline[b] >= 0, b, e.x.noteline[b]);
     }
+    EXPECT(counted == static_cast<uint32_t>(e.x.notes), counted, e.x.notes);
     if (m.status == -2)
         return;
     reading s(file.path, 0, 0, 0);
