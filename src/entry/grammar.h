@@ -10,6 +10,14 @@
 // (machine.cpp), so the two passes cannot take a file's sections apart
 // differently.
 //
+// The routine's model keeps the routine's order; the peers' model (the
+// second reading routine with MPSINP_MODEL_PEERS) has edges of its own:
+// OBJNAME before ROWS, RHS, RANGES and BOUNDS in any order after COLUMNS
+// (RHS may be missing), then the later sections (QUADOBJ, QMATRIX,
+// QSECTION, QCMATRIX, SOS, CSECTION, INDICATORS) in any order. How often
+// and where a state may come on that model is its rule's placing, which
+// the driver checks (machine.cpp).
+//
 // Adding a section: a state below, a row of the table naming its handlers
 // (declared in sections.h, written in a file of their own) and the layout
 // of its free-format records, and the edges that lead to it.
@@ -23,7 +31,7 @@
 namespace mps {
 
 // The reading states, in the order of a file; sdone ends the walk. The
-// states from sqobj on are read on the peers' model alone (sections.h).
+// states from sqobj on are read on the peers' model alone.
 enum state {
     sname,
     sobjsense,
@@ -90,105 +98,136 @@ enum class placing : uint8_t {
 
 struct rule {
     state from;
-    handler read;   // reads into the caller's arrays
-    handler count;  // counts for the sizing pass
-    freelayout lay; // how a free-format data record is cut (freecut.h)
-    placing where;  // how often and where (the peers' model)
-    int n;
-    edge ends[ending::most];
+    handler read;                 // reads into the caller's arrays
+    handler count;                // counts for the sizing pass
+    freelayout lay;               // how a free-format data record is cut (freecut.h)
+    placing where;                // how often and where (the peers' model)
+    edge ends[ending::most] = {}; // the ways out, from the first; the rest left empty
+
+    // The edges given: as many as stand before the first empty one.
+    constexpr int n() const {
+        int k = 0;
+        while (k < ending::most && ends[k].code[0] != '\0')
+            ++k;
+        return k;
+    }
 };
 
 // The edges out of the linear sections and COLUMNS on the peers' model:
-// the other linear sections, the later ones and ENDATA, each taking the
-// steps first (COLUMNS: the column table and the linear values).
+// the linear sections, the later ones, each taking the steps given first
+// (COLUMNS: the column table and the linear values; a linear section: the
+// F rows expanded) and the later sections of the quadratic part a scratch.
 #define MPSINP_PEERS_LINEAR(...)                                                                             \
-    {"RHS", srhs, {__VA_ARGS__}, calls::peers}, {"RAN", sranges, {__VA_ARGS__}, calls::peers}, {             \
-        "BOU", sbounds, {__VA_ARGS__}, calls::peers                                                          \
+    {.code = "RHS", .to = srhs, .then = {__VA_ARGS__}, .who = calls::peers},                                 \
+        {.code = "RAN", .to = sranges, .then = {__VA_ARGS__}, .who = calls::peers}, {                        \
+        .code = "BOU", .to = sbounds, .then = {__VA_ARGS__}, .who = calls::peers                             \
     }
 #define MPSINP_PEERS_LATER(...)                                                                              \
-    {"QUA", sqobj, {__VA_ARGS__ __VA_OPT__(, ) quadscratch}, calls::peers},                                  \
-        {"QMA", sqmatrix, {__VA_ARGS__ __VA_OPT__(, ) quadscratch}, calls::peers},                           \
-        {"QSE", sqsection, {__VA_ARGS__ __VA_OPT__(, ) quadscratch}, calls::peers},                          \
-        {"QCM", sqcmatrix, {__VA_ARGS__ __VA_OPT__(, ) quadscratch}, calls::peers},                          \
-        {"SOS", ssos, {__VA_ARGS__}, calls::peers}, {"CSE", scsection, {__VA_ARGS__}, calls::peers}, {       \
-        "IND", sindicators, {__VA_ARGS__}, calls::peers                                                      \
+    {.code = "QUA", .to = sqobj, .then = {__VA_ARGS__ __VA_OPT__(, ) quadscratch}, .who = calls::peers},     \
+        {.code = "QMA",                                                                                      \
+         .to = sqmatrix,                                                                                     \
+         .then = {__VA_ARGS__ __VA_OPT__(, ) quadscratch},                                                   \
+         .who = calls::peers},                                                                               \
+        {.code = "QSE",                                                                                      \
+         .to = sqsection,                                                                                    \
+         .then = {__VA_ARGS__ __VA_OPT__(, ) quadscratch},                                                   \
+         .who = calls::peers},                                                                               \
+        {.code = "QCM",                                                                                      \
+         .to = sqcmatrix,                                                                                    \
+         .then = {__VA_ARGS__ __VA_OPT__(, ) quadscratch},                                                   \
+         .who = calls::peers},                                                                               \
+        {.code = "SOS", .to = ssos, .then = {__VA_ARGS__}, .who = calls::peers},                             \
+        {.code = "CSE", .to = scsection, .then = {__VA_ARGS__}, .who = calls::peers}, {                      \
+        .code = "IND", .to = sindicators, .then = {__VA_ARGS__}, .who = calls::peers                         \
+    }
+// A later section's rule: its ways out are ENDATA, the later sections, and
+// the linear ones, which the driver refuses there (placing::linear).
+#define MPSINP_LATER_RULE(s, r, c, l, w)                                                                     \
+    {                                                                                                        \
+        .from = s, .read = r, .count = c, .lay = l, .where = w, .ends = {                                    \
+            {.code = "END", .to = sdone, .then = {closequad, finish}},                                       \
+            MPSINP_PEERS_LINEAR(),                                                                           \
+            MPSINP_PEERS_LATER()                                                                             \
+        }                                                                                                    \
     }
 
 constexpr rule grammar[] = {
-    {sname,
-     namesection,
-     namesection,
-     freelayout::rows,
-     placing::once,
-     3,
-     {{"ROW", srows, {startcosts}},
-      {"OBJ", sobjname, {}, calls::peers, "OBJNAME"},
-      {"OBJ", sobjsense, {}, calls::second}}},
-    {sobjsense,
-     objsense,
-     objsense,
-     freelayout::text,
-     placing::once,
-     2,
-     {{"ROW", srows, {startcosts}}, {"OBJ", sobjname, {}, calls::peers, "OBJNAME"}}},
-    {sobjname,
-     objname,
-     objname,
-     freelayout::text,
-     placing::once,
-     2,
-     {{"ROW", srows, {startcosts}}, {"OBJ", sobjsense, {}, calls::peers}}},
-    {srows, rows, countrows, freelayout::rows, placing::once, 1, {{"COL", scolumns, {indexrows}}}},
-    {scolumns,
-     columns,
-     countcolumns,
-     freelayout::columns,
-     placing::once,
-     12,
-     {{"RHS", srhs, {indexcols, startlinear}, calls::routine},
-      MPSINP_PEERS_LINEAR(indexcols, startlinear),
-      {"END", sdone, {indexcols, startlinear, expandlp, finish}, calls::peers},
-      MPSINP_PEERS_LATER(indexcols, startlinear, expandlater)}},
-    {srhs,
-     rhs,
-     passover,
-     freelayout::sets,
-     placing::linear,
-     14,
-     {{"RAN", sranges, {}, calls::routine},
-      {"BOU", sbounds, {}, calls::routine},
-      {"END", sdone, {expandlp, finish}},
-      {"QUA", squad, {expandqp}, calls::routine},
-      MPSINP_PEERS_LINEAR(),
-      MPSINP_PEERS_LATER(expandlater)}},
-    {sranges,
-     ranges,
-     passover,
-     freelayout::sets,
-     placing::linear,
-     13,
-     {{"BOU", sbounds, {}, calls::routine},
-      {"END", sdone, {expandlp, finish}},
-      {"QUA", squad, {expandqp}, calls::routine},
-      MPSINP_PEERS_LINEAR(),
-      MPSINP_PEERS_LATER(expandlater)}},
-    {sbounds,
-     bounds,
-     passover,
-     freelayout::bounds,
-     placing::linear,
-     12,
-     {{"END", sdone, {expandlp, finish}},
-      {"QUA", squad, {expandqp}, calls::routine},
-      MPSINP_PEERS_LINEAR(),
-      MPSINP_PEERS_LATER(expandlater)}},
-    {squad, quadobj, countquad, freelayout::quad, placing::once, 1, {{"END", sdone, {finish}}}},
-#define MPSINP_LATER_RULE(s, read, count, lay, where)                                                        \
-    {                                                                                                        \
-        s, read, count, lay, where, 11, {                                                                    \
-            {"END", sdone, {closequad, finish}}, MPSINP_PEERS_LINEAR(), MPSINP_PEERS_LATER()                 \
-        }                                                                                                    \
-    }
+    {.from = sname,
+     .read = namesection,
+     .count = namesection,
+     .lay = freelayout::rows,
+     .where = placing::once,
+     .ends = {{.code = "ROW", .to = srows, .then = {startcosts}},
+              {.code = "OBJ", .to = sobjname, .who = calls::peers, .word = "OBJNAME"},
+              {.code = "OBJ", .to = sobjsense, .who = calls::second}}},
+    {.from = sobjsense,
+     .read = objsense,
+     .count = objsense,
+     .lay = freelayout::text,
+     .where = placing::once,
+     .ends = {{.code = "ROW", .to = srows, .then = {startcosts}},
+              {.code = "OBJ", .to = sobjname, .who = calls::peers, .word = "OBJNAME"}}},
+    {.from = sobjname,
+     .read = objname,
+     .count = objname,
+     .lay = freelayout::text,
+     .where = placing::once,
+     .ends = {{.code = "ROW", .to = srows, .then = {startcosts}},
+              {.code = "OBJ", .to = sobjsense, .who = calls::peers}}},
+    {.from = srows,
+     .read = rows,
+     .count = countrows,
+     .lay = freelayout::rows,
+     .where = placing::once,
+     .ends = {{.code = "COL", .to = scolumns, .then = {indexrows}}}},
+    {.from = scolumns,
+     .read = columns,
+     .count = countcolumns,
+     .lay = freelayout::columns,
+     .where = placing::once,
+     .ends = {{.code = "RHS", .to = srhs, .then = {indexcols, startlinear}, .who = calls::routine},
+              MPSINP_PEERS_LINEAR(indexcols, startlinear),
+              {.code = "END",
+               .to = sdone,
+               .then = {indexcols, startlinear, expandlp, finish},
+               .who = calls::peers},
+              MPSINP_PEERS_LATER(indexcols, startlinear, expandlater)}},
+    {.from = srhs,
+     .read = rhs,
+     .count = passover,
+     .lay = freelayout::sets,
+     .where = placing::linear,
+     .ends = {{.code = "RAN", .to = sranges, .who = calls::routine},
+              {.code = "BOU", .to = sbounds, .who = calls::routine},
+              {.code = "END", .to = sdone, .then = {expandlp, finish}},
+              {.code = "QUA", .to = squad, .then = {expandqp}, .who = calls::routine},
+              MPSINP_PEERS_LINEAR(),
+              MPSINP_PEERS_LATER(expandlater)}},
+    {.from = sranges,
+     .read = ranges,
+     .count = passover,
+     .lay = freelayout::sets,
+     .where = placing::linear,
+     .ends = {{.code = "BOU", .to = sbounds, .who = calls::routine},
+              {.code = "END", .to = sdone, .then = {expandlp, finish}},
+              {.code = "QUA", .to = squad, .then = {expandqp}, .who = calls::routine},
+              MPSINP_PEERS_LINEAR(),
+              MPSINP_PEERS_LATER(expandlater)}},
+    {.from = sbounds,
+     .read = bounds,
+     .count = passover,
+     .lay = freelayout::bounds,
+     .where = placing::linear,
+     .ends = {{.code = "END", .to = sdone, .then = {expandlp, finish}},
+              {.code = "QUA", .to = squad, .then = {expandqp}, .who = calls::routine},
+              MPSINP_PEERS_LINEAR(),
+              MPSINP_PEERS_LATER(expandlater)}},
+    {.from = squad,
+     .read = quadobj,
+     .count = countquad,
+     .lay = freelayout::quad,
+     .where = placing::once,
+     .ends = {{.code = "END", .to = sdone, .then = {finish}}}},
     MPSINP_LATER_RULE(sqobj, quadpeers, countquad, freelayout::quad, placing::once),
     MPSINP_LATER_RULE(sqmatrix, qmatrix, countquad, freelayout::quad, placing::once),
     MPSINP_LATER_RULE(sqsection, qsection, countqsection, freelayout::quad, placing::any),
@@ -196,46 +235,89 @@ constexpr rule grammar[] = {
     MPSINP_LATER_RULE(ssos, sos, countsos, freelayout::text, placing::any),
     MPSINP_LATER_RULE(scsection, csection, countcsection, freelayout::text, placing::any),
     MPSINP_LATER_RULE(sindicators, indicators, countindicators, freelayout::text, placing::any),
-#undef MPSINP_LATER_RULE
 };
+#undef MPSINP_LATER_RULE
 #undef MPSINP_PEERS_LINEAR
 #undef MPSINP_PEERS_LATER
 
+namespace detail {
+
+constexpr bool samecode(const edge &a, const edge &b) {
+    return a.code[0] == b.code[0] && a.code[1] == b.code[1] && a.code[2] == b.code[2];
+}
+
+// Whether some call takes both edges: the routine's model and the peers'
+// share none.
+constexpr bool together(const edge &a, const edge &b) {
+    return !((a.who == calls::routine && b.who == calls::peers) ||
+             (a.who == calls::peers && b.who == calls::routine));
+}
+
 // Every reading state has exactly one rule, at its own index, with a
-// handler for each pass and at least one way out; every header starts in
-// column 1 (endsection takes a code that starts with a blank for a data
-// record at once).
-constexpr bool wellformed() {
+// handler for each pass and at least one way out.
+constexpr bool onerulefor() {
     if (sizeof grammar / sizeof grammar[0] != nstates)
         return false;
     for (int s = 0; s < nstates; ++s) {
         const rule &r = grammar[s];
-        if (r.from != s || !r.read || !r.count || r.n < 1 || r.n > ending::most)
+        if (r.from != s || !r.read || !r.count || r.n() < 1)
             return false;
-        for (int k = 0; k < ending::most; ++k)
-            if (k < r.n ? r.ends[k].code[0] == ' ' || r.ends[k].code[0] == '\0' || r.ends[k].code[3] != '\0'
-                        : r.ends[k].code[0] != '\0')
-                return false; // a count that is not the number of edges given
-        // The two sets of edges of a state, the routine's model's and the
-        // peers', each lead to a state by each code at most once, but for
-        // the edge that a whole first word tells apart.
-        for (int k = 0; k < r.n; ++k)
-            for (int l = k + 1; l < r.n; ++l) {
-                const edge &a = r.ends[k], &b = r.ends[l];
-                const bool routine = a.who != calls::peers && b.who != calls::peers;
-                const bool peers = a.who != calls::routine && b.who != calls::routine;
-                if ((routine || peers) && !a.word && !b.word && a.code[0] == b.code[0] &&
-                    a.code[1] == b.code[1] && a.code[2] == b.code[2])
-                    return false;
-            }
     }
     return true;
 }
-static_assert(wellformed(), "one rule per reading state, in state order");
 
-// Hands the ending headers of state s to the section about to read, with
-// nothing to warm until it says what. The edges that the call does not
-// take are left out: their headers are data records there.
+// Every edge can be taken: its header starts in column 1 (endsection
+// takes a code that starts with a blank for a data record at once) and is
+// three characters, no header of the rule that a call takes with it comes
+// before it with the same code (that one would be taken), unless that one
+// asks for a whole first word, it leads to a state, and none stands after
+// an empty one (the count of edges, n(), stops there).
+constexpr bool edgestaken() {
+    for (const rule &r : grammar) {
+        const int n = r.n();
+        for (int k = 0; k < ending::most; ++k) {
+            const edge &e = r.ends[k];
+            if (k >= n) {
+                if (e.code[0] != '\0')
+                    return false;
+                continue;
+            }
+            if (e.code[0] == ' ' || e.code[1] == '\0' || e.code[2] == '\0' || e.code[3] != '\0')
+                return false;
+            if (e.to <= sname || e.to > sdone)
+                return false;
+            for (int j = 0; j < k; ++j)
+                if (samecode(r.ends[j], e) && together(r.ends[j], e) && !r.ends[j].word)
+                    return false;
+        }
+    }
+    return true;
+}
+
+// Every state is reached from sname, and the walk can end.
+constexpr bool reached() {
+    bool seen[nstates + 1] = {};
+    seen[sname] = true;
+    for (bool more = true; more;) {
+        more = false;
+        for (const rule &r : grammar)
+            for (int k = 0; seen[r.from] && k < r.n(); ++k)
+                if (!seen[r.ends[k].to])
+                    seen[r.ends[k].to] = more = true;
+    }
+    for (bool b : seen)
+        if (!b)
+            return false;
+    return true;
+}
+
+} // namespace detail
+
+static_assert(detail::onerulefor(), "one rule per reading state, in state order, with a way out");
+static_assert(detail::edgestaken(),
+              "every edge of a rule can be taken: no code twice for one call, none after an empty edge");
+static_assert(detail::reached(), "every state is reached from NAME, and ENDATA from them");
+
 inline bool takes(const ctx &c, calls who) {
     switch (who) {
     case calls::every: return true;
@@ -246,6 +328,9 @@ inline bool takes(const ctx &c, calls who) {
     return false;
 }
 
+// Hands the ending headers of state s to the section about to read, with
+// nothing to warm until it says what. The edges that the call does not
+// take are left out: their headers are data records there.
 inline void enter(ctx &c, state s) {
     const rule &r = grammar[s];
     static constexpr const char *names[nstates] = {
@@ -256,7 +341,7 @@ inline void enter(ctx &c, state s) {
     c.ends.n = 0;
     c.ends.met = -1;
     c.lay = r.lay;
-    for (int k = 0; k < r.n; ++k) {
+    for (int k = 0, n = r.n(); k < n; ++k) {
         if (!takes(c, r.ends[k].who))
             continue;
         std::memcpy(c.ends.codes[c.ends.n], r.ends[k].code, 3);
