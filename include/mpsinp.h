@@ -68,7 +68,12 @@
  * the model that other solvers' MPS readers make of the file instead of
  * mpsinp()'s; every point where a reading is not what the file says is
  * noted with its first line and a count, and a failed read says what
- * failed in reason.
+ * failed in reason. That model also reads RHS, RANGES and BOUNDS in any
+ * order (RHS may be missing), OBJNAME, and the sections real files hold
+ * after them: QUADOBJ in any order, QMATRIX and QSECTION into the same
+ * quadratic part, and quadratic rows (QCMATRIX, QSECTION), SOS sets, cones
+ * (CSECTION) and indicator constraints into arrays of the extra
+ * (docs/sections.md).
  */
 #ifndef MPSINP_H
 #define MPSINP_H
@@ -138,8 +143,9 @@ typedef struct mpsinp_extra {
        problem name (the NAME record's, after its first four characters),
        the objective row's name and the names of the RHS, RANGES and BOUNDS
        sets that were read: name k (0 to 4) is names[setnames[k] ..
-       setnames[k + 1] - 1]. Wanted when names, rownames and colnames are
-       all given. */
+       setnames[k + 1] - 1]; on the peers' model the names of SOS sets and
+       cones stand between the columns' and these (sosnames, conenames).
+       Wanted when names, rownames and colnames are all given. */
     char *names;         /* out: namecap bytes */
     int64_t namecap;     /* in */
     int64_t *rownames;   /* out: int64[maxrows + 1] */
