@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "input/freecut.h"
 #include "support.h"
 
 using mpstest::call;
@@ -332,6 +333,41 @@ TEST(Model, LateLongNumberFromAOnceOnlySource) {
         EXPECT_EQ(au.rowind, fr.rowind) << gz;
         EXPECT_EQ(mau.x.notes, mfr.x.notes) << gz; // read again from the start, not switched where it stood
     }
+}
+
+// The quick test of every record (fitsfixed) against the rule it stands
+// for (needsfree), on lines made of the characters that decide it, in every
+// layout, readable past their end or not, with what follows the line in
+// the buffer varied (a line feed and the next line's bytes).
+TEST(Model, QuickFitTestIsTheAutomaticLayoutsRule) {
+    const char alphabet[] = {' ', ' ', ' ', ' ', 'A', '1', '.', '*', '\t', '\''};
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<uint32_t>(seed >> 33);
+    };
+    const std::string marker = "'MARKER'";
+    int misfits = 0;
+    for (int k = 0; k < 200000; ++k) {
+        unsigned char buf[160];
+        for (unsigned char &ch : buf)
+            ch = static_cast<unsigned char>(alphabet[next() % sizeof alphabet]);
+        if (k % 7 == 0) { // a usual record: fields where the fixed layout has them
+            const std::string r = rec("", "X1", k % 14 == 0 ? marker : "ROW1", "1.5", "ROW2", "2");
+            std::memcpy(buf, r.data(), r.size());
+        }
+        const std::size_t len = next() % 80;
+        buf[len] = '\n';
+        for (auto lay : {mps::freelayout::rows, mps::freelayout::columns, mps::freelayout::sets,
+                         mps::freelayout::bounds, mps::freelayout::quad, mps::freelayout::text}) {
+            const bool rule = !mps::needsfree(buf, len, lay);
+            ASSERT_EQ(mps::fitsfixed(buf, len, lay, true), rule)
+                << k << " [" << std::string(buf, buf + len) << "]";
+            ASSERT_EQ(mps::fitsfixed(buf, len, lay, false), rule) << k;
+            misfits += !rule;
+        }
+    }
+    EXPECT_GT(misfits, 1000); // both outcomes met
 }
 
 // A model made by hand: the arrays of one read, in the order of mpsinp.h.

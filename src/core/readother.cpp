@@ -89,8 +89,7 @@ bool readfixed(ctx &c) {
 }
 
 bool countfixed(ctx &c) {
-    bool gaps = false;
-    if (!nextrecord(c.src, c.rec, gaps)) {
+    if (!nextrecord(c.src, c.rec)) {
         nomorelines(c, msgs::wrongfile);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "core/extras.h"
 #include "core/message.h"
 #include "core/messages.h"
+#include "input/gzip.h"
 #include "reasons.h"
 
 namespace mps {
@@ -61,11 +62,11 @@ void headerreason(ctx &c, int64_t line, const char *what) {
 void endreason(ctx &c, int64_t line) {
     const source &s = c.src;
     const long long at = static_cast<long long>(s.gzat);
-    if (s.gzfault == source::gzearly) {
+    if (s.gzfault == gzearly) {
         reason(c, line, "the gzip stream ends early, at byte %lld, in the %s section", at, c.m.section);
-    } else if (s.gzfault == source::gzcorrupt) {
+    } else if (s.gzfault == gzcorrupt) {
         reason(c, line, "the gzip stream is corrupt at byte %lld, in the %s section", at, c.m.section);
-    } else if (s.gzfault == source::gztrailing) {
+    } else if (s.gzfault == gztrailing) {
         reason(c, line, "bytes that are no gzip member follow the gzip stream, at byte %lld", at);
     } else if (s.failed) {
         reason(c, line, "a read error after %lld bytes, in the %s section", static_cast<long long>(s.rawread),

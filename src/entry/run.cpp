@@ -3,6 +3,7 @@
 // below are the same for both but for the scratch tables and the caller's
 // counters, which only a reading pass has.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/extralater.h"
@@ -242,21 +243,67 @@ void run(const args &a, const alloc *mem, const bytes *in) {
 
 namespace {
 
-// The outputs of the extra at their start, before a pass.
-void clearoutputs(mpsinp_extra &x) {
-    x.namelen = 0;
-    std::memset(x.setnames, 0, sizeof x.setnames);
-    x.objrhs = 0.0;
+// The extra as a call of the second reading routine starts it: a zeroed
+// struct with the caller's inputs copied in, so every output starts at 0
+// but the sense, 1 (minimise). The sizing task's results are the caller's
+// own until a sizing call that succeeds writes them.
+mpsinp_extra startextra(const mpsinp_extra &given) {
+    mpsinp_extra x{};
+    // The inputs.
+    x.size = static_cast<int32_t>(sizeof x);
+    x.task = given.task;
+    x.names = given.names;
+    x.namecap = given.namecap;
+    x.rownames = given.rownames;
+    x.colnames = given.colnames;
+    x.colkind = given.colkind;
+    x.format = given.format;
+    x.path = given.path;
+    x.model = given.model;
+    // Written by a sizing call that succeeds alone.
+    x.maxrows = given.maxrows;
+    x.maxcols = given.maxcols;
+    x.maxnz = given.maxnz;
+    x.freeform = given.freeform;
+    x.namebytes = given.namebytes;
     x.sense = 1;
-    x.notes = 0;
-    x.line = 0;
-    x.warnline = 0;
-    x.reserved33 = 0;
-    std::memset(x.noteline, 0, sizeof x.noteline);
-    std::memset(x.notecount, 0, sizeof x.notecount);
-    std::memset(x.reason, 0, sizeof x.reason);
-    x.nqcrows = x.nqcnz = x.nsos = x.nsosnz = x.ncones = x.nconenz = x.nind = 0;
+    // The peers' model's later sections: their room and arrays are inputs
+    // (a sizing call that succeeds writes the room), their counts outputs.
+    x.maxqcrows = given.maxqcrows;
+    x.maxqcnz = given.maxqcnz;
+    x.qcrow = given.qcrow;
+    x.qcstart = given.qcstart;
+    x.qcrowind = given.qcrowind;
+    x.qccolind = given.qccolind;
+    x.qcvalue = given.qcvalue;
+    x.maxsos = given.maxsos;
+    x.maxsosnz = given.maxsosnz;
+    x.sostype = given.sostype;
+    x.sospriority = given.sospriority;
+    x.sosstart = given.sosstart;
+    x.sosmember = given.sosmember;
+    x.sosweight = given.sosweight;
+    x.sosnames = given.sosnames;
+    x.maxcones = given.maxcones;
+    x.maxconenz = given.maxconenz;
+    x.conetype = given.conetype;
+    x.coneparam = given.coneparam;
+    x.conestart = given.conestart;
+    x.conemember = given.conemember;
+    x.conenames = given.conenames;
+    x.maxind = given.maxind;
+    x.indrow = given.indrow;
+    x.indcol = given.indcol;
+    x.indvalue = given.indvalue;
+    return x;
 }
+
+// startextra knows every member up to indvalue. A member appended after it
+// makes this fail, until startextra copies it (an input) or leaves it at
+// zero (an output) and the check names the new last member.
+static_assert(sizeof(mpsinp_extra) - (offsetof(mpsinp_extra, indvalue) + sizeof(mpsinp_extra::indvalue)) <
+                  alignof(mpsinp_extra),
+              "a member after indvalue: copy it in startextra when it is an input, then name it here");
 
 } // namespace
 
@@ -268,13 +315,13 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     // The caller's extra as this library knows it: members past the
     // caller's size start at zero (no array, task MPSINP_READ) and are
     // never written back.
-    mpsinp_extra full{};
-    const std::size_t n = x->size <= 0 ? 0 : std::min(static_cast<std::size_t>(x->size), sizeof full);
-    std::memcpy(&full, x, n);
+    mpsinp_extra given{};
+    const std::size_t n = x->size <= 0 ? 0 : std::min(static_cast<std::size_t>(x->size), sizeof given);
+    std::memcpy(&given, x, n);
+    mpsinp_extra full = startextra(given);
     const ctx::cutting form = full.format == MPSINP_FREE   ? ctx::cutting::free
                               : full.format == MPSINP_AUTO ? ctx::cutting::undecided
                                                            : ctx::cutting::fixed;
-    full.size = static_cast<int32_t>(sizeof full);
 
     // A pass that the automatic layout stops, having chosen the fixed
     // layout before a record that the fixed columns can't hold, is made
@@ -283,7 +330,7 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     ctx c{};
     std::intptr_t spill = -1;
     for (ctx::cutting as = form;; as = ctx::cutting::free) {
-        clearoutputs(full);
+        full = startextra(given);
         c = ctx{};
         c.spillin = spill;
         c.spillout = -1;

@@ -129,7 +129,7 @@ markerword markerof(const record &r) {
     name w;
     do
         w = nextword(p, r.textlen, k);
-    while (w.len > 0 && !isword(w, "'MARKER'"));
+    while (w.len > 0 && !ismarker(trimmed(w)));
     w = nextword(p, r.textlen, k);
     return isword(w, "'INTORG'") ? intorg : isword(w, "'INTEND'") ? intend : nomarker;
 }
@@ -137,8 +137,8 @@ markerword markerof(const record &r) {
 void marker(ctx &c, markerword m, bool started) {
     if (m == nomarker)
         return;
-    if (started && c.m.x->colkind)
-        c.m.x->colkind[*c.a.ncols - 1] = MPSINP_KIND_MARKER;
+    if (started)
+        putkind(c, *c.a.ncols, MPSINP_KIND_MARKER);
     c.m.integer = m == intorg;
 }
 
@@ -221,7 +221,7 @@ mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
         // A marker line has no row name in field 3, or 'MARKER' there.
         markerword m = nomarker;
         if constexpr (more)
-            if (blankname(r.field3) || isword(r.field3, "'MARKER'")) [[unlikely]] {
+            if (blankname(r.field3) || ismarker(trimmed(r.field3))) [[unlikely]] {
                 m = markerof(r);
                 if (m != nomarker && peers(c)) {
                     c.m.integer = m == intorg;
@@ -235,9 +235,8 @@ mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
                 return mfailed;
             curcol.set(r.field2);
             if constexpr (more) {
-                keepname(c, c.m.x->colnames, *c.a.ncols, r.field2);
-                if (c.m.x->colkind)
-                    c.m.x->colkind[*c.a.ncols - 1] = c.m.integer ? MPSINP_KIND_INTEGER : 0;
+                keepcolname(c, *c.a.ncols, r.field2);
+                putkind(c, *c.a.ncols, c.m.integer ? MPSINP_KIND_INTEGER : 0);
                 // The peers' model: an integer column's lower bound, which
                 // nothing reads before COLUMNS ends, tells startvalues so.
                 if (peers(c))
@@ -287,8 +286,8 @@ bool columns(ctx &c) {
         got =
             c.rows.sealed ? matrix<true, true>(c, f, curcol, true) : matrix<false, true>(c, f, curcol, true);
     const bool done = got == mended;
-    if (c.m.names && done)
-        c.m.x->colnames[*c.a.ncols] = c.m.x->namelen; // the end of the last column's name
+    if (done)
+        endcolnames(c, *c.a.ncols); // the end of the last column's name
     c.nextpos = f.next;
     return done;
 }
@@ -313,7 +312,7 @@ bool countcolumns(ctx &c) {
         if (next == readfailed)
             return false;
         const record &r = c.rec;
-        if (peers(c) && (blankname(r.field3) || isword(r.field3, "'MARKER'")) && markerof(r) != nomarker)
+        if (peers(c) && (blankname(r.field3) || ismarker(trimmed(r.field3))) && markerof(r) != nomarker)
             continue; // no column in the peers' model
         if (!samename(r.field2, cur.view())) {
             ++c.n.cols;

@@ -17,14 +17,7 @@ void setrhs(ctx &c, name row, double v, int at) {
     if (c.m.x && v == 0.0)
         valuefield(c, at);
     if (samename(row, c.objname.view())) {
-        if (c.m.x) { // not stored in the arrays
-            if (c.m.objrhs)
-                note(c, MPSINP_NOTE_DUPLICATE);
-            if (!c.m.objrhs || !peers(c))
-                c.m.x->objrhs = v;
-            c.m.objrhs = true;
-            note(c, MPSINP_NOTE_OBJRHS);
-        }
+        setobjrhs(c, v);
         return;
     }
     const int32_t i = lookup(c.rows, row);

@@ -67,7 +67,7 @@ bool rows(ctx &c) {
         ++nrows;
         clearmark(c.mark, nrows);
         putname(c.rows, nrows, r.field2);
-        keepname(c, c.m.x ? c.m.x->rownames : nullptr, nrows, r.field2);
+        keeprowname(c, nrows, r.field2);
         const int32_t t = knowncode(r.code);
         if (t < 0)
             note(c, MPSINP_NOTE_ROWTYPE);
@@ -77,8 +77,7 @@ bool rows(ctx &c) {
         fail(c, msgs::noobjective);
         return false;
     }
-    if (c.m.names)
-        c.m.x->rownames[nrows] = c.m.x->namelen;
+    endrownames(c, nrows);
     // The table is complete; the step on the way to COLUMNS indexes it.
     return true;
 }

@@ -40,6 +40,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "../argblock.h"
 #include "core/state.h"
 #include "entry/run.h"
 #include "entry/sizing.h"
@@ -172,9 +173,10 @@ template <class T> class exact {
 };
 
 // The ten tables and the read buffer, and for a gzip file zlib's stream,
-// state and window; then at most six blocks while the file is read (the
-// sealed wide tables' arenas, the quadratic part's scratch); all of it
-// twice for a read started again in free format.
+// state and window, then at most six blocks while the file is read (the
+// sealed wide tables' arenas, the quadratic part's scratch); twice as many
+// in a call of the second routine whose automatic layout reads the file
+// again in free format (one pass's all given back before the next).
 constexpr int plainreserved = 11, maxreserved = 2 * (14 + 6);
 
 // The reservations: records each, fails the chosen one, and checks that
@@ -334,26 +336,7 @@ struct reading {
     // the second reading routine.
     void run(const double &infinity, tracker &tr, const mps::bytes *in, mpsinp_extra *x) {
         mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
-        const mps::args a = {.fname = &ft,
-                             .nrows = &nrows,
-                             .ncols = &ncols,
-                             .nnz = &nnz,
-                             .nqcols = &nqcols,
-                             .nqnz = &nqnz,
-                             .rowind = rowind.data(),
-                             .values = values.data(),
-                             .rhs = rhs.data(),
-                             .lower = lower.data(),
-                             .upper = upper.data(),
-                             .colcount = colcount.data(),
-                             .qcolcount = qcolcount.data(),
-                             .infinity = &infinity,
-                             .maxrows = &maxrows,
-                             .maxcols = &maxcols,
-                             .maxnz = &maxnz,
-                             .cost = cost.data(),
-                             .status = &status,
-                             .message = &mt};
+        const mps::args a = mpstest::argblock(*this, &infinity, &ft, &mt);
         mps::alloc mem = {tracker::reserve, tracker::release, &tr};
         mps::runmore(a, x, &mem, in);
     }
