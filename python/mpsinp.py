@@ -498,8 +498,12 @@ class Problem:
         import scipy.sparse as sp
         indptr = np.zeros(self.ncols + 1, dtype=np.int64)
         np.cumsum(self.colcount, out=indptr[1:])
-        return sp.csc_matrix((self.values[:self.nnz].copy(), self.rowind[:self.nnz] - 1, indptr),
-                             shape=(self.nrows, self.ncols))
+        with _SmallPages():
+            data = _fresh(self.nnz, np.float64)
+            data[:] = self.values[:self.nnz]
+            rows = _fresh(self.nnz, self.rowind.dtype)
+            np.subtract(self.rowind[:self.nnz], 1, out=rows)
+        return sp.csc_matrix((data, rows, indptr), shape=(self.nrows, self.ncols))
 
     def quadratic(self, symmetric=False):
         """The quadratic objective matrix Q, ncols x ncols, CSC, for the
@@ -523,6 +527,10 @@ class Problem:
         (lower triangle, or symmetric). c is the file's costs whatever the
         sense (to_milp() and to_linprog() negate them for a maximising
         file)."""
+        with _SmallPages():  # as the read's arrays, for the same reason
+            return self._to_scipy(symmetric)
+
+    def _to_scipy(self, symmetric):
         r = self.ncols
         inf = self.infinity
         lo_rel, up_rel = self.lower[r:], self.upper[r:]
@@ -699,8 +707,9 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
     sized = maxrows is None or maxcols is None or maxnz is None
     copy = _copy_if_once(raw) if sized else None
     try:
-        return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz, check,
-                     names, integer_bounds, namecap, code)
+        with _SmallPages():
+            return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz,
+                         check, names, integer_bounds, namecap, code)
     finally:
         if copy is not None:
             os.unlink(copy)
@@ -796,28 +805,111 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
                     integer_bounds)
 
 
+# Fresh arrays in small pages, faulted in by one call.
+#
+# NumPy asks the system for huge pages (madvise MADV_HUGEPAGE) for every
+# array of 4 MiB or more. A huge page comes from the system's free memory
+# in one piece of 2 MiB, which the kernel first clears or initialises
+# there and then; on a machine whose free memory has not been touched
+# for a while (a virtual machine's above all) that first touch took 0.27 s
+# for the 130 MB of arrays of a 10 M-entry read, at one call or another
+# of a process, the first one most often. Small pages come from memory
+# that the process and its neighbours freed a moment ago, at the same
+# cost in every call. So the arrays of a read, and of to_scipy(), are
+# made with NumPy's huge-page advice off (restored afterwards), and the
+# reader's own arrays are faulted in before the call by one
+# MADV_POPULATE_WRITE (Linux 5.14 on; refused elsewhere, which changes
+# nothing) rather than page by page as the routine first writes them.
+_MADV_POPULATE_WRITE = 23
+_POPULATE_FROM = 1 << 22  # bytes: arrays smaller than this are left alone
+
+
+def _hugepage_switch():
+    # numpy.core.multiarray._set_madvise_hugepage (numpy._core in NumPy 2),
+    # or None where NumPy has none.
+    for name in ("numpy._core.multiarray", "numpy.core.multiarray"):
+        try:
+            mod = __import__(name, fromlist=["_set_madvise_hugepage"])
+        except ImportError:
+            continue
+        f = getattr(mod, "_set_madvise_hugepage", None)
+        if f is not None:
+            return f
+    return None
+
+
+def _madvise():
+    # libc's madvise on Linux, else None.
+    if not sys.platform.startswith("linux"):
+        return None
+    try:
+        f = ctypes.CDLL(None, use_errno=True).madvise
+    except (OSError, AttributeError):
+        return None
+    f.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int]
+    f.restype = ctypes.c_int
+    return f
+
+
+class _SmallPages:
+    """with _SmallPages(): NumPy's arrays made inside without huge pages."""
+
+    switch = None
+    looked = False
+
+    def __enter__(self):
+        if not _SmallPages.looked:
+            _SmallPages.switch, _SmallPages.looked = _hugepage_switch(), True
+        self.old = _SmallPages.switch(False) if _SmallPages.switch else None
+        return self
+
+    def __exit__(self, *exc):
+        if _SmallPages.switch and self.old is not None:
+            _SmallPages.switch(self.old)
+        return False
+
+
+_populate_call = []  # [madvise or None], looked up once
+
+
+def _fresh(n, dtype):
+    # np.empty(n, dtype), its whole 64 KiB units faulted in by one call.
+    a = np.empty(n, dtype=dtype)
+    if a.nbytes >= _POPULATE_FROM:
+        if not _populate_call:
+            _populate_call.append(_madvise())
+        madvise = _populate_call[0]
+        if madvise is not None:
+            unit = 1 << 16
+            lo = (a.ctypes.data + unit - 1) & ~(unit - 1)
+            hi = (a.ctypes.data + a.nbytes) & ~(unit - 1)
+            if hi > lo:
+                madvise(lo, hi - lo, _MADV_POPULATE_WRITE)
+    return a
+
+
 def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code):
     # One call of mpsinpx into fresh arrays: the status, the message, the
     # extra, the counts and the arrays.
     # One spare element each keeps the addresses valid for a capacity of 0.
     # The routine writes what it returns; the rest is never looked at, so
     # the arrays need not be cleared.
-    rowind = np.empty(mz + 1, dtype=np.int32)
-    values = np.empty(mz + 1, dtype=np.float64)
-    rhs = np.empty(mr + 1, dtype=np.float64)
-    lower = np.empty(mc + mr + 1, dtype=np.float64)
-    upper = np.empty(mc + mr + 1, dtype=np.float64)
-    colcount = np.empty(mc + 1, dtype=np.int32)
-    qcolcount = np.empty(mc + 1, dtype=np.int32)
-    cost = np.empty(mc + 1, dtype=np.float64)
-    colkind = np.empty(mc + 1, dtype=np.int8)
+    rowind = _fresh(mz + 1, np.int32)
+    values = _fresh(mz + 1, np.float64)
+    rhs = _fresh(mr + 1, np.float64)
+    lower = _fresh(mc + mr + 1, np.float64)
+    upper = _fresh(mc + mr + 1, np.float64)
+    colcount = _fresh(mc + 1, np.int32)
+    qcolcount = _fresh(mc + 1, np.int32)
+    cost = _fresh(mc + 1, np.float64)
+    colkind = _fresh(mc + 1, np.int8)
     x = _extra(_READ, code, raw)
     x.colkind = colkind.ctypes.data
     namebuf = rownames = colnames = None
     if store:
-        namebuf = np.empty(namecap + 1, dtype=np.uint8)
-        rownames = np.empty(mr + 1, dtype=np.int64)
-        colnames = np.empty(mc + 1, dtype=np.int64)
+        namebuf = _fresh(namecap + 1, np.uint8)
+        rownames = _fresh(mr + 1, np.int64)
+        colnames = _fresh(mc + 1, np.int64)
         x.names, x.namecap = namebuf.ctypes.data, namecap
         x.rownames, x.colnames = rownames.ctypes.data, colnames.ctypes.data
     nrows, ncols, nnz, nqcols, nqnz, status = (ctypes.c_int32(0) for _ in range(6))

@@ -598,3 +598,34 @@ def test_netlib_names_and_objective_rhs(name):
     assert (p.objective_rhs, p.objective_constant) == (objrhs, 0.0 - objrhs)
     assert (mpsinp.NOTE_TEXTS[4] in p.notes) == (objrhs != 0.0)
     assert p.marker_columns == 0 and p.sense == 1
+
+
+@pytest.mark.parametrize("start", [True, False])
+def test_small_pages_leave_numpy_as_it_was(monkeypatch, start):
+    # read() and to_scipy() make their arrays with NumPy's huge-page advice
+    # off and fault them in by one call; NumPy's switch comes back as it was,
+    # after a failed read too, and the arrays are those of a read that
+    # faults them in page by page.
+    switch = mpsinp._hugepage_switch()
+    if switch is None:
+        pytest.skip("this NumPy has no huge-page switch")
+    old = switch(start)
+    try:
+        monkeypatch.setattr(mpsinp, "_POPULATE_FROM", 1 << 62)
+        plain = mpsinp.read(QP)
+        plain_a = plain.to_scipy()
+        monkeypatch.setattr(mpsinp, "_POPULATE_FROM", 1)  # every array faulted in before the call
+        p = mpsinp.read(QP)
+        assert switch(start) == start
+        s = p.to_scipy()
+        assert switch(start) == start
+        with pytest.raises(mpsinp.MpsError):
+            mpsinp.read(os.path.join(TOOLDATA, "qp_backwards.mps"))
+        assert switch(start) == start
+    finally:
+        switch(old)
+    for name in ARRAYS:
+        assert np.array_equal(getattr(p, name), getattr(plain, name)), name
+    for got, want in ((s.A, plain_a.A), (s.Q, plain_a.Q)):
+        assert (got != want).nnz == 0 and got.shape == want.shape
+    assert list(p.col_names) == list(plain.col_names)
