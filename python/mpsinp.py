@@ -81,6 +81,7 @@ import stat
 import struct
 import sys
 import tempfile
+import threading
 import operator
 import warnings
 from collections import namedtuple
@@ -861,20 +862,33 @@ def _madvise():
 
 
 class _SmallPages:
-    """with _SmallPages(): NumPy's arrays made inside without huge pages."""
+    """with _SmallPages(): NumPy's arrays made inside without huge pages.
+    The calls of several threads may overlap (the routine runs without
+    the GIL): the first one in keeps NumPy's setting, the last one out
+    gives it back."""
 
+    lock = threading.Lock()
+    depth = 0
+    saved = None
     switch = None
     looked = False
 
     def __enter__(self):
-        if not _SmallPages.looked:
-            _SmallPages.switch, _SmallPages.looked = _hugepage_switch(), True
-        self.old = _SmallPages.switch(False) if _SmallPages.switch else None
+        cls = _SmallPages
+        with cls.lock:
+            if not cls.looked:
+                cls.switch, cls.looked = _hugepage_switch(), True
+            if cls.depth == 0 and cls.switch is not None:
+                cls.saved = cls.switch(False)
+            cls.depth += 1
         return self
 
     def __exit__(self, *exc):
-        if _SmallPages.switch and self.old is not None:
-            _SmallPages.switch(self.old)
+        cls = _SmallPages
+        with cls.lock:
+            cls.depth -= 1
+            if cls.depth == 0 and cls.switch is not None:
+                cls.switch(cls.saved)
         return False
 
 

@@ -629,3 +629,40 @@ def test_small_pages_leave_numpy_as_it_was(monkeypatch, start):
     for got, want in ((s.A, plain_a.A), (s.Q, plain_a.Q)):
         assert (got != want).nnz == 0 and got.shape == want.shape
     assert list(p.col_names) == list(plain.col_names)
+
+
+def test_small_pages_overlapping_calls():
+    # Two calls whose spans overlap, as two threads' reads do: NumPy's
+    # setting stays off until the last one ends, then is what it was.
+    switch = mpsinp._hugepage_switch()
+    if switch is None:
+        pytest.skip("this NumPy has no huge-page switch")
+    old = switch(True)
+    try:
+        a, b = mpsinp._SmallPages(), mpsinp._SmallPages()
+        a.__enter__()
+        b.__enter__()
+        a.__exit__(None, None, None)
+        assert switch(False) is False  # still off while b runs
+        b.__exit__(None, None, None)
+        assert switch(True) is True
+        # Reads in threads at once, the same way.
+        import threading
+        errors = []
+
+        def reader():
+            try:
+                for _ in range(20):
+                    mpsinp.read(QP).to_scipy()
+            except Exception as e:  # noqa: BLE001 - reported below
+                errors.append(e)
+
+        threads = [threading.Thread(target=reader) for _ in range(4)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        assert not errors
+        assert switch(True) is True
+    finally:
+        switch(old)
