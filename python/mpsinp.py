@@ -81,7 +81,6 @@ import stat
 import struct
 import sys
 import tempfile
-import threading
 import operator
 import warnings
 from collections import namedtuple
@@ -351,6 +350,83 @@ def size(path, format="auto"):
 
 # ---- the names -------------------------------------------------------------
 
+# Fresh arrays in small pages, faulted in by one call.
+#
+# NumPy asks the system for huge pages (madvise MADV_HUGEPAGE) for every
+# array of 4 MiB or more. A huge page comes from the system's free memory
+# in one piece of 2 MiB, which the kernel initialises on its first fault;
+# on a machine whose free memory has not been touched for a while (a
+# virtual machine's above all) that took 0.27 s for the 130 MB of arrays
+# of a 10 M-entry read, at one call or another of a process, the first
+# one most often. Small pages come from memory freed a moment ago, at the
+# same cost in every call. So the large arrays of a read, and of
+# to_scipy(), are advised small pages (MADV_NOHUGEPAGE) and faulted in
+# before they are written by one MADV_POPULATE_WRITE (Linux 5.14 on;
+# refused elsewhere, which changes nothing) rather than page by page.
+_MADV_NOHUGEPAGE = 15
+_MADV_POPULATE_WRITE = 23
+_POPULATE_FROM = 1 << 22  # bytes: arrays smaller than this are left alone
+_madvise_fn = []  # [libc's madvise, or None], looked up at the first use
+
+
+def _madvise():
+    if not _madvise_fn:
+        f = None
+        if sys.platform.startswith("linux"):
+            try:
+                f = ctypes.CDLL(None, use_errno=True).madvise
+                f.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int]
+                f.restype = ctypes.c_int
+            except (OSError, AttributeError):
+                f = None
+        _madvise_fn.append(f)
+    return _madvise_fn[0]
+
+
+def _populate(*arrays):
+    # Each array of _POPULATE_FROM bytes or more (None passed over): its
+    # whole 64 KiB units in small pages, faulted in.
+    madvise = None
+    for a in arrays:
+        if a is None or a.nbytes < _POPULATE_FROM:
+            continue
+        madvise = madvise or _madvise()
+        if madvise is None:
+            return
+        unit = 1 << 16
+        lo = (a.ctypes.data + unit - 1) & ~(unit - 1)
+        hi = (a.ctypes.data + a.nbytes) & ~(unit - 1)
+        if hi > lo:
+            madvise(lo, hi - lo, _MADV_NOHUGEPAGE)
+            madvise(lo, hi - lo, _MADV_POPULATE_WRITE)
+
+
+def _fresh(n, dtype):
+    # np.empty(n, dtype) as _populate leaves it.
+    a = np.empty(n, dtype=dtype)
+    _populate(a)
+    return a
+
+
+def _copy(a):
+    # a copy of a, in a _fresh array.
+    c = _fresh(len(a), a.dtype)
+    c[:] = a
+    return c
+
+
+def _starts(counts):
+    # The column starts of a CSC matrix from the counts per column: int32,
+    # as scipy keeps them for a matrix of fewer than 2^31 entries (the
+    # routine's counts are int32 and their sum fits), so that scipy takes
+    # them as they are rather than after a pass of its own; a sum in int32
+    # is also ten times as fast as one into int64.
+    indptr = _fresh(len(counts) + 1, np.int32)
+    indptr[0] = 0
+    np.cumsum(counts, out=indptr[1:])
+    return indptr
+
+
 class Names(Sequence):
     """Names held in one buffer of bytes (a NumPy uint8 array) with the
     start and end offset of each (int64 arrays): a read sequence of str,
@@ -432,17 +508,6 @@ class Names(Sequence):
 
 # ---- the call --------------------------------------------------------------
 
-def _starts(counts):
-    # The column starts of a CSC matrix from the counts per column: int32,
-    # as scipy keeps them for a matrix of fewer than 2^31 entries (the
-    # routine's counts are int32 and their sum fits), so that scipy takes
-    # them as they are rather than after a pass of its own; a sum in int32
-    # is also ten times as fast as one into int64.
-    indptr = np.zeros(len(counts) + 1, dtype=np.int32)
-    np.cumsum(counts, out=indptr[1:])
-    return indptr
-
-
 class Problem:
     """What one call returned. After status 0 the arrays have the lengths
     that the counts give: rowind/values nnz + nqnz (matrix entries, then the
@@ -508,13 +573,10 @@ class Problem:
     def matrix(self):
         """The constraint matrix as a scipy.sparse CSC matrix, nrows x ncols."""
         import scipy.sparse as sp
-        indptr = _starts(self.colcount)
-        with _SmallPages():
-            data = _fresh(self.nnz, np.float64)
-            data[:] = self.values[:self.nnz]
-            rows = _fresh(self.nnz, self.rowind.dtype)
-            np.subtract(self.rowind[:self.nnz], 1, out=rows)
-        return sp.csc_matrix((data, rows, indptr), shape=(self.nrows, self.ncols))
+        rows = _fresh(self.nnz, self.rowind.dtype)
+        np.subtract(self.rowind[:self.nnz], 1, out=rows)
+        return sp.csc_matrix((_copy(self.values[:self.nnz]), rows, _starts(self.colcount)),
+                             shape=(self.nrows, self.ncols))
 
     def quadratic(self, symmetric=False):
         """The quadratic objective matrix Q, ncols x ncols, CSC, for the
@@ -525,8 +587,8 @@ class Problem:
         1/2 (activity - rhs)^2."""
         import scipy.sparse as sp
         n = self.ncols
-        indptr = _starts(self.qcolcount[:n])
-        q = sp.csc_matrix((self.values[self.nnz:].copy(), self.rowind[self.nnz:] - 1, indptr), shape=(n, n))
+        q = sp.csc_matrix((self.values[self.nnz:].copy(), self.rowind[self.nnz:] - 1,
+                           _starts(self.qcolcount[:n])), shape=(n, n))
         if symmetric:
             q = (q + sp.triu(q.T, k=1)).tocsc()
         return q
@@ -537,18 +599,19 @@ class Problem:
         (lower triangle, or symmetric). c is the file's costs whatever the
         sense (to_milp() and to_linprog() negate them for a maximising
         file)."""
-        with _SmallPages():  # as the read's arrays, for the same reason
-            return self._to_scipy(symmetric)
-
-    def _to_scipy(self, symmetric):
         r = self.ncols
         inf = self.infinity
         lo_rel, up_rel = self.lower[r:], self.upper[r:]
-        row_lower = np.where(lo_rel == -inf, -inf, self.rhs + lo_rel)
-        row_upper = np.where(up_rel == inf, inf, self.rhs + up_rel)
-        return ScipyProblem(A=self.matrix(), c=self.cost.copy(), col_lower=self.lower[:r].copy(),
-                            col_upper=self.upper[:r].copy(), row_lower=row_lower, row_upper=row_upper,
-                            rhs=self.rhs.copy(), Q=self.quadratic(symmetric), infinity=inf)
+        # rhs + the relative bound, an infinite bound kept infinite (as
+        # np.where(lo_rel == -inf, -inf, rhs + lo_rel) gives it).
+        row_lower, row_upper = _fresh(len(lo_rel), np.float64), _fresh(len(up_rel), np.float64)
+        np.add(self.rhs, lo_rel, out=row_lower)
+        row_lower[lo_rel == -inf] = -inf
+        np.add(self.rhs, up_rel, out=row_upper)
+        row_upper[up_rel == inf] = inf
+        return ScipyProblem(A=self.matrix(), c=_copy(self.cost), col_lower=_copy(self.lower[:r]),
+                            col_upper=_copy(self.upper[:r]), row_lower=row_lower, row_upper=row_upper,
+                            rhs=_copy(self.rhs), Q=self.quadratic(symmetric), infinity=inf)
 
 
     def to_linprog(self):
@@ -717,9 +780,8 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
     sized = maxrows is None or maxcols is None or maxnz is None
     copy = _copy_if_once(raw) if sized else None
     try:
-        with _SmallPages():
-            return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz,
-                         check, names, integer_bounds, namecap, code)
+        return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz, check,
+                     names, integer_bounds, namecap, code)
     finally:
         if copy is not None:
             os.unlink(copy)
@@ -815,124 +877,28 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
                     integer_bounds)
 
 
-# Fresh arrays in small pages, faulted in by one call.
-#
-# NumPy asks the system for huge pages (madvise MADV_HUGEPAGE) for every
-# array of 4 MiB or more. A huge page comes from the system's free memory
-# in one piece of 2 MiB, which the kernel first clears or initialises
-# there and then; on a machine whose free memory has not been touched
-# for a while (a virtual machine's above all) that first touch took 0.27 s
-# for the 130 MB of arrays of a 10 M-entry read, at one call or another
-# of a process, the first one most often. Small pages come from memory
-# that the process and its neighbours freed a moment ago, at the same
-# cost in every call. So the arrays of a read, and of to_scipy(), are
-# made with NumPy's huge-page advice off (restored afterwards), and the
-# reader's own arrays are faulted in before the call by one
-# MADV_POPULATE_WRITE (Linux 5.14 on; refused elsewhere, which changes
-# nothing) rather than page by page as the routine first writes them.
-_MADV_POPULATE_WRITE = 23
-_POPULATE_FROM = 1 << 22  # bytes: arrays smaller than this are left alone
-
-
-def _hugepage_switch():
-    # numpy.core.multiarray._set_madvise_hugepage (numpy._core in NumPy 2),
-    # or None where NumPy has none.
-    for name in ("numpy._core.multiarray", "numpy.core.multiarray"):
-        try:
-            mod = __import__(name, fromlist=["_set_madvise_hugepage"])
-        except ImportError:
-            continue
-        f = getattr(mod, "_set_madvise_hugepage", None)
-        if f is not None:
-            return f
-    return None
-
-
-def _madvise():
-    # libc's madvise on Linux, else None.
-    if not sys.platform.startswith("linux"):
-        return None
-    try:
-        f = ctypes.CDLL(None, use_errno=True).madvise
-    except (OSError, AttributeError):
-        return None
-    f.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int]
-    f.restype = ctypes.c_int
-    return f
-
-
-class _SmallPages:
-    """with _SmallPages(): NumPy's arrays made inside without huge pages.
-    The calls of several threads may overlap (the routine runs without
-    the GIL): the first one in keeps NumPy's setting, the last one out
-    gives it back."""
-
-    lock = threading.Lock()
-    depth = 0
-    saved = None
-    switch = None
-    looked = False
-
-    def __enter__(self):
-        cls = _SmallPages
-        with cls.lock:
-            if not cls.looked:
-                cls.switch, cls.looked = _hugepage_switch(), True
-            if cls.depth == 0 and cls.switch is not None:
-                cls.saved = cls.switch(False)
-            cls.depth += 1
-        return self
-
-    def __exit__(self, *exc):
-        cls = _SmallPages
-        with cls.lock:
-            cls.depth -= 1
-            if cls.depth == 0 and cls.switch is not None:
-                cls.switch(cls.saved)
-        return False
-
-
-_populate_call = []  # [madvise or None], looked up once
-
-
-def _fresh(n, dtype):
-    # np.empty(n, dtype), its whole 64 KiB units faulted in by one call.
-    a = np.empty(n, dtype=dtype)
-    if a.nbytes >= _POPULATE_FROM:
-        if not _populate_call:
-            _populate_call.append(_madvise())
-        madvise = _populate_call[0]
-        if madvise is not None:
-            unit = 1 << 16
-            lo = (a.ctypes.data + unit - 1) & ~(unit - 1)
-            hi = (a.ctypes.data + a.nbytes) & ~(unit - 1)
-            if hi > lo:
-                madvise(lo, hi - lo, _MADV_POPULATE_WRITE)
-    return a
-
-
 def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code):
     # One call of mpsinpx into fresh arrays: the status, the message, the
     # extra, the counts and the arrays.
     # One spare element each keeps the addresses valid for a capacity of 0.
     # The routine writes what it returns; the rest is never looked at, so
     # the arrays need not be cleared.
-    rowind = _fresh(mz + 1, np.int32)
-    values = _fresh(mz + 1, np.float64)
-    rhs = _fresh(mr + 1, np.float64)
-    lower = _fresh(mc + mr + 1, np.float64)
-    upper = _fresh(mc + mr + 1, np.float64)
-    colcount = _fresh(mc + 1, np.int32)
-    qcolcount = _fresh(mc + 1, np.int32)
-    cost = _fresh(mc + 1, np.float64)
-    colkind = _fresh(mc + 1, np.int8)
+    rowind = np.empty(mz + 1, dtype=np.int32)
+    values = np.empty(mz + 1, dtype=np.float64)
+    rhs = np.empty(mr + 1, dtype=np.float64)
+    lower = np.empty(mc + mr + 1, dtype=np.float64)
+    upper = np.empty(mc + mr + 1, dtype=np.float64)
+    colcount = np.empty(mc + 1, dtype=np.int32)
+    qcolcount = np.empty(mc + 1, dtype=np.int32)
+    cost = np.empty(mc + 1, dtype=np.float64)
+    colkind = np.empty(mc + 1, dtype=np.int8)
     x = _extra(_READ, code, raw)
     x.colkind = colkind.ctypes.data
     namebuf = rownames = colnames = None
     if store:
-        namebuf = _fresh(namecap + 1, np.uint8)
-        rownames = _fresh(mr + 1, np.int64)
-        colnames = _fresh(mc + 1, np.int64)
+        namebuf = np.empty(namecap + 1, dtype=np.uint8)
+        rownames = np.empty(mr + 1, dtype=np.int64)
+        colnames = np.empty(mc + 1, dtype=np.int64)
         x.names, x.namecap = namebuf.ctypes.data, namecap
         x.rownames, x.colnames = rownames.ctypes.data, colnames.ctypes.data
     nrows, ncols, nnz, nqcols, nqnz, status = (ctypes.c_int32(0) for _ in range(6))
@@ -948,6 +914,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
         return a.ctypes.data_as(_f64p)
 
     ref = ctypes.byref
+    _populate(rowind, values, rhs, lower, upper, colcount, qcolcount, cost, colkind, namebuf, rownames, colnames)
     library().mpsinpx(ref(ftext), ref(nrows), ref(ncols), ref(nnz), ref(nqcols), ref(nqnz), i32(rowind),
                       f64(values), f64(rhs), f64(lower), f64(upper), i32(colcount), i32(qcolcount), ref(inf),
                       ref(cmr), ref(cmc), ref(cmz), f64(cost), ref(status), ref(mtext), ref(x))

@@ -600,69 +600,35 @@ def test_netlib_names_and_objective_rhs(name):
     assert p.marker_columns == 0 and p.sense == 1
 
 
-@pytest.mark.parametrize("start", [True, False])
-def test_small_pages_leave_numpy_as_it_was(monkeypatch, start):
-    # read() and to_scipy() make their arrays with NumPy's huge-page advice
-    # off and fault them in by one call; NumPy's switch comes back as it was,
-    # after a failed read too, and the arrays are those of a read that
-    # faults them in page by page.
-    switch = mpsinp._hugepage_switch()
-    if switch is None:
-        pytest.skip("this NumPy has no huge-page switch")
-    old = switch(start)
-    try:
-        monkeypatch.setattr(mpsinp, "_POPULATE_FROM", 1 << 62)
-        plain = mpsinp.read(QP)
-        plain_a = plain.to_scipy()
-        monkeypatch.setattr(mpsinp, "_POPULATE_FROM", 1)  # every array faulted in before the call
-        p = mpsinp.read(QP)
-        assert switch(start) == start
-        s = p.to_scipy()
-        assert switch(start) == start
-        with pytest.raises(mpsinp.MpsError):
-            mpsinp.read(os.path.join(TOOLDATA, "qp_backwards.mps"))
-        assert switch(start) == start
-    finally:
-        switch(old)
-    for name in ARRAYS:
-        assert np.array_equal(getattr(p, name), getattr(plain, name)), name
-    for got, want in ((s.A, plain_a.A), (s.Q, plain_a.Q)):
-        assert (got != want).nnz == 0 and got.shape == want.shape
-    assert list(p.col_names) == list(plain.col_names)
 
-
-def test_small_pages_overlapping_calls():
-    # Two calls whose spans overlap, as two threads' reads do: NumPy's
-    # setting stays off until the last one ends, then is what it was.
-    switch = mpsinp._hugepage_switch()
-    if switch is None:
-        pytest.skip("this NumPy has no huge-page switch")
-    old = switch(True)
-    try:
-        a, b = mpsinp._SmallPages(), mpsinp._SmallPages()
-        a.__enter__()
-        b.__enter__()
-        a.__exit__(None, None, None)
-        assert switch(False) is False  # still off while b runs
-        b.__exit__(None, None, None)
-        assert switch(True) is True
-        # Reads in threads at once, the same way.
-        import threading
-        errors = []
-
-        def reader():
-            try:
-                for _ in range(20):
-                    mpsinp.read(QP).to_scipy()
-            except Exception as e:  # noqa: BLE001 - reported below
-                errors.append(e)
-
-        threads = [threading.Thread(target=reader) for _ in range(4)]
-        for t in threads:
-            t.start()
-        for t in threads:
-            t.join()
-        assert not errors
-        assert switch(True) is True
-    finally:
-        switch(old)
+@pytest.mark.parametrize("populate", [False, True])
+def test_to_scipy_as_the_arrays_say(monkeypatch, populate):
+    # to_scipy() from arrays faulted in before they are written (every
+    # array, with populate) or as NumPy gives them: A, Q, c, the column
+    # bounds and rhs are the Problem's, the row bounds rhs plus the
+    # relative bounds with an infinite one kept infinite, in files with
+    # ranges, free, E, G and L rows and a quadratic part; nothing shared
+    # with the Problem.
+    monkeypatch.setattr(mpsinp, "_POPULATE_FROM", 1 if populate else 1 << 62)
+    for path in (AFIRO, QP, EXAMPLE, os.path.join(DATA, "mip_cover.mps")):
+        for inf in (np.inf, 1e30):
+            p = mpsinp.read(path, infinity=inf)
+            s = p.to_scipy()
+            r, c = p.nrows, p.ncols
+            lo, up = p.lower[c:], p.upper[c:]
+            assert np.array_equal(s.row_lower, np.where(lo == -inf, -inf, p.rhs + lo))
+            assert np.array_equal(s.row_upper, np.where(up == inf, inf, p.rhs + up))
+            assert np.array_equal(s.col_lower, p.lower[:c]) and np.array_equal(s.col_upper, p.upper[:c])
+            assert np.array_equal(s.c, p.cost) and np.array_equal(s.rhs, p.rhs)
+            dense = np.zeros((r, c))
+            at = 0
+            for j in range(c):
+                for k in range(at, at + p.colcount[j]):
+                    dense[p.rowind[k] - 1, j] = p.values[k]
+                at += p.colcount[j]
+            assert s.A.shape == (r, c) and np.array_equal(s.A.toarray(), dense), path
+            assert s.A.indptr.dtype == np.int32 and s.A.indices.dtype == np.int32
+            assert s.Q.shape == (c, c) and s.Q.nnz == p.nqnz
+            for got in (s.A.data, s.c, s.col_lower, s.rhs, s.row_lower):
+                assert got.size == 0 or not any(np.shares_memory(got, a) for a in (p.values, p.cost, p.lower,
+                                                                                    p.rhs, p.upper))
