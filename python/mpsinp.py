@@ -482,6 +482,83 @@ def size(path, format="auto", model="peers"):
 
 # ---- the names -------------------------------------------------------------
 
+# Fresh arrays in small pages, faulted in by one call.
+#
+# NumPy asks the system for huge pages (madvise MADV_HUGEPAGE) for every
+# array of 4 MiB or more. A huge page comes from the system's free memory
+# in one piece of 2 MiB, which the kernel initialises on its first fault;
+# on a machine whose free memory has not been touched for a while (a
+# virtual machine's above all) that took 0.27 s for the 130 MB of arrays
+# of a 10 M-entry read, at one call or another of a process, the first
+# one most often. Small pages come from memory freed a moment ago, at the
+# same cost in every call. So the large arrays of a read, and of
+# to_scipy(), are advised small pages (MADV_NOHUGEPAGE) and faulted in
+# before they are written by one MADV_POPULATE_WRITE (Linux 5.14 on;
+# refused elsewhere, which changes nothing) rather than page by page.
+_MADV_NOHUGEPAGE = 15
+_MADV_POPULATE_WRITE = 23
+_POPULATE_FROM = 1 << 22  # bytes: arrays smaller than this are left alone
+_madvise_fn = []  # [libc's madvise, or None], looked up at the first use
+
+
+def _madvise():
+    if not _madvise_fn:
+        f = None
+        if sys.platform.startswith("linux"):
+            try:
+                f = ctypes.CDLL(None, use_errno=True).madvise
+                f.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int]
+                f.restype = ctypes.c_int
+            except (OSError, AttributeError):
+                f = None
+        _madvise_fn.append(f)
+    return _madvise_fn[0]
+
+
+def _populate(*arrays):
+    # Each array of _POPULATE_FROM bytes or more (None passed over): its
+    # whole 64 KiB units in small pages, faulted in.
+    madvise = None
+    for a in arrays:
+        if a is None or a.nbytes < _POPULATE_FROM:
+            continue
+        madvise = madvise or _madvise()
+        if madvise is None:
+            return
+        unit = 1 << 16
+        lo = (a.ctypes.data + unit - 1) & ~(unit - 1)
+        hi = (a.ctypes.data + a.nbytes) & ~(unit - 1)
+        if hi > lo:
+            madvise(lo, hi - lo, _MADV_NOHUGEPAGE)
+            madvise(lo, hi - lo, _MADV_POPULATE_WRITE)
+
+
+def _fresh(n, dtype):
+    # np.empty(n, dtype) as _populate leaves it.
+    a = np.empty(n, dtype=dtype)
+    _populate(a)
+    return a
+
+
+def _copy(a):
+    # a copy of a, in a _fresh array.
+    c = _fresh(len(a), a.dtype)
+    c[:] = a
+    return c
+
+
+def _starts(counts):
+    # The column starts of a CSC matrix from the counts per column: int32,
+    # as scipy keeps them for a matrix of fewer than 2^31 entries (the
+    # routine's counts are int32 and their sum fits), so that scipy takes
+    # them as they are rather than after a pass of its own; a sum in int32
+    # is also ten times as fast as one into int64.
+    indptr = _fresh(len(counts) + 1, np.int32)
+    indptr[0] = 0
+    np.cumsum(counts, out=indptr[1:])
+    return indptr
+
+
 class Names(Sequence):
     """Names held in one buffer of bytes (a NumPy uint8 array) with the
     start and end offset of each (int64 arrays): a read sequence of str,
@@ -645,9 +722,9 @@ class Problem:
     def matrix(self):
         """The constraint matrix as a scipy.sparse CSC matrix, nrows x ncols."""
         import scipy.sparse as sp
-        indptr = np.zeros(self.ncols + 1, dtype=np.int64)
-        np.cumsum(self.colcount, out=indptr[1:])
-        return sp.csc_matrix((self.values[:self.nnz].copy(), self.rowind[:self.nnz] - 1, indptr),
+        rows = _fresh(self.nnz, self.rowind.dtype)
+        np.subtract(self.rowind[:self.nnz], 1, out=rows)
+        return sp.csc_matrix((_copy(self.values[:self.nnz]), rows, _starts(self.colcount)),
                              shape=(self.nrows, self.ncols))
 
     def quadratic(self, symmetric=False):
@@ -659,9 +736,8 @@ class Problem:
         1/2 (activity - rhs)^2."""
         import scipy.sparse as sp
         n = self.ncols
-        indptr = np.zeros(n + 1, dtype=np.int64)
-        np.cumsum(self.qcolcount[:n], out=indptr[1:])
-        q = sp.csc_matrix((self.values[self.nnz:].copy(), self.rowind[self.nnz:] - 1, indptr), shape=(n, n))
+        q = sp.csc_matrix((self.values[self.nnz:].copy(), self.rowind[self.nnz:] - 1,
+                           _starts(self.qcolcount[:n])), shape=(n, n))
         if symmetric:
             q = (q + sp.triu(q.T, k=1)).tocsc()
         return q
@@ -676,11 +752,16 @@ class Problem:
         r = self.ncols
         inf = self.infinity
         lo_rel, up_rel = self.lower[r:], self.upper[r:]
-        row_lower = np.where(lo_rel == -inf, -inf, self.rhs + lo_rel)
-        row_upper = np.where(up_rel == inf, inf, self.rhs + up_rel)
-        return ScipyProblem(A=self.matrix(), c=self.cost.copy(), col_lower=self.lower[:r].copy(),
-                            col_upper=self.upper[:r].copy(), row_lower=row_lower, row_upper=row_upper,
-                            rhs=self.rhs.copy(), Q=self.quadratic(symmetric), infinity=inf,
+        # rhs + the relative bound, an infinite bound kept infinite (as
+        # np.where(lo_rel == -inf, -inf, rhs + lo_rel) gives it).
+        row_lower, row_upper = _fresh(len(lo_rel), np.float64), _fresh(len(up_rel), np.float64)
+        np.add(self.rhs, lo_rel, out=row_lower)
+        row_lower[lo_rel == -inf] = -inf
+        np.add(self.rhs, up_rel, out=row_upper)
+        row_upper[up_rel == inf] = inf
+        return ScipyProblem(A=self.matrix(), c=_copy(self.cost), col_lower=_copy(self.lower[:r]),
+                            col_upper=_copy(self.upper[:r]), row_lower=row_lower, row_upper=row_upper,
+                            rhs=_copy(self.rhs), Q=self.quadratic(symmetric), infinity=inf,
                             quadratic_constraints=list(self.quadratic_constraints), sos=list(self.sos),
                             cones=list(self.cones), indicators=list(self.indicators))
 
@@ -1047,6 +1128,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
         return a.ctypes.data_as(_f64p)
 
     ref = ctypes.byref
+    _populate(rowind, values, rhs, lower, upper, colcount, qcolcount, cost, colkind, namebuf, rownames, colnames)
     library().mpsinpx(ref(ftext), ref(nrows), ref(ncols), ref(nnz), ref(nqcols), ref(nqnz), i32(rowind),
                       f64(values), f64(rhs), f64(lower), f64(upper), i32(colcount), i32(qcolcount), ref(inf),
                       ref(cmr), ref(cmc), ref(cmz), f64(cost), ref(status), ref(mtext), ref(x))
