@@ -39,7 +39,7 @@
 #endif
 
 #include "mpsinp.hpp"
-#include "shortest.h"
+#include "output/shortest.h"
 
 namespace {
 
@@ -71,6 +71,12 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "                  bounds of an integer column that no BOUNDS record names,\n"
                      "                  and of a BV column: [0, 1] (binary, the default) or the\n"
                      "                  routine's (keep: [0, inf) for the first)\n"
+                     "  --write OUT     write the problem read to the MPS file OUT instead (a\n"
+                     "                  converter: any input the reader takes, .gz or a pipe, to\n"
+                     "                  OUT, gzip when it ends in .gz, - for standard output);\n"
+                     "                  --format then gives OUT's layout (auto: fixed columns\n"
+                     "                  when every name and number fits them) and FILE is read\n"
+                     "                  in the automatic layout; nothing is printed on success\n"
                      "  -h, --help      show this text\n"
                      "  --version       show the version\n"
                      "\n"
@@ -197,13 +203,13 @@ class json {
 
   private:
     // Longest number (shortest.h); an int32 takes 11 characters.
-    static constexpr std::size_t maxnumber = mpsread::shortestmax;
+    static constexpr std::size_t maxnumber = mps::shortestmax;
 
     static char *write(char *p, int32_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
     static char *write(char *p, int8_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
     static char *write(char *p, double v) {
         if (std::isfinite(v))
-            return mpsread::shortest(p, v);
+            return mps::shortest(p, v);
         if (std::isnan(v)) { // the routine writes none; null keeps the JSON valid
             std::memcpy(p, "null", 4);
             return p + 4;
@@ -427,7 +433,9 @@ struct options {
     double infinity = 1.0e30;
     mpsio::intbounds ib = mpsio::intbounds::binary;
     mpsio::format form = mpsio::format::automatic;
+    mpsio::format outform = mpsio::format::automatic; // the layout written with --write
     const char *path = nullptr;
+    const char *out = nullptr; // --write
     bool help = false;
     bool version = false;
     int32_t *capof(int k) { return k == 0 ? &cap.maxrows : k == 1 ? &cap.maxcols : &cap.maxnz; }
@@ -464,6 +472,9 @@ int parseargs(int argc, char **argv, options &o) {
             return -1;
         } else if (a == "--json" && !hasval) {
             o.asjson = true;
+        } else if (a == "--write") {
+            if (!value(o.out) || !*o.out)
+                return fail("--write needs a file", "");
         } else if (a == "--infinity") {
             const char *v;
             if (!value(v) || !todouble(v, o.infinity))
@@ -503,6 +514,14 @@ int parseargs(int argc, char **argv, options &o) {
         return fail("no FILE given", "");
     if (std::strlen(o.path) > MPSINP_TEXTLEN)
         return fail("the path is longer than 99 characters: ", o.path);
+    if (o.out && std::strlen(o.out) > MPSINP_TEXTLEN)
+        return fail("the path is longer than 99 characters: ", o.out);
+    if (o.out && o.asjson)
+        return fail("--write and --json don't go together", "");
+    if (o.out) { // --format is the output's
+        o.outform = o.form;
+        o.form = mpsio::format::automatic;
+    }
     return -1;
 }
 
@@ -535,12 +554,35 @@ void bytesout() {
 #endif
 }
 
+// --write: the problem read, to the file asked for; the exit code. A read
+// that failed is named as without --write, and nothing is written.
+int convert(const options &o, const mpsio::problem &p) {
+    if (!p.ok()) {
+        if (p.line > 0)
+            std::fprintf(stderr, "%s:%lld: %s\n", o.path, static_cast<long long>(p.line), p.message.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", o.path, p.message.c_str());
+        return p.message.rfind("File not found:", 0) == 0 || (!p.called && !p.sized) ? 2 : 1;
+    }
+    if (!p.message.empty())
+        std::fprintf(stderr, "mpsread: warning: %s\n", p.message.c_str());
+    const char *out = std::strcmp(o.out, "-") == 0 ? "/dev/stdout" : o.out;
+    const mpsio::written w = mpsio::write(out, p, o.outform);
+    if (!w.ok()) {
+        std::fprintf(stderr, "mpsread: %s: %s\n", o.out, w.message.c_str());
+        return w.message.rfind("Can't write file:", 0) == 0 || w.message.rfind("Write error:", 0) == 0 ? 2 : 1;
+    }
+    return 0;
+}
+
 // Writes the summary or the JSON, and gives the exit code.
 int report(const options &o, const mpsio::problem &p) {
     if (!p.called && !p.sized) {
         std::fprintf(stderr, "mpsread: %s\n", p.message.c_str());
         return p.status == -2 ? 1 : 2;
     }
+    if (o.out)
+        return convert(o, p);
     if (o.asjson)
         bytesout();
     if (!(o.asjson ? writejson(stdout, o.path, p) : put(summary(o.path, p)))) {

@@ -14,15 +14,15 @@
 //     form it takes fewer characters than in exponent form (one more than
 //     its digits, against four more at least).
 // Every other number goes to std::to_chars.
-#ifndef MPSREAD_SHORTEST_H
-#define MPSREAD_SHORTEST_H
+#ifndef MPSINP_OUTPUT_SHORTEST_H
+#define MPSINP_OUTPUT_SHORTEST_H
 
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 
-namespace mpsread {
+namespace mps {
 
 // Characters that shortest() may write: a sign, 17 digits, a point and an
 // exponent take 24 at most.
@@ -74,6 +74,6 @@ inline char *shortest(char *p, double v) {
     return std::to_chars(p, p + shortestmax, v).ptr;
 }
 
-} // namespace mpsread
+} // namespace mps
 
-#endif // MPSREAD_SHORTEST_H
+#endif // MPSINP_OUTPUT_SHORTEST_H

@@ -1,0 +1,77 @@
+// write.cpp - the writing routine's entry (write.h).
+#include "write.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "output/writer.h"
+
+namespace mps {
+
+namespace {
+
+// Whether the extra's first size bytes hold member m.
+#define MPSINP_HOLDS(x, m) ((x)->size >= static_cast<int32_t>(offsetof(mpsinp_extra, m) + sizeof((x)->m)))
+
+} // namespace
+
+void writecall(const mpsinp_text *fname, const int32_t *nrows, const int32_t *ncols, const int32_t *nnz,
+               const int32_t *nqnz, const int32_t *rowind, const double *values, const double *rhs,
+               const double *lower, const double *upper, const int32_t *colcount, const int32_t *qcolcount,
+               const double *infinity, const double *cost, const int32_t *format, int32_t *status,
+               mpsinp_text *message, const mpsinp_extra *extra) {
+    wresult r;
+    // The path: the 99 characters without leading and trailing blanks.
+    char path[MPSINP_TEXTLEN + 1];
+    std::size_t from = 0, to = MPSINP_TEXTLEN;
+    if (fname && fname->addr) {
+        while (from < to && fname->addr[from] == ' ')
+            ++from;
+        while (to > from && fname->addr[to - 1] == ' ')
+            --to;
+        std::memcpy(path, fname->addr + from, to - from);
+    } else {
+        to = from;
+    }
+    path[to - from] = '\0';
+    wmodel m;
+    if (!nrows || !ncols || !nnz || !nqnz || !infinity) {
+        std::memset(r.message, ' ', sizeof r.message);
+        const char text[] = "Wrong arguments: a count or the infinity is missing";
+        std::memcpy(r.message, text, sizeof text - 1);
+        r.status = -1;
+    } else {
+        m.nrows = *nrows;
+        m.ncols = *ncols;
+        m.nnz = *nnz;
+        m.nqnz = *nqnz;
+        m.rowind = rowind;
+        m.values = values;
+        m.rhs = rhs;
+        m.lower = lower;
+        m.upper = upper;
+        m.colcount = colcount;
+        m.qcolcount = qcolcount;
+        m.cost = cost;
+        m.inf = *infinity;
+        if (extra && MPSINP_HOLDS(extra, sense)) {
+            if (extra->names && extra->rownames && extra->colnames) {
+                m.names = extra->names;
+                m.rownames = extra->rownames;
+                m.colnames = extra->colnames;
+                m.setnames = extra->setnames;
+                m.namelen = extra->namelen < extra->namecap ? extra->namelen : extra->namecap;
+            }
+            m.colkind = extra->colkind;
+            m.objrhs = extra->objrhs;
+            m.sense = extra->sense < 0 ? -1 : 1;
+        }
+        writemps(m, path, format ? *format : wauto, r);
+    }
+    if (status)
+        *status = r.status;
+    if (message && message->addr)
+        std::memcpy(message->addr, r.message, MPSINP_TEXTLEN);
+}
+
+} // namespace mps
