@@ -125,7 +125,7 @@ struct writer {
         n.at = n.own;
     }
     void span(nm &n, int64_t from, int64_t to) const {
-        n.at = m.names + from;
+        n.at = to > from ? m.names + from : "";
         n.len = static_cast<int>(to - from);
     }
     void rowname(nm &n, int32_t i) const {
@@ -190,7 +190,7 @@ struct writer {
         }
         if (q != a.nqnz)
             return fail(msgline().text("Wrong arguments: qcolcount does not add up to nqnz"));
-        givennames = a.names && a.rownames && a.colnames && a.setnames;
+        givennames = a.rownames && a.colnames && a.setnames && (a.names || a.namelen == 0);
         if (givennames) {
             int64_t at = 0;
             auto inorder = [&](int64_t v) {
@@ -421,7 +421,7 @@ struct writer {
         const double lo = m.lower[m.ncols + i - 1], up = m.upper[m.ncols + i - 1], b = m.rhs[i - 1];
         const double inf = m.inf;
         rowform f = {'N', b, false, 0};
-        const bool li = lo == -inf, ui = up == inf;
+        const bool li = samebits(lo, -inf), ui = samebits(up, inf);
         if (li && ui)
             return f;
         if (lo == 0 && up == 0) {
@@ -464,7 +464,7 @@ struct writer {
         n = 0;
         const double lo = m.lower[j - 1], up = m.upper[j - 1], inf = m.inf;
         const int8_t k = kind(j);
-        const bool li = lo == -inf, ui = up == inf;
+        const bool li = samebits(lo, -inf), ui = samebits(up, inf);
         const bool integer = (k & MPSINP_KIND_INTEGER) != 0;
         // The bounds that no record gives: [0, inf), and for an integer
         // column that no record named the model's: [0, inf) where the
@@ -836,7 +836,7 @@ struct writer {
                 while (t <= m.ncols && !(kind(t) & MPSINP_KIND_MARKER) && intrun(t))
                     ++t;
                 insideint = t > j + 1 && (t > m.ncols || (kind(t) & MPSINP_KIND_MARKER));
-                if (!((k & MPSINP_KIND_BOUNDED) || !plainzero(m.lower[j - 1]) || m.upper[j - 1] != m.inf))
+                if (!((k & MPSINP_KIND_BOUNDED) || !plainzero(m.lower[j - 1]) || !samebits(m.upper[j - 1], m.inf)))
                     continue;
             } else if (insertmarkers) {
                 insideint = intrun(j);
