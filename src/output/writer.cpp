@@ -39,11 +39,25 @@ constexpr int msglen = 99;
 inline bool plainzero(double v) { return v == 0 && !std::signbit(v); }
 inline bool samebits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A name: its bytes, or the ones made for it in own.
+// A name: its bytes, or the ones made for it in own (a copy then points
+// at its own copy of them).
 struct nm {
     const char *at = "";
     int len = 0;
     char own[24];
+
+    nm() = default;
+    nm(const nm &o) { *this = o; }
+    nm &operator=(const nm &o) {
+        len = o.len;
+        if (o.at == o.own) {
+            std::memcpy(own, o.own, sizeof own);
+            at = own;
+        } else {
+            at = o.at;
+        }
+        return *this;
+    }
 };
 
 // A number ready for a field: its text.
