@@ -536,3 +536,69 @@ TEST(read, gzipCompressedFileSizedAndRead) {
 #endif
 
 } // namespace
+
+// mpsio::write: what read() gives, written and read again, is the same
+// problem (arrays, names, kinds, sense, constant), on the bundled files of
+// every kind; its refusals come back as values.
+namespace {
+
+void samebits(const mpsio::problem &a, const mpsio::problem &b) {
+    ASSERT_TRUE(a.ok() && b.ok()) << a.message << " / " << b.message;
+    EXPECT_EQ(a.nrows, b.nrows);
+    EXPECT_EQ(a.ncols, b.ncols);
+    EXPECT_EQ(a.nnz, b.nnz);
+    EXPECT_EQ(a.nqnz, b.nqnz);
+    auto bytes = [](const auto &v) {
+        return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof v[0]);
+    };
+    EXPECT_EQ(bytes(a.rowind), bytes(b.rowind));
+    EXPECT_EQ(bytes(a.values), bytes(b.values));
+    EXPECT_EQ(bytes(a.rhs), bytes(b.rhs));
+    EXPECT_EQ(bytes(a.lower), bytes(b.lower));
+    EXPECT_EQ(bytes(a.upper), bytes(b.upper));
+    EXPECT_EQ(bytes(a.colcount), bytes(b.colcount));
+    EXPECT_EQ(bytes(a.qcolcount), bytes(b.qcolcount));
+    EXPECT_EQ(bytes(a.cost), bytes(b.cost));
+    EXPECT_EQ(bytes(a.integrality), bytes(b.integrality));
+    for (std::size_t i = 0; i < a.rownames.size() - 1; ++i)
+        EXPECT_EQ(a.rowname(i), b.rowname(i));
+    for (std::size_t j = 0; j < a.colnames.size() - 1; ++j)
+        EXPECT_EQ(a.colname(j), b.colname(j));
+    EXPECT_EQ(a.problemname(), b.problemname());
+    EXPECT_EQ(a.objectivename(), b.objectivename());
+    EXPECT_EQ(a.sense, b.sense);
+    EXPECT_EQ(bytes(std::vector<double>{a.objconstant}), bytes(std::vector<double>{b.objconstant}));
+}
+
+} // namespace
+
+TEST(write, givesBackWhatReadGave) {
+    const std::string dir = ::testing::TempDir() + "/hppwrite";
+    std::filesystem::create_directories(dir);
+    for (const char *file : {"/examples/example.mps", "/examples/qp.mps", "/tests/data/afiro.mps.gz",
+                             "/tests/tools/data/mip.mps", "/tests/tools/data/max_sense.mps",
+                             "/python/tests/data/mip_max_free.mps"}) {
+        SCOPED_TRACE(file);
+        const mpsio::problem p = mpsio::read(std::string(MPSINP_SOURCE) + file);
+        for (mpsio::format f : {mpsio::format::automatic, mpsio::format::free}) {
+            const std::string out = dir + (f == mpsio::format::free ? "/free.mps" : "/auto.mps.gz");
+            const mpsio::written w = mpsio::write(out, p, f);
+            ASSERT_TRUE(w.ok()) << w.message;
+            samebits(p, mpsio::read(out));
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(write, refusalsComeBackAsValues) {
+    const mpsio::problem p = mpsio::read(MPSINP_SOURCE "/examples/example.mps");
+    const mpsio::written far = mpsio::write(std::string(120, 'x'), p);
+    EXPECT_EQ(far.status, -1);
+    EXPECT_EQ(far.message, "Path longer than 99 characters");
+    const mpsio::written nodir = mpsio::write("/nonexistent/folder/x.mps", p);
+    EXPECT_EQ(nodir.status, -1);
+    EXPECT_EQ(nodir.message, "Can't write file: /nonexistent/folder/x.mps");
+    mpsio::problem cut = p;
+    cut.cost.clear();
+    EXPECT_EQ(mpsio::write("/tmp/never.mps", cut).message, "The problem's arrays are shorter than its counts");
+}
