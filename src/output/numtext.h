@@ -31,18 +31,15 @@ inline char *exponent(char *p, int e) { return std::to_chars(p, p + 8, e).ptr; }
 
 } // namespace detail
 
-// The text of v for a 12-column field at p (fieldwidth characters of room
-// at least); its length, or 0 when no text of 12 characters reads back to
-// v. The shortest text when it fits; otherwise the same digits in the
+// The text of v for a 12-column field at p (shortestmax characters of
+// room); its length, or 0 when no text of 12 characters reads back to v.
+// The shortest text when it fits; otherwise the same digits in the
 // shortest of: d.ddde-x (no plus sign, no leading zero in the exponent),
 // dddde-x (the mantissa a whole number), .000ddd (no zero before the point).
 inline int fieldtext(char *p, double v) {
-    char b[shortestmax];
-    const char *e = shortest(b, v);
-    if (e - b <= fieldwidth) {
-        std::memcpy(p, b, static_cast<std::size_t>(e - b));
-        return static_cast<int>(e - b);
-    }
+    const char *e = shortest(p, v);
+    if (e - p <= fieldwidth)
+        return static_cast<int>(e - p);
     // The digits and the exponent of the shortest scientific text.
     char s[shortestmax];
     const char *se = std::to_chars(s, s + sizeof s, v, std::chars_format::scientific).ptr;

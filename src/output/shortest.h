@@ -6,21 +6,26 @@
 // the same text:
 //   - a whole number below 10^5 in magnitude: its digits (the exponent form
 //     takes five characters or more);
-//   - a number of at most 9 decimals from 0.1 up to below 10^5 in
+//   - a number of at most 9 decimals from 0.001 up to below 10^5 in
 //     magnitude: the decimal d = m / 10^k (k at most 9, m without trailing
 //     zero) whose nearest double it is. d has at most 14 significant digits,
 //     and two decimals of at most 15 digits never share their nearest
 //     double, so no shorter digit string reads back to it; written in fixed
-//     form it takes fewer characters than in exponent form (one more than
-//     its digits, against four more at least).
+//     form it takes no more characters than in exponent form: from 0.1 one
+//     more than its digits, below 0.1 ("0.0ddd", "0.00ddd") three or four
+//     more, against four more at least in exponent form, five with a point
+//     (a tie, one digit below 0.01, is written in fixed form, as
+//     std::to_chars breaks it).
 // Every other number goes to std::to_chars.
 #ifndef MPSINP_OUTPUT_SHORTEST_H
 #define MPSINP_OUTPUT_SHORTEST_H
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace mps {
 
@@ -30,34 +35,86 @@ constexpr std::size_t shortestmax = 32;
 
 namespace detail {
 
+// The digits of u, at most 20, ending at e; returns where they start.
+inline char *digitsbefore(char *e, uint64_t u) {
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    while (u >= 100) {
+        const auto d = static_cast<unsigned>(u % 100);
+        u /= 100;
+        e -= 2;
+        std::memcpy(e, pairs + 2 * d, 2);
+    }
+    if (u >= 10) {
+        e -= 2;
+        std::memcpy(e, pairs + 2 * u, 2);
+    } else {
+        *--e = static_cast<char>('0' + u);
+    }
+    return e;
+}
+
+// x rounded to the nearest whole number, ties to even, for 0 <= x < 2^52:
+// as std::nearbyint in the default rounding mode, without its call where
+// double arithmetic is done in double (FLT_EVAL_METHOD 0).
+inline double nearestwhole(double x) {
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    constexpr double big = 4503599627370496.0; // 2^52
+    return (x + big) - big;
+#else
+    return std::nearbyint(x);
+#endif
+}
+
 // d = m / 10^k as above, or nullptr when v is no such number.
 inline char *decimal(char *p, double v) {
     const double a = v < 0 ? -v : v;
-    if (!(a >= 0.1 && a < 1e5))
+    if (!(a >= 0.001 && a < 1e5))
         return nullptr;
-    const double m = std::nearbyint(a * 1e9);
+    const double m = nearestwhole(a * 1e9);
     if (m / 1e9 != a) // both exact: the division rounds d once
         return nullptr;
     auto u = static_cast<uint64_t>(m); // below 10^14
+    // The trailing zeros off, 8, 4, 2 and 1 at a time: each step leaves
+    // fewer zeros than it takes, so the four take them all (9 at most).
     int k = 9;
-    uint64_t scale = 1000000000;
-    while (k > 0 && u % 10 == 0) {
+    if (u % 100000000 == 0) {
+        u /= 100000000;
+        k -= 8;
+    }
+    if (k >= 4 && u % 10000 == 0) {
+        u /= 10000;
+        k -= 4;
+    }
+    if (k >= 2 && u % 100 == 0) {
+        u /= 100;
+        k -= 2;
+    }
+    if (k >= 1 && u % 10 == 0) {
         u /= 10;
-        scale /= 10;
-        --k;
+        k -= 1;
     }
     if (k == 0)
         return nullptr; // a whole number: not this way
+    char t[24];
+    const char *s = digitsbefore(t + sizeof t, u);
+    const int n = static_cast<int>(t + sizeof t - s); // digits of u, k of them after the point
     if (v < 0)
         *p++ = '-';
-    p = std::to_chars(p, p + 8, u / scale).ptr;
-    *p++ = '.';
-    uint64_t f = u % scale;
-    for (char *q = p + k; q > p;) {
-        *--q = static_cast<char>('0' + f % 10);
-        f /= 10;
+    if (n > k) {
+        std::memcpy(p, s, static_cast<std::size_t>(n - k));
+        p += n - k;
+        *p++ = '.';
+        std::memcpy(p, s + n - k, static_cast<std::size_t>(k));
+        return p + k;
     }
-    return p + k;
+    *p++ = '0';
+    *p++ = '.';
+    for (int z = n; z < k; ++z)
+        *p++ = '0';
+    std::memcpy(p, s, static_cast<std::size_t>(n));
+    return p + n;
 }
 
 } // namespace detail
@@ -66,8 +123,14 @@ inline char *decimal(char *p, double v) {
 inline char *shortest(char *p, double v) {
     if (v > -1e5 && v < 1e5) {
         const auto i = static_cast<int32_t>(v);
-        if (i == v && (i != 0 || !std::signbit(v))) // -0 keeps its sign below
-            return std::to_chars(p, p + shortestmax, i).ptr;
+        if (i == v && (i != 0 || !std::signbit(v))) { // -0 keeps its sign below
+            char t[24];
+            const char *s = detail::digitsbefore(t + sizeof t, static_cast<uint64_t>(i < 0 ? -i : i));
+            if (i < 0)
+                *p++ = '-';
+            std::memcpy(p, s, static_cast<std::size_t>(t + sizeof t - s));
+            return p + (t + sizeof t - s);
+        }
         if (char *q = detail::decimal(p, v))
             return q;
     }

@@ -16,7 +16,7 @@
 namespace mps {
 
 // Bytes of the buffer in front of the file (and of deflate's output).
-constexpr std::size_t sinkbuffer = 256 * 1024;
+constexpr std::size_t sinkbuffer = 1024 * 1024;
 
 // The longest path written (the temporary name adds a few characters).
 constexpr std::size_t sinkpath = 4096;

@@ -66,6 +66,21 @@ struct num {
     int len = 0;
 };
 
+// Copies n bytes (at most 16) by fixed-size moves, which the compiler
+// makes plain loads and stores: two that overlap where n is not their size.
+inline void copyshort(char *d, const char *s, int n) {
+    if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (int k = 0; k < n; ++k)
+            d[k] = s[k];
+    }
+}
+
 // What stopped a layout: a name or a number it can't hold.
 enum class outcome { ok, nofit, bad, io };
 
@@ -360,13 +375,13 @@ struct writer {
             }
             auto name = [&](const nm *n, int at) {
                 if (n && n->len > 0) {
-                    std::memcpy(b + at, n->at, static_cast<std::size_t>(n->len));
+                    copyshort(b + at, n->at, n->len); // at most 8 in fixed columns
                     end = at + n->len;
                 }
             };
             auto value = [&](const num *v, int last) {
                 if (v) {
-                    std::memcpy(b + last - v->len, v->text, static_cast<std::size_t>(v->len));
+                    copyshort(b + last - v->len, v->text, v->len); // at most 12
                     end = last;
                 }
             };
@@ -692,6 +707,16 @@ struct writer {
                     return o;
             nm rn;
             for (const int64_t end = e + count; e < end; ++e) {
+                // The row names are taken in the matrix's order, which is
+                // no order of theirs: the offsets of the entries 16 ahead
+                // and the names of those 8 ahead are asked for now, so that
+                // they are in the cache when their turn comes.
+                if (givennames) {
+                    if (e + 16 < m.nnz)
+                        __builtin_prefetch(m.rownames + (m.rowind[e + 16] - 1));
+                    if (e + 8 < m.nnz)
+                        __builtin_prefetch(m.names + m.rownames[m.rowind[e + 8] - 1]);
+                }
                 const double v = m.values[e];
                 if (!(std::fabs(v) > zerotol))
                     continue; // not read back: left out
