@@ -1219,15 +1219,32 @@ def summary(path, p):
 
 
 def _shortest(v):
-    """v as "%.*g" with the fewest digits (1 to 17) that read back to v; a
-    zero as 0."""
+    """v as the shortest text that reads back to it, by the library's rule
+    (src/output/shortest.h, which mpsread and the writer use): the
+    shortest digits, in fixed form (a whole number with all its digits) or
+    in exponent form (e+XX, two digits at least), whichever is shorter,
+    fixed on a tie; a zero as 0."""
     if v == 0:
         return b"0"
-    for digits in range(1, 18):
-        text = b"%.*g" % (digits, v)
-        if float(text) == v:
-            return text
-    return text
+    r = repr(float(v))  # the shortest digits that read back to v
+    sign = "-" if r.startswith("-") else ""
+    mant, _, exp = r.lstrip("-").partition("e")
+    ip, _, fp = mant.partition(".")
+    digits = ip + fp
+    point = len(ip) + (int(exp) if exp else 0)  # v = 0.digits * 10^point
+    stripped = digits.lstrip("0")
+    point -= len(digits) - len(stripped)
+    digits = stripped.rstrip("0")
+    n = len(digits)
+    if point <= 0:
+        fixed = "0." + "0" * -point + digits
+    elif point >= n:
+        fixed = str(abs(int(v)))  # a whole number: all its digits, as the fixed form prints them
+    else:
+        fixed = digits[:point] + "." + digits[point:]
+    e = point - 1
+    sci = digits[0] + ("." + digits[1:] if n > 1 else "") + "e" + ("-" if e < 0 else "+") + "%02d" % abs(e)
+    return (sign + (fixed if len(fixed) <= len(sci) else sci)).encode("ascii")
 
 
 def _main(argv):

@@ -274,6 +274,7 @@ TEST(Write, TheLayoutFollowsTheNamesAndNumbers) {
         int32_t asked;
         int32_t status;
         const char *message; // the start of it, or the layout written ("fixed", "free")
+        double rhs = 4;
     };
     const std::vector<item> table = {
         {"short names, short numbers", "X", 1.5, mps::wauto, 0, "fixed"},
@@ -289,7 +290,8 @@ TEST(Write, TheLayoutFollowsTheNamesAndNumbers) {
         {"a name with a blank, auto", "X Y", 1.0 / 3, mps::wauto, -1, "Name can't be written in free format: column 1 'X Y'"},
         {"a name starting with a blank", " X", 1.5, mps::wfixed, -1, "Name does not fit fixed columns: column 1"},
         {"a name with a tab", "X\tY", 1.5, mps::wauto, -1, "Name can't be written in free format: column 1"},
-        {"a number that no text holds", "X", 5e-324, mps::wauto, -1, "Number can't be written: column X cost"},
+        {"a number that no text holds", "X", 1.5, mps::wauto, -1, "Number can't be written: row LIM right-hand side",
+         5e-324},
         {"a NaN", "X", std::nan(""), mps::wfree, -1, "Number can't be written: column X cost nan"},
     };
     for (const item &t : table) {
@@ -298,7 +300,8 @@ TEST(Write, TheLayoutFollowsTheNamesAndNumbers) {
         b.entry(1, 1, 2.0);
         b.m.cost[0] = t.cost;
         b.m.lower[1] = -1e30; // an L row
-        b.m.rhs[0] = 4;
+        b.m.upper[1] = 0;
+        b.m.rhs[0] = t.rhs;
         b.names({"LIM"}, {t.col}, {"P", "COST", "RHS", "", ""});
         const std::string out = d.at("t.mps");
         std::ofstream(out) << "old\n";

@@ -308,17 +308,14 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
 
 // ---- summary --------------------------------------------------------------
 
-// The shortest "%.*g" text that reads back to v; "0" for either zero.
+// The shortest text that reads back to v, by the library's rule
+// (output/shortest.h, as --json and the writer write numbers); "0" for
+// either zero.
 std::string shortg(double v) {
     if (v == 0)
         return "0";
-    char b[64];
-    for (int prec = 1; prec <= 17; ++prec) {
-        std::snprintf(b, sizeof b, "%.*g", prec, v);
-        if (std::strtod(b, nullptr) == v)
-            break;
-    }
-    return b;
+    char b[mps::shortestmax];
+    return std::string(b, mps::shortest(b, v));
 }
 
 // What a successful read gives beyond the arrays: names, sense, integer

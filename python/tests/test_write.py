@@ -124,3 +124,23 @@ def test_a_quadratic_objective(tmp_path):
     p = quiet_read(path)
     assert p.nqnz == 3
     assert p.quadratic(symmetric=True).toarray().tolist() == Q.tolist()
+
+
+def test_the_summary_writes_numbers_as_mpsread_does(tmp_path):
+    """The summary's number text (mpsinp._shortest) is the rule of the
+    library's shortest.h, which mpsread --json writes: the same texts for
+    random numbers of every size, written by the writer and printed back."""
+    import json
+    import subprocess
+    mpsread = os.environ.get("MPSREAD")
+    if not mpsread:
+        pytest.skip("MPSREAD (the mpsread program) is not set")
+    rng = np.random.default_rng(35)
+    v = np.concatenate([rng.uniform(-1e6, 1e6, 300), rng.standard_normal(300) * 10.0 ** rng.integers(-300, 300, 300),
+                        np.round(rng.uniform(-1e5, 1e5, 300), 3), rng.integers(-10**18, 10**18, 100).astype(float)])
+    v = v[np.abs(v) > 1e-16]  # the readers take smaller values in COLUMNS for zero
+    path = str(tmp_path / "numbers.mps")
+    mpsinp.write(path, c=v, A_ub=np.ones((1, v.size)), b_ub=[1.0])
+    out = subprocess.run([mpsread, "--json", path], capture_output=True, check=True).stdout.decode()
+    texts = out.split('"cost": [')[1].split("]")[0].replace("\n", "").split(", ")
+    assert [t.strip() for t in texts] == [mpsinp._shortest(x).decode() for x in v]

@@ -673,8 +673,8 @@ struct writer {
                     return outcome::io;
             }
             colname(cn, j);
-            // The pairs: the cost when it is not +0, then the entries that
-            // the readers keep.
+            // The pairs: the cost and the entries that the readers keep
+            // (a value at most 1e-16 in magnitude they take for zero).
             bool any = false, pending = false;
             auto emit = [&]() {
                 if (!room())
@@ -702,7 +702,7 @@ struct writer {
                 any = true;
                 return outcome::ok;
             };
-            if (!plainzero(m.cost[j - 1]))
+            if (std::fabs(m.cost[j - 1]) > zerotol || std::isnan(m.cost[j - 1]))
                 if (outcome o = pair(obj, m.cost[j - 1], 0, j); o != outcome::ok)
                     return o;
             nm rn;
