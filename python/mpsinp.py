@@ -613,7 +613,7 @@ class Problem:
 
     @classmethod
     def from_scipy(cls, c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=None, integrality=None,
-                   constraints=None, Q=None, row_names=None, col_names=None, name="", objective_name=None,
+                   constraints=None, Q=None, row_names=None, col_names=None, name="PROBLEM", objective_name=None,
                    sense=1, objective_constant=0.0):
         """A Problem built from what scipy.optimize.linprog and milp take:
         c, A_ub x <= b_ub (L rows), A_eq x = b_eq (E rows), constraints (a
@@ -627,7 +627,8 @@ class Problem:
         lower triangle: the lower triangle is kept). The rows are A_ub's,
         A_eq's, then the constraints'. Names as given (R1.., C1.. written
         for none), sense 1 minimise or -1 maximise (c is the file's costs),
-        the objective's constant term. write() then writes it, and
+        the objective's constant term; name the problem's name (PROBLEM
+        unless given). write() then writes it, and
         read(path).to_milp() gives back c, integrality, bounds and
         constraints (a row with two finite sides comes back with the side lb
         as ub + (lb - ub), the one rounding MPS ranges make)."""

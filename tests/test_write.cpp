@@ -390,6 +390,7 @@ TEST(Write, GeneratedNamesSenseAndConstant) {
     EXPECT_EQ(back.row(1), "R1");
     EXPECT_EQ(back.row(2), "R2");
     EXPECT_EQ(back.col(3), "C3");
+    EXPECT_EQ(back.set(0), "PROBLEM");
     EXPECT_EQ(back.set(1), "OBJ");
     EXPECT_EQ(back.set(2), "RHS");
     EXPECT_EQ(back.set(3), "RNG");

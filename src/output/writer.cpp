@@ -171,7 +171,10 @@ struct writer {
     }
     // Set name k: 0 problem, 1 objective row, 2 RHS, 3 RANGES, 4 BOUNDS.
     void setname(nm &n, int k) const {
-        static constexpr const char *made[] = {"", "OBJ", "RHS", "RNG", "BND"};
+        // A problem name too: CoinMpsIO takes the FREE of a free-format
+        // NAME record without one for the name, and then misreads bound
+        // records without a value.
+        static constexpr const char *made[] = {"PROBLEM", "OBJ", "RHS", "RNG", "BND"};
         if (givennames && m.setnames) {
             span(n, m.setnames[k], m.setnames[k + 1]);
         } else {

@@ -13,7 +13,8 @@
 //   - numbers: the shortest text that reads back to the same double
 //     (numtext.h);
 //   - names as given, or R1, R2, ... for the rows, C1, C2, ... for the
-//     columns, OBJ for the objective row, RHS, RNG and BND for the sets;
+//     columns, OBJ for the objective row, RHS, RNG and BND for the sets,
+//     PROBLEM for the problem;
 //   - row types from the row bounds: (-inf, inf) N, (0, 0) E, (-inf, 0) L,
 //     (0, inf) G, (-r, 0) L with range r, (0, r) G with range r; any other
 //     pair as the L or G row with the range that gives the same two sides,
