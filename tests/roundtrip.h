@@ -43,8 +43,12 @@ struct model {
 // reading routine in the layout asked for: capacities and name room from
 // its sizing task, then the call. extra: false for the first routine
 // (mpsinp itself: no names, kinds or OBJSENSE).
+//
+// model: MPSINP_MODEL_ROUTINE (0), or the peers' model (1) where the
+// library has it (MPSINP_MODEL_PEERS); with another model and no such
+// member the reading is refused (status -9).
 inline model readmodel(const std::string &path, int32_t format = MPSINP_AUTO, double inf = 1e30,
-                       const mps::bytes *in = nullptr, bool extra = true) {
+                       const mps::bytes *in = nullptr, bool extra = true, int32_t readmodel = 0) {
     model m;
     m.inf = inf;
     char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
@@ -57,6 +61,14 @@ inline model readmodel(const std::string &path, int32_t format = MPSINP_AUTO, do
     z.size = sizeof z;
     z.task = MPSINP_SIZE;
     z.format = extra ? format : MPSINP_FIXED;
+#ifdef MPSINP_MODEL_PEERS
+    z.model = readmodel;
+#else
+    if (readmodel != 0) {
+        m.status = -9;
+        return m;
+    }
+#endif
     int32_t status = -1;
     const mps::args sa = {&ft,    &one[0], &one[1], &one[2], &one[3], &one[4], &one[5],
                           &d[0],  &d[1],   &d[2],   &d[3],   &one[0], &one[1], &inf,
@@ -90,6 +102,9 @@ inline model readmodel(const std::string &path, int32_t format = MPSINP_AUTO, do
     x.rownames = m.rownames.data();
     x.colnames = m.colnames.data();
     x.colkind = m.colkind.data();
+#ifdef MPSINP_MODEL_PEERS
+    x.model = readmodel;
+#endif
     const mps::args a = {&ft,
                          &m.nrows,
                          &m.ncols,

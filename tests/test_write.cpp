@@ -132,6 +132,51 @@ TEST(Write, RoundTripOfEveryBundledFile) {
     EXPECT_GE(read, 12);
 }
 
+#ifdef MPSINP_MODEL_PEERS
+// The same round trip in the peers' model: no marker column, integer
+// columns [0, 1] unless a bound named them, LI/UI/SC/SI applied. Written
+// and read again in that model, the same model bit for bit.
+void peersroundtrip(const std::string &path) {
+    SCOPED_TRACE(path);
+    const model a = mpsrt::readmodel(path, MPSINP_AUTO, 1e30, nullptr, true, MPSINP_MODEL_PEERS);
+    if (a.status != 0)
+        return; // the peers' model refuses what is wrong in a file
+    folder d;
+    const mps::wresult w = mpsrt::writemodel(a, d.at("peers.mps"));
+    ASSERT_EQ(w.status, 0) << msg(w);
+    const model b = mpsrt::readmodel(d.at("peers.mps"), MPSINP_AUTO, 1e30, nullptr, true, MPSINP_MODEL_PEERS);
+    EXPECT_EQ(mpsrt::differ(a, b), "") << slurp(d.at("peers.mps")).substr(0, 2000);
+}
+
+TEST(Write, RoundTripInThePeersModel) {
+    for (const std::string &path : bundled())
+        peersroundtrip(path);
+    for (const mpstest::netlibfile &f : mpstest::netlibfiles())
+        if (const std::string path = mpstest::netlibpath(f.name); !path.empty())
+            peersroundtrip(path);
+    // Semi-continuous and semi-integer columns, LI and UI bounds, a BV
+    // column and an integer column no bound names.
+    const std::string file = "NAME          SEMI\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n" +
+                             mpstest::rec("", "M1", "'MARKER'", "", "'INTORG'") + "\n" +
+                             mpstest::rec("", "I", "R1", "1") + "\n" +
+                             mpstest::rec("", "M2", "'MARKER'", "", "'INTEND'") + "\n" +
+                             mpstest::rec("", "S", "R1", "1") + "\n" + mpstest::rec("", "T", "R1", "1") + "\n" +
+                             mpstest::rec("", "U", "R1", "1") + "\n" + mpstest::rec("", "V", "R1", "1") + "\n" +
+                             mpstest::rec("", "B", "R1", "1") + "\n" + mpstest::rec("", "W", "R1", "1") + "\n" +
+                             "RHS\n" + mpstest::rec("", "RHS", "R1", "10") + "\nBOUNDS\n" +
+                             mpstest::rec(" SC", "BND", "S", "4") + "\n" + mpstest::rec(" LO", "BND", "T", "1") + "\n" +
+                             mpstest::rec(" SI", "BND", "T", "6") + "\n" + mpstest::rec(" UI", "BND", "U", "7") + "\n" +
+                             mpstest::rec(" LI", "BND", "V", "2") + "\n" + mpstest::rec(" BV", "BND", "B") + "\n" +
+                             mpstest::rec(" SC", "BND", "W") + "\nENDATA\n";
+    mpstest::tempfile t(file);
+    const model a = mpsrt::readmodel(t.path(), MPSINP_AUTO, 1e30, nullptr, true, MPSINP_MODEL_PEERS);
+    ASSERT_EQ(a.status, 0) << a.message;
+    EXPECT_NE(a.colkind[1] & MPSINP_KIND_SEMICONT, 0);
+    EXPECT_NE(a.colkind[2] & MPSINP_KIND_SEMIINT, 0);
+    peersroundtrip(t.path());
+}
+#endif
+
 class WriteNetlib : public ::testing::TestWithParam<mpstest::netlibfile> {};
 
 TEST_P(WriteNetlib, RoundTrip) {

@@ -30,7 +30,11 @@ namespace mps {
 namespace {
 
 // Kind bits of the peers' model: semi-continuous and semi-integer columns.
+#ifdef MPSINP_KIND_SEMICONT
+constexpr int8_t kindsemicont = MPSINP_KIND_SEMICONT, kindsemiint = MPSINP_KIND_SEMIINT;
+#else
 constexpr int8_t kindsemicont = 16, kindsemiint = 32;
+#endif
 
 constexpr double zerotol = 1.0e-16; // the readers' zero: such an entry is not read
 constexpr double inftol = 1.0e16;   // the readers' infinity for UP, LO and ranges
