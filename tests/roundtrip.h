@@ -30,6 +30,8 @@ struct model {
     double objrhs = 0;
     int32_t sense = 1;
     double inf = 1e30;
+    int32_t readwith = 0; // the model read: 0 the routine's, 1 the peers'
+
 
     std::string row(int32_t i) const { return piece(rownames[i - 1], rownames[i]); }
     std::string col(int32_t j) const { return piece(colnames[j - 1], colnames[j]); }
@@ -51,6 +53,7 @@ inline model readmodel(const std::string &path, int32_t format = MPSINP_AUTO, do
                        const mps::bytes *in = nullptr, bool extra = true, int32_t readmodel = 0) {
     model m;
     m.inf = inf;
+    m.readwith = readmodel;
     char fname[MPSINP_TEXTLEN], msg[MPSINP_TEXTLEN];
     std::memset(fname, ' ', sizeof fname);
     std::memcpy(fname, path.data(), path.size() < sizeof fname ? path.size() : sizeof fname);
@@ -184,6 +187,7 @@ inline mps::wmodel wmodelof(const model &m) {
     }
     w.objrhs = m.objrhs;
     w.sense = m.sense;
+    w.peers = m.readwith == 1;
     return w;
 }
 

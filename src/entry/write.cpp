@@ -65,6 +65,9 @@ void writecall(const mpsinp_text *fname, const int32_t *nrows, const int32_t *nc
             m.colkind = extra->colkind;
             m.objrhs = extra->objrhs;
             m.sense = extra->sense < 0 ? -1 : 1;
+#ifdef MPSINP_MODEL_PEERS
+            m.peers = MPSINP_HOLDS(extra, model) && extra->model == MPSINP_MODEL_PEERS;
+#endif
         }
         writemps(m, path, format ? *format : wauto, r);
     }

@@ -8,12 +8,17 @@
 //     is written as its marker line, INTORG when the columns up to the next
 //     marker are all integer, INTEND otherwise; an integer column after an
 //     INTEND gets an LI or UI record (a BV column its BV record);
-//   - arrays without marker columns: when every integer column is BOUNDED,
-//     each gets its LI, UI or BV record and no marker is written (a
-//     marker would make a marker column in the routine's model); otherwise
-//     (the peers' model, or arrays of the caller's own) every run of
-//     integer columns is put between INTORG and INTEND markers, named
-//     MARKER (or MARKER1, ... when a column beside it has that name).
+//   - arrays without marker columns: those of the peers' model, and any
+//     with an integer column that no bound record named (which the
+//     routine's model gives only between markers) or a semi-continuous
+//     integer one, have every run of integer columns put between INTORG
+//     and INTEND markers, named MARKER (or MARKER1, ... when a column
+//     beside it has that name); the others (the routine's model of a file
+//     whose integer columns all come from BV, LI or UI records) get an LI,
+//     UI or BV record for each, and no marker, which would make a marker
+//     column in that model. (The peers' model takes a second record for
+//     a side of a column's bounds for a fault and passes it over: there
+//     markers alone make a column integer.)
 // An integer column that no bound record named keeps the bounds the
 // reading model gives it: nothing is written for [0, inf) or [0, 1].
 #include "writer.h"
@@ -251,8 +256,8 @@ struct writer {
         if (!markercols)
             for (int32_t j = 1; j <= a.ncols; ++j) {
                 const int8_t k2 = kind(j);
-                if ((k2 & MPSINP_KIND_INTEGER) && !(k2 & MPSINP_KIND_BOUNDED) &&
-                    !(k2 & (kindsemicont | kindsemiint)))
+                if ((k2 & MPSINP_KIND_INTEGER) &&
+                    (a.peers || !(k2 & MPSINP_KIND_BOUNDED) || (k2 & (kindsemicont | kindsemiint))))
                     insertmarkers = true;
             }
         return true;
@@ -638,10 +643,9 @@ struct writer {
         }
     }
 
-    bool intrun(int32_t j) const {
-        const int8_t k = kind(j);
-        return (k & MPSINP_KIND_INTEGER) && !(k & (kindsemicont | kindsemiint));
-    }
+    // A column between INTORG and INTEND markers: an integer one (a
+    // semi-continuous column there is semi-integer).
+    bool intrun(int32_t j) const { return (kind(j) & MPSINP_KIND_INTEGER) != 0; }
 
     outcome columnssection() {
         if (!line("COLUMNS"))

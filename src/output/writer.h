@@ -53,6 +53,7 @@ struct wmodel {
     const int8_t *colkind = nullptr;   // ncols, MPSINP_KIND_ bits; null: all continuous
     double objrhs = 0;                 // the objective row's RHS (the constant is -objrhs)
     int32_t sense = 1;                 // 1 minimise, -1 maximise
+    bool peers = false;                // the arrays are the peers' model (MPSINP_MODEL_PEERS)
 };
 
 // The layouts, as the extra numbers them (MPSINP_FIXED, _FREE, _AUTO).
