@@ -531,7 +531,7 @@ struct extras {
 // layout holds (an empty name, a name with a blank and over 8 characters,
 // a number below the 10^-308 place, a right-hand side at 1e16 or more on a
 // row that is not free...): its message says so, and nothing is left.
-template <class R, class E> void checkroundtrip(const R &m, const E &e, double infinity) {
+template <class R, class E> void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *in) {
     static std::string dir;
     if (dir.empty()) {
         const char *tmp = std::getenv("TMPDIR");
@@ -598,6 +598,27 @@ template <class R, class E> void checkroundtrip(const R &m, const E &e, double i
     std::fclose(f2);
     unlink(out.c_str());
     unlink(again.c_str());
+#ifdef MPSINP_MODEL_PEERS
+    // The same bytes in the peers' model (automatic layout): written, read
+    // again in that model, the same model.
+    if (in) {
+        const mpsrt::model p = mpsrt::readmodel("/dev/null", MPSINP_AUTO, infinity, in, true, MPSINP_MODEL_PEERS);
+        if (p.status == 0) {
+            const mps::wresult wp = mpsrt::writemodel(p, out);
+            if (wp.status == 0) {
+                const std::string dp =
+                    mpsrt::differ(p, mpsrt::readmodel(out, MPSINP_AUTO, infinity, nullptr, true, MPSINP_MODEL_PEERS));
+                if (!dp.empty()) {
+                    std::fprintf(stderr, "mpsinp fuzz: round trip in the peers' model: %s\n", dp.c_str());
+                    broken("the written file reads back to the same peers' model");
+                }
+                unlink(out.c_str());
+            } else {
+                EXPECT(access(out.c_str(), F_OK) != 0);
+            }
+        }
+    }
+#endif
 }
 
 // The second reading routine over the bytes of file with the capacities of
@@ -625,7 +646,7 @@ void checkmore(const infile &file, const reading &k, const double &infinity, con
         for (int32_t j = 1; j <= m.ncols; ++j)
             EXPECT(e.x.colnames[j] >= e.x.colnames[j - 1] && (e.x.colkind[j - 1] & ~15) == 0, j);
         EXPECT(e.x.colnames[m.ncols] == e.x.setnames[0] && e.x.setnames[5] == e.x.namelen);
-        checkroundtrip(m, e, infinity);
+        checkroundtrip(m, e, infinity, &in);
     }
     if (!z || objsense)
         return;
@@ -669,7 +690,7 @@ void checkfree(const infile &file, const reading &k, const double &infinity) {
         EXPECT(e.x.namelen <= e.x.namecap && e.x.rownames[m.nrows] == e.x.colnames[0], e.x.namelen);
         for (int32_t j = 1; j <= m.ncols; ++j)
             EXPECT(m.upper.at(j) >= m.lower.at(j), j);
-        checkroundtrip(m, e, infinity);
+        checkroundtrip(m, e, infinity, nullptr);
     }
     if (m.status == -2)
         return;
