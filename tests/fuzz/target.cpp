@@ -598,7 +598,9 @@ template <class R, class E> void checkroundtrip(const R &m, const E &e, double i
     std::fclose(f2);
     unlink(out.c_str());
     unlink(again.c_str());
-#ifdef MPSINP_MODEL_PEERS
+#ifndef MPSINP_MODEL_PEERS
+    (void)in;
+#else
     // The same bytes in the peers' model (automatic layout): written, read
     // again in that model, the same model.
     if (in) {
