@@ -463,8 +463,14 @@ struct writer {
         const double inf = m.inf;
         rowform f = {'N', b, false, 0};
         const bool li = samebits(lo, -inf), ui = samebits(up, inf);
-        if (li && ui)
+        // A free row: N, or G where its right-hand side makes any row free
+        // (at or above 1e16), which the peers' model keeps as the free row
+        // it is while it leaves out N rows after the first.
+        if (li && ui) {
+            if (b >= inftol)
+                f.type = 'G';
             return f;
+        }
         if (lo == 0 && up == 0) {
             f.type = 'E';
         } else if (li && up == 0) {
