@@ -251,8 +251,17 @@ struct writer {
                 if (!inorder(a.setnames[k2]))
                     return fail(msgline().text("Wrong arguments: the offset of set name ").number(k2));
         }
-        for (int32_t j = 1; j <= a.ncols; ++j)
-            markercols |= (kind(j) & MPSINP_KIND_MARKER) != 0;
+        for (int32_t j = 1; j <= a.ncols; ++j) {
+            if (!(kind(j) & MPSINP_KIND_MARKER))
+                continue;
+            markercols = true;
+            // A marker line is found by its word 'MARKER' and the word
+            // after it: a marker named so would hide the line's own.
+            nm n;
+            colname(n, j);
+            if (n.len == 8 && std::memcmp(n.at, "'MARKER'", 8) == 0)
+                return fail(msgline().text("Marker column named 'MARKER' can't be written: column ").number(j));
+        }
         if (!markercols)
             for (int32_t j = 1; j <= a.ncols; ++j) {
                 const int8_t k2 = kind(j);

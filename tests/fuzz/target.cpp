@@ -572,7 +572,7 @@ template <class R, class E> void checkroundtrip(const R &m, const E &e, double i
     if (w.status != 0) {
         static const char *const refusals[] = {"Name does not fit fixed columns:",
                                                "Name can't be written in free format:",
-                                               "Number can't be written:", "Marker column with entries"};
+                                               "Number can't be written:", "Marker column"};
         EXPECT(w.status == -1 && anyof(w.message, refusals, std::size(refusals)), w.status);
         EXPECT(access(out.c_str(), F_OK) != 0);
         return;
