@@ -21,19 +21,24 @@ void writecall(const mpsinp_text *fname, const int32_t *nrows, const int32_t *nc
                const double *infinity, const double *cost, const int32_t *format, int32_t *status,
                mpsinp_text *message, const mpsinp_extra *extra) {
     wresult r;
-    // The path: the 99 characters without leading and trailing blanks.
-    char path[MPSINP_TEXTLEN + 1];
+    // The path: the extra's, whole, when it gives one; else the 99
+    // characters of fname without leading and trailing blanks.
+    char text[MPSINP_TEXTLEN + 1];
+    const char *path = text;
     std::size_t from = 0, to = MPSINP_TEXTLEN;
-    if (fname && fname->addr) {
+    if (extra && MPSINP_HOLDS(extra, path) && extra->path) {
+        path = extra->path;
+        to = from;
+    } else if (fname && fname->addr) {
         while (from < to && fname->addr[from] == ' ')
             ++from;
         while (to > from && fname->addr[to - 1] == ' ')
             --to;
-        std::memcpy(path, fname->addr + from, to - from);
+        std::memcpy(text, fname->addr + from, to - from);
     } else {
         to = from;
     }
-    path[to - from] = '\0';
+    text[to - from] = '\0';
     wmodel m;
     if (!nrows || !ncols || !nnz || !nqnz || !infinity) {
         std::memset(r.message, ' ', sizeof r.message);

@@ -1007,11 +1007,19 @@ bool endsgz(const char *path) {
 }
 
 // The message of a sink that could not be opened or written: the text,
-// then the path, 80 characters of it.
+// then the path as the readers show it: whole up to 80 bytes, else "..."
+// and its last bytes that fit, from the first that starts a UTF-8
+// character (the file's own name is at the end).
 msgline filemessage(const char *text, const char *path) {
     msgline l;
-    l.text(text).text(path, static_cast<int>(std::strlen(path) > 80 ? 80 : std::strlen(path)));
-    return l;
+    l.text(text);
+    const std::size_t len = std::strlen(path), shown = 80, dots = 3;
+    if (len <= shown)
+        return l.text(path, static_cast<int>(len));
+    std::size_t from = len - (shown - dots);
+    while (from < len && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80)
+        ++from;
+    return l.text("...").text(path + from, static_cast<int>(len - from));
 }
 
 } // namespace
