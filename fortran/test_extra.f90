@@ -78,6 +78,10 @@ program test_extra
     call check(all(colkind(1:6) == int([0, 2, 1, 5, 2, 13], c_int8_t)), 'column kinds')
     call check(x%sense == 1 .and. x%objrhs == -2.5d0 .and. x%notes == mpsinp_note_objrhs, 'sense, RHS, notes')
 
+    ! The reading written by mpswrite (before the extra's path is tried
+    ! below, which leaves the reading of a missing file in x).
+    call writeback()
+
     ! The path in the extra, NUL-terminated, in place of a blank fname.
     path = trim(fname) // c_null_char
     x%path = c_loc(path)
@@ -91,8 +95,6 @@ program test_extra
                  colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
     call check(status == -1 .and. message(1:15) == 'File not found:', 'the extra''s path: a missing file')
     x%path = c_null_ptr
-
-    call writeback()
 
     if (fails > 0) stop 1
     print '(a)', 'ok'
