@@ -866,24 +866,51 @@ struct writer {
                 return o;
         }
         if (ps.count == 0) {
-            // The set's name kept: a range on an E row (or the objective
-            // row) changes nothing.
-            int32_t at = 0;
-            for (int32_t i = 1; i <= m.nrows && !at; ++i)
-                if (form(i).type == 'E')
-                    at = i;
-            if (at)
-                rowname(n, at);
-            else
-                setname(n, 1);
-            if (outcome o = ps.add(n, 0.0, "range", 0, 0); o != outcome::ok)
+            // The set's name kept by a range that changes nothing: on an E
+            // row, on the objective row, or on a name that no row has,
+            // each as long as no other row has that name (the readers
+            // would give the range to one of them).
+            char made[16] = "NOROW";
+            nm at;
+            bool found = false;
+            int tries = 0;
+            for (int32_t i = 1; i <= m.nrows && !found && tries < 16; ++i)
+                if (form(i).type == 'E') {
+                    ++tries;
+                    rowname(at, i);
+                    found = rowsnamed(at, i) == 0;
+                }
+            if (!found) {
+                setname(at, 1);
+                found = rowsnamed(at, 0) == 0;
+            }
+            for (int t = 0; !found && t < 1000; ++t) {
+                at.at = made;
+                at.len = static_cast<int>(std::to_chars(made + 5, made + 8, t).ptr - made);
+                nm obj;
+                setname(obj, 1);
+                found = rowsnamed(at, 0) == 0 &&
+                        !(obj.len == at.len && std::memcmp(obj.at, at.at, static_cast<std::size_t>(at.len)) == 0);
+            }
+            if (outcome o = ps.add(at, 0.0, "range", 0, 0); o != outcome::ok)
                 return o;
         }
         return ps.flush() ? outcome::ok : outcome::io;
     }
 
-    // Whether column j stands between INTORG and the next marker: the same
-    // walk as columnssection's.
+    // How many rows other than row except have the name n.
+    int32_t rowsnamed(const nm &n, int32_t except) const {
+        int32_t count = 0;
+        nm r;
+        for (int32_t i = 1; i <= m.nrows; ++i) {
+            if (i == except)
+                continue;
+            rowname(r, i);
+            count += r.len == n.len && std::memcmp(r.at, n.at, static_cast<std::size_t>(n.len)) == 0;
+        }
+        return count;
+    }
+
     outcome boundssection() {
         nm set;
         setname(set, 4);
