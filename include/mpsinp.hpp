@@ -735,6 +735,12 @@ inline written write(const std::string &path, const problem &p, format layout = 
         x.colkind = const_cast<int8_t *>(p.colkind.data());
     x.objrhs = p.objrhs;
     x.sense = p.sense;
+#ifdef MPSINP_MODEL_PEERS
+    // The model the arrays are: the writer writes integer columns of the
+    // peers' model between markers.
+    if constexpr (requires { p.made; })
+        x.model = static_cast<int32_t>(p.made);
+#endif
     const int32_t lay = static_cast<int32_t>(layout);
     const int32_t one = 0;
     const double zero = 0;

@@ -604,6 +604,8 @@ class Problem:
             x.colkind = kind.ctypes.data
         x.objrhs = float(getattr(self, "objective_rhs", 0.0))
         x.sense = -1 if getattr(self, "sense", 1) < 0 else 1
+        if "model" in dict(_Extra._fields_) and getattr(self, "model", None) == "peers":
+            x.model = 1  # the peers' model: integer columns between markers
         fbuf, ftext = _fname(raw)
         mbuf, mtext = _text()
         ref = ctypes.byref
