@@ -5,9 +5,12 @@
 // bound, and BOUNDED when a bound record named it. The writer gives each
 // integer column one of the two, so that the kinds read back the same:
 //   - arrays with marker columns (the routine's model): each marker column
-//     is written as its marker line, INTORG when the columns up to the next
-//     marker are all integer, INTEND otherwise; an integer column after an
-//     INTEND gets an LI or UI record (a BV column its BV record);
+//     is written as its marker line, INTORG when the column after it is
+//     integer, INTEND otherwise; where the integrality changes between two
+//     other columns, a marker line named as the first of them, which the
+//     readers take for part of that column, starts no column of its own
+//     (markerstate); only a first column that is integer with no marker
+//     before it gets an LI or UI record (a BV column its BV record);
 //   - arrays without marker columns: those of the peers' model, and any
 //     with an integer column that no bound record named (which the
 //     routine's model gives only between markers) or a semi-continuous
@@ -662,6 +665,25 @@ struct writer {
     // semi-continuous column there is semi-integer).
     bool intrun(int32_t j) const { return (kind(j) & MPSINP_KIND_INTEGER) != 0; }
 
+    // The integer state through the columns of arrays with marker columns
+    // (the routine's model), column j's from state, the one before it. A
+    // marker column's line sets it for the column after: INTORG when that
+    // one is integer. Before any other column (but the first) whose
+    // integrality the state does not match, a marker line named as the
+    // column before it, which starts no column, sets it (toggle): so every
+    // column stands where its kind says, and needs no LI or UI record.
+    void markerstate(int32_t j, bool &state, bool &toggle) const {
+        toggle = false;
+        if (kind(j) & MPSINP_KIND_MARKER) {
+            state = j < m.ncols && !(kind(j + 1) & MPSINP_KIND_MARKER) && intrun(j + 1);
+            return;
+        }
+        if (j > 1 && intrun(j) != state) {
+            state = intrun(j);
+            toggle = true;
+        }
+    }
+
     outcome columnssection() {
         if (!line("COLUMNS"))
             return outcome::io;
@@ -681,15 +703,21 @@ struct writer {
                     status = -1;
                     return outcome::bad;
                 }
-                // INTORG when the columns up to the next marker are all integer.
-                int32_t t = j + 1;
-                while (t <= m.ncols && !(kind(t) & MPSINP_KIND_MARKER) && intrun(t))
-                    ++t;
-                insideint = t > j + 1 && (t > m.ncols || (kind(t) & MPSINP_KIND_MARKER));
+                bool toggle;
+                markerstate(j, insideint, toggle);
                 colname(cn, j);
                 if (!markerline(cn, insideint))
                     return outcome::io;
                 continue;
+            }
+            if (markercols) {
+                bool toggle;
+                markerstate(j, insideint, toggle);
+                if (toggle) {
+                    colname(cn, j - 1); // the column before: no column starts
+                    if (!markerline(cn, insideint))
+                        return outcome::io;
+                }
             }
             if (insertmarkers && intrun(j) != insideint) {
                 nm mk;
@@ -923,12 +951,11 @@ struct writer {
         int written = 0;
         for (int32_t j = 1; j <= m.ncols; ++j) {
             const int8_t k = kind(j);
-            if (markercols && (k & MPSINP_KIND_MARKER)) {
-                int32_t t = j + 1;
-                while (t <= m.ncols && !(kind(t) & MPSINP_KIND_MARKER) && intrun(t))
-                    ++t;
-                insideint = t > j + 1 && (t > m.ncols || (kind(t) & MPSINP_KIND_MARKER));
-                if (!((k & MPSINP_KIND_BOUNDED) || !plainzero(m.lower[j - 1]) || !samebits(m.upper[j - 1], m.inf)))
+            if (markercols) {
+                bool toggle;
+                markerstate(j, insideint, toggle);
+                if ((k & MPSINP_KIND_MARKER) && !((k & MPSINP_KIND_BOUNDED) || !plainzero(m.lower[j - 1]) ||
+                                                  !samebits(m.upper[j - 1], m.inf)))
                     continue;
             } else if (insertmarkers) {
                 insideint = intrun(j);
