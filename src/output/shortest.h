@@ -97,39 +97,45 @@ inline char *decimal(char *p, double v) {
     }
     if (k == 0)
         return nullptr; // a whole number: not this way
-    char t[24];
-    const char *s = digitsbefore(t + sizeof t, u);
-    const int n = static_cast<int>(t + sizeof t - s); // digits of u, k of them after the point
+    // The digits end 16 bytes before the end of t, so that 16 bytes can
+    // be copied from any of them by one fixed-size move (the bytes past
+    // the digits land past the text's end, within the room p has).
+    char t[40];
+    char *const end = t + 24;
+    const char *s = digitsbefore(end, u);
+    const int n = static_cast<int>(end - s); // digits of u (at most 14), k of them after the point
     if (v < 0)
         *p++ = '-';
     if (n > k) {
-        std::memcpy(p, s, static_cast<std::size_t>(n - k));
+        std::memcpy(p, s, 8); // the whole part: at most 5 digits
         p += n - k;
         *p++ = '.';
-        std::memcpy(p, s + n - k, static_cast<std::size_t>(k));
+        std::memcpy(p, s + n - k, 16);
         return p + k;
     }
     *p++ = '0';
     *p++ = '.';
     for (int z = n; z < k; ++z)
         *p++ = '0';
-    std::memcpy(p, s, static_cast<std::size_t>(n));
+    std::memcpy(p, s, 16);
     return p + n;
 }
 
 } // namespace detail
 
-// Writes finite v at p (shortestmax characters at most); returns the end.
+// Writes finite v at p, which has room for shortestmax characters (the
+// text takes 24 at most; bytes after it within that room may be written
+// too); returns the end.
 inline char *shortest(char *p, double v) {
     if (v > -1e5 && v < 1e5) {
         const auto i = static_cast<int32_t>(v);
         if (i == v && (i != 0 || !std::signbit(v))) { // -0 keeps its sign below
             char t[24];
-            const char *s = detail::digitsbefore(t + sizeof t, static_cast<uint64_t>(i < 0 ? -i : i));
+            const char *s = detail::digitsbefore(t + 8, static_cast<uint64_t>(i < 0 ? -i : i)); // 5 digits at most
             if (i < 0)
                 *p++ = '-';
-            std::memcpy(p, s, static_cast<std::size_t>(t + sizeof t - s));
-            return p + (t + sizeof t - s);
+            std::memcpy(p, s, 8);
+            return p + (t + 8 - s);
         }
         if (char *q = detail::decimal(p, v))
             return q;
