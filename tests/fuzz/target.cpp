@@ -514,7 +514,8 @@ struct extras {
 // layout holds (an empty name, a name with a blank and over 8 characters,
 // a number below the 10^-308 place, a right-hand side at 1e16 or more on a
 // row that is not free...): its message says so, and nothing is left.
-template <class R, class E> void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *in) {
+template <class R, class E>
+void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *in, const R *plain = nullptr) {
     static std::string dir;
     if (dir.empty()) {
         const char *tmp = std::getenv("TMPDIR");
@@ -565,6 +566,14 @@ template <class R, class E> void checkroundtrip(const R &m, const E &e, double i
     if (!d.empty()) {
         std::fprintf(stderr, "mpsinp fuzz: round trip: %s\n", d.c_str());
         broken("the written file reads back to the same model");
+    }
+    // Written in fixed columns, a file that mpsinp read without a warning
+    // is read by mpsinp, with the same capacities, to the same outputs.
+    if (plain && w.layout == mps::wfixed && plain->status == 0 && blankfrom(plain->message.data(), 0)) {
+        R again(out, plain->maxrows, plain->maxcols, plain->maxnz);
+        tracker ta;
+        again.run(infinity, ta);
+        EXPECT(samereading(*plain, again), plain->status, again.status);
     }
     const mps::wresult w2 = mpsrt::writemodel(b, again);
     EXPECT(w2.status == 0, w2.status);
@@ -631,7 +640,7 @@ void checkmore(const infile &file, const reading &k, const double &infinity, con
         for (int32_t j = 1; j <= m.ncols; ++j)
             EXPECT(e.x.colnames[j] >= e.x.colnames[j - 1] && (e.x.colkind[j - 1] & ~15) == 0, j);
         EXPECT(e.x.colnames[m.ncols] == e.x.setnames[0] && e.x.setnames[5] == e.x.namelen);
-        checkroundtrip(m, e, infinity, &in);
+        checkroundtrip(m, e, infinity, &in, &k);
     }
     if (!z || objsense)
         return;
