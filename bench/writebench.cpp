@@ -92,7 +92,8 @@ double coinwrite(const char *file, const std::string &out, int cpu) {
 
 int main(int argc, char **argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: writebench FILE OUTDIR [--rounds N] [--cpu K] [--peer-rounds M] [--gz]\n");
+        std::fprintf(stderr,
+                     "usage: writebench FILE OUTDIR [--rounds N] [--cpu K] [--peer-rounds M] [--gz]\n");
         return 2;
     }
     const char *file = argv[1];
@@ -182,9 +183,9 @@ int main(int argc, char **argv) {
         if (!null)
             unlink(out.c_str());
         const double t2 = bench::now();
-        mpswrite(&oname.t, &nrows, &ncols, &nnz, &nqnz, rowind.data(), values.data(), rhs.data(), lower.data(),
-                 upper.data(), colcount.data(), qcolcount.data(), &inf, cost.data(), &layout, &wstatus, &msg.t,
-                 &x);
+        mpswrite(&oname.t, &nrows, &ncols, &nnz, &nqnz, rowind.data(), values.data(), rhs.data(),
+                 lower.data(), upper.data(), colcount.data(), qcolcount.data(), &inf, cost.data(), &layout,
+                 &wstatus, &msg.t, &x);
         const double t3 = bench::now();
         if (wstatus != 0) {
             std::fprintf(stderr, "writebench: write failed: %.99s\n", msg.c);
@@ -200,19 +201,20 @@ int main(int argc, char **argv) {
         if (r < peerrounds) {
             const double c = coinwrite(file, outdir + "/writebench-coin.mps", cpu);
             tp.push_back(c);
-            std::printf("round %d: CoinMpsIO::writeMps %.3f s, %.1f times this write\n", r + 1, c, c / (t3 - t2));
+            std::printf("round %d: CoinMpsIO::writeMps %.3f s, %.1f times this write\n", r + 1, c,
+                        c / (t3 - t2));
             std::fflush(stdout);
         }
 #endif
     }
     const double br = *std::min_element(tr.begin(), tr.end()), bw = *std::min_element(tw.begin(), tw.end());
     std::printf("read:  best %.3f s, median %.3f s (%d rounds)\n", br, median(tr), rounds);
-    std::printf("write: best %.3f s, median %.3f s; write/read best %.2f, median %.2f\n", bw, median(tw), bw / br,
-                median(tw) / median(tr));
+    std::printf("write: best %.3f s, median %.3f s; write/read best %.2f, median %.2f\n", bw, median(tw),
+                bw / br, median(tw) / median(tr));
     if (!tp.empty())
         std::printf("CoinMpsIO::writeMps: median %.3f s, %.1f times the median write\n", median(tp),
                     median(tp) / median(tw));
-    std::printf("resident: %.1f MiB after the first read, at most %.1f MiB after the writes\n", bench::mib(rss0),
-                bench::mib(rss1));
+    std::printf("resident: %.1f MiB after the first read, at most %.1f MiB after the writes\n",
+                bench::mib(rss0), bench::mib(rss1));
     return 0;
 }

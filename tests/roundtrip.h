@@ -32,7 +32,6 @@ struct model {
     double inf = 1e30;
     int32_t readwith = 0; // the model read: 0 the routine's, 1 the peers'
 
-
     std::string row(int32_t i) const { return piece(rownames[i - 1], rownames[i]); }
     std::string col(int32_t j) const { return piece(colnames[j - 1], colnames[j]); }
     std::string set(int k) const { return piece(setnames[k], setnames[k + 1]); }
@@ -73,9 +72,8 @@ inline model readmodel(const std::string &path, int32_t format = MPSINP_AUTO, do
     }
 #endif
     int32_t status = -1;
-    const mps::args sa = {&ft,    &one[0], &one[1], &one[2], &one[3], &one[4], &one[5],
-                          &d[0],  &d[1],   &d[2],   &d[3],   &one[0], &one[1], &inf,
-                          &cap[0], &cap[1], &cap[2], &d[0],  &status, &mt};
+    const mps::args sa = {&ft,   &one[0], &one[1], &one[2], &one[3], &one[4], &one[5], &d[0], &d[1],   &d[2],
+                          &d[3], &one[0], &one[1], &inf,    &cap[0], &cap[1], &cap[2], &d[0], &status, &mt};
     mps::runmore(sa, &z, nullptr, in);
     if (status != 0) {
         m.status = status;
@@ -212,7 +210,8 @@ template <class T> bool samebits(const std::vector<T> &a, const std::vector<T> &
 inline std::string differ(const model &a, const model &b) {
     if (a.status != 0 || b.status != 0)
         return "status " + std::to_string(a.status) + " and " + std::to_string(b.status) + ": " + b.message;
-    if (a.nrows != b.nrows || a.ncols != b.ncols || a.nnz != b.nnz || a.nqcols != b.nqcols || a.nqnz != b.nqnz)
+    if (a.nrows != b.nrows || a.ncols != b.ncols || a.nnz != b.nnz || a.nqcols != b.nqcols ||
+        a.nqnz != b.nqnz)
         return "counts";
     if (!samebits(a.rowind, b.rowind))
         return "rowind";
@@ -233,7 +232,8 @@ inline std::string differ(const model &a, const model &b) {
     if (a.colkind.size() != b.colkind.size())
         return "colkind";
     for (std::size_t j = 0; j < a.colkind.size(); ++j) {
-        const bool fcol = !(a.colkind[j] & MPSINP_KIND_BOUNDED) && a.lower[j] == -a.inf && a.upper[j] == a.inf;
+        const bool fcol =
+            !(a.colkind[j] & MPSINP_KIND_BOUNDED) && a.lower[j] == -a.inf && a.upper[j] == a.inf;
         const int8_t mask = fcol ? static_cast<int8_t>(~MPSINP_KIND_BOUNDED) : static_cast<int8_t>(~0);
         if ((a.colkind[j] & mask) != (b.colkind[j] & mask))
             return "colkind of column " + std::to_string(j + 1);

@@ -156,18 +156,17 @@ TEST(Write, RoundTripInThePeersModel) {
             peersroundtrip(path);
     // Semi-continuous and semi-integer columns, LI and UI bounds, a BV
     // column and an integer column no bound names.
-    const std::string file = "NAME          SEMI\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n" +
-                             mpstest::rec("", "M1", "'MARKER'", "", "'INTORG'") + "\n" +
-                             mpstest::rec("", "I", "R1", "1") + "\n" +
-                             mpstest::rec("", "M2", "'MARKER'", "", "'INTEND'") + "\n" +
-                             mpstest::rec("", "S", "R1", "1") + "\n" + mpstest::rec("", "T", "R1", "1") + "\n" +
-                             mpstest::rec("", "U", "R1", "1") + "\n" + mpstest::rec("", "V", "R1", "1") + "\n" +
-                             mpstest::rec("", "B", "R1", "1") + "\n" + mpstest::rec("", "W", "R1", "1") + "\n" +
-                             "RHS\n" + mpstest::rec("", "RHS", "R1", "10") + "\nBOUNDS\n" +
-                             mpstest::rec(" SC", "BND", "S", "4") + "\n" + mpstest::rec(" LO", "BND", "T", "1") + "\n" +
-                             mpstest::rec(" SI", "BND", "T", "6") + "\n" + mpstest::rec(" UI", "BND", "U", "7") + "\n" +
-                             mpstest::rec(" LI", "BND", "V", "2") + "\n" + mpstest::rec(" BV", "BND", "B") + "\n" +
-                             mpstest::rec(" SC", "BND", "W") + "\nENDATA\n";
+    const std::string file =
+        "NAME          SEMI\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n" +
+        mpstest::rec("", "M1", "'MARKER'", "", "'INTORG'") + "\n" + mpstest::rec("", "I", "R1", "1") + "\n" +
+        mpstest::rec("", "M2", "'MARKER'", "", "'INTEND'") + "\n" + mpstest::rec("", "S", "R1", "1") + "\n" +
+        mpstest::rec("", "T", "R1", "1") + "\n" + mpstest::rec("", "U", "R1", "1") + "\n" +
+        mpstest::rec("", "V", "R1", "1") + "\n" + mpstest::rec("", "B", "R1", "1") + "\n" +
+        mpstest::rec("", "W", "R1", "1") + "\n" + "RHS\n" + mpstest::rec("", "RHS", "R1", "10") +
+        "\nBOUNDS\n" + mpstest::rec(" SC", "BND", "S", "4") + "\n" + mpstest::rec(" LO", "BND", "T", "1") +
+        "\n" + mpstest::rec(" SI", "BND", "T", "6") + "\n" + mpstest::rec(" UI", "BND", "U", "7") + "\n" +
+        mpstest::rec(" LI", "BND", "V", "2") + "\n" + mpstest::rec(" BV", "BND", "B") + "\n" +
+        mpstest::rec(" SC", "BND", "W") + "\nENDATA\n";
     mpstest::tempfile t(file);
     const model a = mpsrt::readmodel(t.path(), MPSINP_AUTO, 1e30, nullptr, true, MPSINP_MODEL_PEERS);
     ASSERT_EQ(a.status, 0) << a.message;
@@ -241,7 +240,8 @@ TEST(Write, FieldTextsReadBackExactly) {
         char s[mps::shortestmax];
         const auto sn = mps::shortest(s, v) - s;
         if (sn <= 12) {
-            ASSERT_EQ(std::string(b, static_cast<std::size_t>(n)), std::string(s, static_cast<std::size_t>(sn)));
+            ASSERT_EQ(std::string(b, static_cast<std::size_t>(n)),
+                      std::string(s, static_cast<std::size_t>(sn)));
         }
         if (n == 0)
             continue;
@@ -332,11 +332,13 @@ TEST(Write, TheLayoutFollowsTheNamesAndNumbers) {
          "Number does not fit fixed columns: column X cost 0.3333333333333333"},
         {"a name with a blank, fixed", "X Y", 1.0 / 3, mps::wfixed, -1,
          "Number does not fit fixed columns: column X Y cost"},
-        {"a name with a blank, auto", "X Y", 1.0 / 3, mps::wauto, -1, "Name can't be written in free format: column 1 'X Y'"},
-        {"a name starting with a blank", " X", 1.5, mps::wfixed, -1, "Name does not fit fixed columns: column 1"},
+        {"a name with a blank, auto", "X Y", 1.0 / 3, mps::wauto, -1,
+         "Name can't be written in free format: column 1 'X Y'"},
+        {"a name starting with a blank", " X", 1.5, mps::wfixed, -1,
+         "Name does not fit fixed columns: column 1"},
         {"a name with a tab", "X\tY", 1.5, mps::wauto, -1, "Name can't be written in free format: column 1"},
-        {"a number that no text holds", "X", 1.5, mps::wauto, -1, "Number can't be written: row LIM right-hand side",
-         5e-324},
+        {"a number that no text holds", "X", 1.5, mps::wauto, -1,
+         "Number can't be written: row LIM right-hand side", 5e-324},
         {"a NaN", "X", std::nan(""), mps::wfree, -1, "Number can't be written: column X cost nan"},
     };
     for (const item &t : table) {
@@ -374,9 +376,9 @@ TEST(Write, RowTypesRangesAndTheGeneralPair) {
         double lo, up, rhs;
         bool exact;
     };
-    const std::vector<item> table = {{-inf, inf, 3, true},  {0, 0, 3, true},   {-inf, 0, 3, true},
-                                     {0, inf, 3, true},     {-2.5, 0, 3, true}, {0, 2.5, 3, true},
-                                     {-1, 2, 3, false},     {1, inf, 3, false}, {-inf, -1, 3, false},
+    const std::vector<item> table = {{-inf, inf, 3, true},   {0, 0, 3, true},    {-inf, 0, 3, true},
+                                     {0, inf, 3, true},      {-2.5, 0, 3, true}, {0, 2.5, 3, true},
+                                     {-1, 2, 3, false},      {1, inf, 3, false}, {-inf, -1, 3, false},
                                      {-inf, inf, 1e20, true}};
     for (const item &t : table) {
         SCOPED_TRACE(std::to_string(t.lo) + " " + std::to_string(t.up));
@@ -420,11 +422,11 @@ TEST(Write, GeneratedNamesSenseAndConstant) {
     b.entry(3, 1, 4.0);
     b.m.cost = {1, 0, -3};
     b.m.rhs = {5, 6};
-    b.m.lower[3] = -1e30;              // row 1: L
-    b.m.lower[4] = -2;                 // row 2: L with range 2
+    b.m.lower[3] = -1e30; // row 1: L
+    b.m.lower[4] = -2;    // row 2: L with range 2
     b.m.upper[4] = 0;
-    b.m.lower[0] = -1;                 // column 1: LO
-    b.m.upper[1] = 7;                  // column 2: UP
+    b.m.lower[0] = -1; // column 1: LO
+    b.m.upper[1] = 7;  // column 2: UP
     b.m.objrhs = 2.5;
     b.m.sense = -1;
     ASSERT_EQ(mpsrt::writemodel(b.m, d.at("g.mps")).status, 0);
@@ -460,8 +462,9 @@ TEST(Write, IntegerColumnsReadBackWithTheirKinds) {
     const std::string end = mpstest::rec("", "M2", "'MARKER'", "", "'INTEND'") + "\n";
     const std::vector<std::string> files = {
         head + org + col("X", "1") + col("Y", "2") + end + col("Z", "3") + "RHS\nENDATA\n",
-        head + col("X", "1") + org + end + col("Y", "2") + "RHS\nBOUNDS\n UI BND       Y                  4\n"
-                                                               " BV BND       X                  1\nENDATA\n",
+        head + col("X", "1") + org + end + col("Y", "2") +
+            "RHS\nBOUNDS\n UI BND       Y                  4\n"
+            " BV BND       X                  1\nENDATA\n",
         head + org + col("X", "1") + end + col("Y", "2") +
             "RHS\nBOUNDS\n LI BND       Y                  2\n UP BND       X                  9\nENDATA\n",
         head + col("X", "1") + col("Y", "2") + "RHS\nBOUNDS\n UI BND       Y                  4\nENDATA\n",
@@ -489,7 +492,9 @@ TEST(Write, IntegerColumnsReadBackWithTheirKinds) {
     b.m.upper[1] = 5;
     ASSERT_EQ(mpsrt::writemodel(b.m, d.at("p.mps")).status, 0);
     const std::string text = slurp(d.at("p.mps"));
-    EXPECT_NE(text.find("    MARKER1   'MARKER'                 'INTORG'\n    MARKER    R1"), std::string::npos) << text;
+    EXPECT_NE(text.find("    MARKER1   'MARKER'                 'INTORG'\n    MARKER    R1"),
+              std::string::npos)
+        << text;
     // Read back in the routine's model: marker columns around X and Y,
     // which are integer.
     const model back = mpsrt::readmodel(d.at("p.mps"));
@@ -547,10 +552,12 @@ TEST(Write, WrongArgumentsAreRefused) {
         const char *message;
     };
     const std::vector<item> table = {
-        {"a row number past nrows", [](model &m) { m.rowind[0] = 3; }, "Wrong arguments: row number of entry 1"},
+        {"a row number past nrows", [](model &m) { m.rowind[0] = 3; },
+         "Wrong arguments: row number of entry 1"},
         {"a count past nnz", [](model &m) { m.colcount[0] = 5; }, "Wrong arguments: colcount of column 1"},
         {"a negative count", [](model &m) { m.nrows = -1; }, "Wrong arguments: a negative count"},
-        {"a name offset backwards", [](model &m) { m.colnames[1] = 0; }, "Wrong arguments: the offset of column name"},
+        {"a name offset backwards", [](model &m) { m.colnames[1] = 0; },
+         "Wrong arguments: the offset of column name"},
     };
     for (const item &t : table) {
         SCOPED_TRACE(t.what);

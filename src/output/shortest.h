@@ -37,9 +37,10 @@ namespace detail {
 
 // The digits of u, at most 20, ending at e; returns where they start.
 inline char *digitsbefore(char *e, uint64_t u) {
-    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     while (u >= 100) {
         const auto d = static_cast<unsigned>(u % 100);
         u /= 100;
@@ -131,7 +132,8 @@ inline char *shortest(char *p, double v) {
         const auto i = static_cast<int32_t>(v);
         if (i == v && (i != 0 || !std::signbit(v))) { // -0 keeps its sign below
             char t[24];
-            const char *s = detail::digitsbefore(t + 8, static_cast<uint64_t>(i < 0 ? -i : i)); // 5 digits at most
+            const char *s =
+                detail::digitsbefore(t + 8, static_cast<uint64_t>(i < 0 ? -i : i)); // 5 digits at most
             if (i < 0)
                 *p++ = '-';
             std::memcpy(p, s, 8);

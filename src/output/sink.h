@@ -25,11 +25,11 @@ struct sink {
     const char *path = nullptr;
     char tmp[sinkpath + 16] = {};
     std::intptr_t fd = -1;
-    bool direct = false;   // writing the path itself: no temporary name
-    bool gz = false;       // through deflate
-    bool discard = false;  // a dry run: the bytes are counted and dropped
-    bool failed = false;   // a write failed: nothing more is written
-    void *z = nullptr;     // the deflate stream (z_stream), when gz
+    bool direct = false;           // writing the path itself: no temporary name
+    bool gz = false;               // through deflate
+    bool discard = false;          // a dry run: the bytes are counted and dropped
+    bool failed = false;           // a write failed: nothing more is written
+    void *z = nullptr;             // the deflate stream (z_stream), when gz
     unsigned char *buf = nullptr;  // sinkbuffer bytes
     unsigned char *zbuf = nullptr; // sinkbuffer bytes: deflate's output
     std::size_t used = 0;          // bytes waiting in buf

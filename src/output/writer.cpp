@@ -128,10 +128,10 @@ struct msgline {
 
 // What a row is written as.
 struct rowform {
-    char type;     // 'N', 'E', 'L' or 'G'
-    double rhs;    // the right-hand side written
-    bool ranged;   // a RANGES entry
-    double range;  // its value
+    char type;                 // 'N', 'E', 'L' or 'G'
+    double rhs;                // the right-hand side written
+    bool ranged;               // a RANGES entry
+    double range;              // its value
     const char *why = nullptr; // the arrays' pair that the file can't hold
 };
 
@@ -228,8 +228,10 @@ struct writer {
                 return fail(msgline().text("Wrong arguments: qcolcount of column ").number(j));
             for (int64_t e = a.nnz + q; e < a.nnz + q + c; ++e)
                 if (a.rowind[e] < j || a.rowind[e] > a.ncols)
-                    return fail(msgline().text("Wrong arguments: quadratic entry ").number(e + 1 - a.nnz).text(
-                        " is not in the lower triangle"));
+                    return fail(msgline()
+                                    .text("Wrong arguments: quadratic entry ")
+                                    .number(e + 1 - a.nnz)
+                                    .text(" is not in the lower triangle"));
             q += c;
         }
         if (q != a.nqnz)
@@ -263,7 +265,8 @@ struct writer {
             nm n;
             colname(n, j);
             if (n.len == 8 && std::memcmp(n.at, "'MARKER'", 8) == 0)
-                return fail(msgline().text("Marker column named 'MARKER' can't be written: column ").number(j));
+                return fail(
+                    msgline().text("Marker column named 'MARKER' can't be written: column ").number(j));
         }
         if (!markercols)
             for (int32_t j = 1; j <= a.ncols; ++j) {
@@ -291,7 +294,8 @@ struct writer {
     }
     // A free field: 1 to 255 characters, no blank.
     static bool fitsfree(const nm &n) {
-        return n.len >= 1 && n.len <= 255 && !controls(n) && !std::memchr(n.at, ' ', static_cast<std::size_t>(n.len));
+        return n.len >= 1 && n.len <= 255 && !controls(n) &&
+               !std::memchr(n.at, ' ', static_cast<std::size_t>(n.len));
     }
     // The problem name as the NAME record holds it from column 15: at most
     // 61 characters; past the 8th only a word that runs on from it.
@@ -513,8 +517,8 @@ struct writer {
     // integer column that no marker holds and no BV record makes integer.
     bool needsintrecord(int32_t j, bool insideint) const {
         const int8_t k = kind(j);
-        return (k & MPSINP_KIND_INTEGER) && !(k & MPSINP_KIND_BINARY) && !(k & (kindsemicont | kindsemiint)) &&
-               !insideint;
+        return (k & MPSINP_KIND_INTEGER) && !(k & MPSINP_KIND_BINARY) &&
+               !(k & (kindsemicont | kindsemiint)) && !insideint;
     }
 
     // The bound records of column j, at most five; false with the
@@ -917,8 +921,9 @@ struct writer {
                 at.len = static_cast<int>(std::to_chars(made + 5, made + 8, t).ptr - made);
                 nm obj;
                 setname(obj, 1);
-                found = rowsnamed(at, 0) == 0 &&
-                        !(obj.len == at.len && std::memcmp(obj.at, at.at, static_cast<std::size_t>(at.len)) == 0);
+                found =
+                    rowsnamed(at, 0) == 0 &&
+                    !(obj.len == at.len && std::memcmp(obj.at, at.at, static_cast<std::size_t>(at.len)) == 0);
             }
             if (outcome o = ps.add(at, 0.0, "range", 0, 0); o != outcome::ok)
                 return o;
@@ -974,7 +979,8 @@ struct writer {
                 if (!room())
                     return outcome::io;
                 colname(cn, j);
-                record(b[r].code, set.len ? &set : nullptr, &cn, b[r].hasvalue ? &v : nullptr, nullptr, nullptr);
+                record(b[r].code, set.len ? &set : nullptr, &cn, b[r].hasvalue ? &v : nullptr, nullptr,
+                       nullptr);
                 ++written;
             }
         }
@@ -989,7 +995,8 @@ struct writer {
                 bool clash = false;
                 for (int32_t j = 1; j <= m.ncols && !clash; ++j) {
                     colname(cn, j);
-                    clash = cn.len == none.len && std::memcmp(cn.at, made, static_cast<std::size_t>(none.len)) == 0;
+                    clash = cn.len == none.len &&
+                            std::memcmp(cn.at, made, static_cast<std::size_t>(none.len)) == 0;
                 }
                 if (!clash || t == 999)
                     break;
@@ -1083,7 +1090,8 @@ void writemps(const wmodel &m, const char *path, int32_t layout, wresult &r) {
     std::memset(r.message, ' ', sizeof r.message);
     r.status = 0;
     if (layout != wfixed && layout != wfree && layout != wauto)
-        return finish(r, -1, msgline().text("Wrong arguments: the layout is fixed (0), free (1) or auto (2)"));
+        return finish(r, -1,
+                      msgline().text("Wrong arguments: the layout is fixed (0), free (1) or auto (2)"));
     if (!w.check())
         return finish(r, w.status, w.why);
     // The layout the names allow.
@@ -1096,14 +1104,10 @@ void writemps(const wmodel &m, const char *path, int32_t layout, wresult &r) {
     // A stream can't be written twice: a dry run first finds whether fixed
     // columns hold every number.
     switch (sinkopen(w.s, path, gz)) {
-    case sinkstatus::ok:
-        break;
-    case sinkstatus::memory:
-        return finish(r, -2, msgline().text("Memory allocation"));
-    case sinkstatus::toolong:
-        return finish(r, -1, msgline().text("Path too long"));
-    default:
-        return finish(r, -1, filemessage("Can't write file: ", path));
+    case sinkstatus::ok: break;
+    case sinkstatus::memory: return finish(r, -2, msgline().text("Memory allocation"));
+    case sinkstatus::toolong: return finish(r, -1, msgline().text("Path too long"));
+    default: return finish(r, -1, filemessage("Can't write file: ", path));
     }
     if (layout == wauto && lay == wfixed && w.s.direct) {
         writer dry(m);
