@@ -565,7 +565,8 @@ int convert(const options &o, const mpsio::problem &p) {
     const mpsio::written w = mpsio::write(out, p, o.outform);
     if (!w.ok()) {
         std::fprintf(stderr, "mpsread: %s: %s\n", o.out, w.message.c_str());
-        return w.message.rfind("Can't write file:", 0) == 0 || w.message.rfind("Write error:", 0) == 0 ? 2 : 1;
+        return w.message.rfind("Can't write file:", 0) == 0 || w.message.rfind("Write error:", 0) == 0 ? 2
+                                                                                                       : 1;
     }
     return 0;
 }

@@ -36,13 +36,14 @@ extern "C" MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t
     mps::size(a, nullptr);
 }
 
-extern "C" MPSINP_API void MPSINP_CALL mpswrite(const mpsinp_text *fname, const int32_t *nrows, const int32_t *ncols,
-                                                const int32_t *nnz, const int32_t *nqnz, const int32_t *rowind,
-                                                const double *values, const double *rhs, const double *lower,
-                                                const double *upper, const int32_t *colcount,
-                                                const int32_t *qcolcount, const double *infinity,
-                                                const double *cost, const int32_t *format, int32_t *status,
-                                                mpsinp_text *message, const mpsinp_extra *extra) {
+extern "C" MPSINP_API void MPSINP_CALL mpswrite(const mpsinp_text *fname, const int32_t *nrows,
+                                                const int32_t *ncols, const int32_t *nnz, const int32_t *nqnz,
+                                                const int32_t *rowind, const double *values,
+                                                const double *rhs, const double *lower, const double *upper,
+                                                const int32_t *colcount, const int32_t *qcolcount,
+                                                const double *infinity, const double *cost,
+                                                const int32_t *format, int32_t *status, mpsinp_text *message,
+                                                const mpsinp_extra *extra) {
     mps::writecall(fname, nrows, ncols, nnz, nqnz, rowind, values, rhs, lower, upper, colcount, qcolcount,
                    infinity, cost, format, status, message, extra);
 }

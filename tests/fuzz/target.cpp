@@ -554,9 +554,9 @@ void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *i
     const std::string out = dir + "/rt.mps", again = dir + "/again.mps";
     const mps::wresult w = mpsrt::writemodel(a, out);
     if (w.status != 0) {
-        static const char *const refusals[] = {"Name does not fit fixed columns:",
-                                               "Name can't be written in free format:",
-                                               "Number can't be written:", "Marker column"};
+        static const char *const refusals[] = {
+            "Name does not fit fixed columns:", "Name can't be written in free format:",
+            "Number can't be written:", "Marker column"};
         EXPECT(w.status == -1 && anyof(w.message, refusals, std::size(refusals)), w.status);
         EXPECT(access(out.c_str(), F_OK) != 0);
         return;
@@ -596,12 +596,13 @@ void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *i
     // The same bytes in the peers' model (automatic layout): written, read
     // again in that model, the same model.
     if (in) {
-        const mpsrt::model p = mpsrt::readmodel("/dev/null", MPSINP_AUTO, infinity, in, true, MPSINP_MODEL_PEERS);
+        const mpsrt::model p =
+            mpsrt::readmodel("/dev/null", MPSINP_AUTO, infinity, in, true, MPSINP_MODEL_PEERS);
         if (p.status == 0) {
             const mps::wresult wp = mpsrt::writemodel(p, out);
             if (wp.status == 0) {
-                const std::string dp =
-                    mpsrt::differ(p, mpsrt::readmodel(out, MPSINP_AUTO, infinity, nullptr, true, MPSINP_MODEL_PEERS));
+                const std::string dp = mpsrt::differ(
+                    p, mpsrt::readmodel(out, MPSINP_AUTO, infinity, nullptr, true, MPSINP_MODEL_PEERS));
                 if (!dp.empty()) {
                     std::fprintf(stderr, "mpsinp fuzz: round trip in the peers' model: %s\n", dp.c_str());
                     broken("the written file reads back to the same peers' model");

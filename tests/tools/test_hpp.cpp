@@ -666,5 +666,6 @@ TEST(write, refusalsComeBackAsValues) {
     EXPECT_EQ(nodir.message, "Can't write file: /nonexistent/folder/x.mps");
     mpsio::problem cut = p;
     cut.cost.clear();
-    EXPECT_EQ(mpsio::write("/tmp/never.mps", cut).message, "The problem's arrays are shorter than its counts");
+    EXPECT_EQ(mpsio::write("/tmp/never.mps", cut).message,
+              "The problem's arrays are shorter than its counts");
 }
