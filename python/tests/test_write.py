@@ -67,8 +67,8 @@ def test_round_trip_of_every_bundled_file(path, layout, tmp_path):
     b.write(again, format="free" if layout == "free" else "auto")
     if layout != "gz":
         assert open(out, "rb").read() == open(again, "rb").read()
-    else:
-        assert open(out, "rb").read(2) == b"\x1f\x8b"
+    else:  # gzip, or the plain bytes of a library built without zlib
+        assert open(out, "rb").read(2) in (b"\x1f\x8b", b"NA")
 
 
 def test_what_milp_takes_comes_back_from_to_milp(tmp_path):

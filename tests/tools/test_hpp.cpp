@@ -632,7 +632,10 @@ void samebits(const mpsio::problem &a, const mpsio::problem &b) {
 TEST(write, givesBackWhatReadGave) {
     const std::string dir = ::testing::TempDir() + "/hppwrite";
     std::filesystem::create_directories(dir);
-    for (const char *file : {"/examples/example.mps", "/examples/qp.mps", "/tests/data/afiro.mps.gz",
+    for (const char *file : {"/examples/example.mps", "/examples/qp.mps",
+#ifdef MPSINP_HAVE_ZLIB
+                             "/tests/data/afiro.mps.gz",
+#endif
                              "/tests/tools/data/mip.mps", "/tests/tools/data/max_sense.mps",
                              "/python/tests/data/mip_max_free.mps"}) {
         SCOPED_TRACE(file);
