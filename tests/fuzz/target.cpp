@@ -567,9 +567,13 @@ void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *i
         std::fprintf(stderr, "mpsinp fuzz: round trip: %s\n", d.c_str());
         broken("the written file reads back to the same model");
     }
-    // Written in fixed columns, a file that mpsinp read without a warning
-    // is read by mpsinp, with the same capacities, to the same outputs.
-    if (plain && w.layout == mps::wfixed && plain->status == 0 && blankfrom(plain->message.data(), 0)) {
+    // Written in fixed columns, a linear file that mpsinp read without a
+    // warning is read by mpsinp, with the same capacities, to the same
+    // outputs. (A quadratic part is left out here: written as QUADOBJ, the
+    // diagonal of an F row's column needs the one position more that the
+    // section keeps after its last entry.)
+    if (plain && w.layout == mps::wfixed && plain->status == 0 && plain->nqnz == 0 &&
+        blankfrom(plain->message.data(), 0)) {
         R again(out, plain->maxrows, plain->maxcols, plain->maxnz);
         tracker ta;
         again.run(infinity, ta);
