@@ -571,3 +571,26 @@ TEST(Write, WrongArgumentsAreRefused) {
         EXPECT_EQ(d.count(), 0u);
     }
 }
+
+// Names no file can hold as they are: two columns one after the other with
+// one name (which would read as one column, as the columns of two F rows
+// of one name would), a marker column named 'MARKER'.
+TEST(Write, NamesThatNoFileHolds) {
+    folder d;
+    built b(1, 2);
+    b.entry(1, 1, 1.0);
+    b.entry(2, 1, 2.0);
+    b.m.lower[2] = -1e30;
+    b.m.upper[2] = 0;
+    b.names({"R"}, {"X", "X"}, {"P", "OBJ", "", "", ""});
+    mps::wresult w = mpsrt::writemodel(b.m, d.at("n.mps"));
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(msg(w), "Column with the name of the column before it can't be written: column 2 'X'");
+    b.names({"R"}, {"X", "'MARKER'"}, {"P", "OBJ", "", "", ""});
+    b.m.colkind[1] = MPSINP_KIND_MARKER;
+    b.m.colcount = {2, 0};
+    w = mpsrt::writemodel(b.m, d.at("n.mps"));
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(msg(w), "Marker column named 'MARKER' can't be written: column 2");
+    EXPECT_EQ(d.count(), 0u);
+}

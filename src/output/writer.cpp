@@ -256,6 +256,23 @@ struct writer {
                 if (!inorder(a.setnames[k2]))
                     return fail(msgline().text("Wrong arguments: the offset of set name ").number(k2));
         }
+        // A column starts where the name changes: two columns one after
+        // the other with the same name would read as one (as the columns
+        // of two F rows of one name would).
+        nm before, here;
+        for (int32_t j = 2; j <= a.ncols; ++j) {
+            colname(before, j - 1);
+            colname(here, j);
+            if (here.len == before.len &&
+                std::memcmp(here.at, before.at, static_cast<std::size_t>(here.len)) == 0)
+                return fail(
+                    msgline()
+                        .text("Column with the name of the column before it can't be written: column ")
+                        .number(j)
+                        .text(" '")
+                        .text(here.at, here.len)
+                        .text("'"));
+        }
         for (int32_t j = 1; j <= a.ncols; ++j) {
             if (!(kind(j) & MPSINP_KIND_MARKER))
                 continue;
