@@ -735,14 +735,6 @@ inline written write(const std::string &path, const problem &p, format layout = 
         x.colkind = const_cast<int8_t *>(p.colkind.data());
     x.objrhs = p.objrhs;
     x.sense = p.sense;
-#ifdef MPSINP_MODEL_PEERS
-    // The model the arrays are: the writer writes integer columns of the
-    // peers' model between markers.
-    [&x](const auto &q) { // q dependent: the member is looked for where the layer has it
-        if constexpr (requires { q.made; })
-            x.model = static_cast<int32_t>(q.made);
-    }(p);
-#endif
     const int32_t lay = static_cast<int32_t>(layout);
     const int32_t one = 0;
     const double zero = 0;
