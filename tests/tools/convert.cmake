@@ -1,7 +1,8 @@
 # convert.cmake - mpsread FILE --write OUT [--format LAYOUT]: the converter.
 # OUT, read back, gives the problem FILE gives (every count, array, name,
 # kind, the sense and the objective constant of --json; the capacities,
-# layout, notes and marker columns of the reading may differ); written a second time from
+# layout, notes, their lines and counts, the reason and the marker columns
+# of the reading may differ); written a second time from
 # OUT, the same bytes. FORMAT is fixed, free or auto; a LAYOUT of "gz"
 # writes OUT.gz in the automatic layout.
 #   cmake -DPROG=mpsread -DFILE=in.mps -DWORK=folder -DFORMAT=auto -P convert.cmake
@@ -27,7 +28,8 @@ function(model path var)
   run(${PROG} --json ${path})
   set(t "${out_text}")
   string(REGEX REPLACE "\n  \"(file|message|maxrows|maxcols|maxnz|sizing|freeform|format|marker_columns)\": [^\n]*" "" t "${t}")
-  string(REGEX REPLACE "\n  \"notes\": \\[[^]]*\\]," "" t "${t}")
+  string(REGEX REPLACE "\n  \"(notes|note_lines|note_counts)\": \\[[^]]*\\]," "" t "${t}")
+  string(REGEX REPLACE "\n  \"reason\": [^\n]*" "" t "${t}")
   set(${var} "${t}" PARENT_SCOPE)
 endfunction()
 model(${FILE} want)
