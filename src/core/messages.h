@@ -81,4 +81,10 @@ constexpr const char freenumber[] = "Not a number where a number must stand";
 constexpr const char *freelongname = detail::longnameof.text; // the limit of name.h
 constexpr const char freenostore[] = "Names longer than 8 characters need the name storage";
 
+// The second reading routine on the peers' model: the later sections
+// (the reason in the extra says more).
+constexpr const char misplaced[] = "Wrong order of sections";
+constexpr const char manylater[] = "Too many entries for the extra's arrays";
+constexpr const char badlater[] = "Wrong record in a later section";
+
 } // namespace mps::msgs
