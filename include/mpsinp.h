@@ -375,7 +375,10 @@ MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, in
                      setnames, namelen; generated R1.., C1.. when not given),
                      colkind, objrhs and sense, as mpsinpx() gives them; its
                      path, when not null, is the file to write in place of
-                     fname (a NUL-terminated path of any length)
+                     fname (a NUL-terminated path of any length); a problem
+                     whose extra counts quadratic constraints, SOS sets,
+                     cones or indicator constraints is refused (status -1:
+                     the writer does not write those sections yet)
 
    The file is written under a temporary name in the same folder and
    renamed onto fname only when complete: a failed call leaves fname as it

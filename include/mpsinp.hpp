@@ -930,6 +930,11 @@ inline written write(const std::string &path, const problem &p, format layout = 
     x.objrhs = p.objrhs;
     x.sense = p.sense;
     x.model = static_cast<int32_t>(p.made); // the peers' model: integer columns between markers
+    // The sections the writer does not write: a problem with any is refused.
+    x.nqcrows = p.nqcrows;
+    x.nsos = p.nsos;
+    x.ncones = p.ncones;
+    x.nind = p.nind;
     const int32_t lay = static_cast<int32_t>(layout);
     const int32_t one = 0;
     const double zero = 0;

@@ -837,6 +837,11 @@ class Problem:
             x.colkind = kind.ctypes.data
         x.objrhs = float(getattr(self, "objective_rhs", 0.0))
         x.sense = -1 if getattr(self, "sense", 1) < 0 else 1
+        # The sections the writer does not write: a problem with any is refused.
+        x.nqcrows = len(getattr(self, "quadratic_constraints", ()))
+        x.nsos = len(getattr(self, "sos", ()))
+        x.ncones = len(getattr(self, "cones", ()))
+        x.nind = len(getattr(self, "indicators", ()))
         fbuf, ftext = _fname(raw)
         mbuf, mtext = _text()
         ref = ctypes.byref

@@ -58,6 +58,13 @@ def test_round_trip_of_every_bundled_file(path, layout, tmp_path):
     if a.status != 0:
         pytest.skip("a file of a failure case")
     out = str(tmp_path / ("out.mps.gz" if layout == "gz" else "out.mps"))
+    if a.quadratic_constraints or a.sos or a.cones or a.indicators:
+        # Sections the writer does not write: refused, nothing written.
+        with pytest.raises(mpsinp.MpsError) as e:
+            a.write(out, format="free" if layout == "free" else "auto")
+        assert e.value.message.startswith("The writer does not write ")
+        assert not os.path.exists(out)
+        return
     a.write(out, format="free" if layout == "free" else "auto")
     b = quiet_read(out)
     assert b.status == 0, b.message
@@ -144,3 +151,20 @@ def test_the_summary_writes_numbers_as_mpsread_does(tmp_path):
     out = subprocess.run([mpsread, "--json", path], capture_output=True, check=True).stdout.decode()
     texts = out.split('"cost": [')[1].split("]")[0].replace("\n", "").split(", ")
     assert [t.strip() for t in texts] == [mpsinp._shortest(x).decode() for x in v]
+
+
+def test_sections_it_does_not_write_are_refused(tmp_path):
+    """A problem with SOS sets (the peers' model reads them) is refused with
+    what it holds, rather than written without them."""
+    src = tmp_path / "sos.mps"
+    src.write_text("NAME          SOS\nROWS\n N  COST\n L  LIM1\nCOLUMNS\n"
+                   "    X1        COST               1.0   LIM1               1.0\n"
+                   "    X2        COST               2.0   LIM1               1.0\n"
+                   "RHS\n    RHS       LIM1               4.0\nSOS\n S1 SET1                           3\n"
+                   "    X1                           1.5\n    X2                             2\nENDATA\n")
+    p = quiet_read(str(src))
+    assert p.status == 0 and len(p.sos) == 1
+    with pytest.raises(mpsinp.MpsError) as e:
+        p.write(str(tmp_path / "out.mps"))
+    assert e.value.message == "The writer does not write SOS sets"
+    assert not (tmp_path / "out.mps").exists()

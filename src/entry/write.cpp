@@ -40,7 +40,25 @@ void writecall(const mpsinp_text *fname, const int32_t *nrows, const int32_t *nc
     }
     text[to - from] = '\0';
     wmodel m;
-    if (!nrows || !ncols || !nnz || !nqnz || !infinity) {
+    // The sections beyond the linear and quadratic parts (quadratic
+    // constraints, SOS sets, cones, indicator constraints) are not written:
+    // a problem that holds any is refused rather than written without them.
+    const char *held = nullptr;
+    if (extra && MPSINP_HOLDS(extra, nind)) {
+        held = extra->nqcrows > 0  ? "quadratic constraints (QCMATRIX, QSECTION)"
+               : extra->nsos > 0   ? "SOS sets"
+               : extra->ncones > 0 ? "cones (CSECTION)"
+               : extra->nind > 0   ? "indicator constraints (INDICATORS)"
+                                   : nullptr;
+    }
+    if (held) {
+        std::memset(r.message, ' ', sizeof r.message);
+        const char text[] = "The writer does not write ";
+        std::memcpy(r.message, text, sizeof text - 1);
+        const std::size_t n = std::strlen(held);
+        std::memcpy(r.message + sizeof text - 1, held, n);
+        r.status = -1;
+    } else if (!nrows || !ncols || !nnz || !nqnz || !infinity) {
         std::memset(r.message, ' ', sizeof r.message);
         const char text[] = "Wrong arguments: a count or the infinity is missing";
         std::memcpy(r.message, text, sizeof text - 1);

@@ -244,8 +244,8 @@ TEST(read, trimsArraysToTheCounts) {
 // message), and the note of a duplicate entry, which a strict read throws.
 TEST(read, warningKeepsStatusZero) {
     const std::string path = MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps";
-    mpsio::problem p =
-        mpsio::read(path, 1.0e30, mpsio::model::routine, mpsio::format::automatic, mpsio::strictness::lenient);
+    mpsio::problem p = mpsio::read(path, 1.0e30, mpsio::model::routine, mpsio::format::automatic,
+                                   mpsio::strictness::lenient);
     EXPECT_TRUE(p.ok());
     EXPECT_TRUE(p.warning());
     EXPECT_EQ(p.message, "Duplicate entry in Quadobj:X        Y");
@@ -699,4 +699,26 @@ TEST(write, refusalsComeBackAsValues) {
     cut.cost.clear();
     EXPECT_EQ(mpsio::write("/tmp/never.mps", cut).message,
               "The problem's arrays are shorter than its counts");
+}
+
+// A problem with sections the writer does not write (here SOS sets, read
+// in the peers' model) is refused, with what it holds, and no file left.
+TEST(write, sectionsItDoesNotWriteAreRefused) {
+    const std::string dir = ::testing::TempDir() + "/hppwritesos";
+    std::filesystem::create_directories(dir);
+    const std::string in = dir + "/sos.mps";
+    std::ofstream(in)
+        << "NAME          SOS\nROWS\n N  COST\n L  LIM1\nCOLUMNS\n"
+           "    X1        COST               1.0   LIM1               1.0\n"
+           "    X2        COST               2.0   LIM1               1.0\n"
+           "RHS\n    RHS       LIM1               4.0\nSOS\n S1 SET1                           3\n"
+           "    X1                           1.5\n    X2                             2\nENDATA\n";
+    const mpsio::problem p = mpsio::read(in);
+    ASSERT_TRUE(p.ok()) << p.message;
+    ASSERT_EQ(p.nsos, 1);
+    const mpsio::written w = mpsio::write(dir + "/out.mps", p);
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(w.message, "The writer does not write SOS sets");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.mps"));
+    std::filesystem::remove_all(dir);
 }
