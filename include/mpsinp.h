@@ -352,6 +352,45 @@ MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, in
 #define MPSINP_NOTE_DUPLICATE_TEXT "duplicate entry: the first one kept"
 #define MPSINP_NOTE_ASYMMETRIC_TEXT "QMATRIX entry and its mirror differ: both read as their mean"
 
+/* mpswrite() writes one MPS file from arrays laid out as mpsinpx() gives
+   them, so that reading the file back gives the same arrays, names and
+   kinds. Every argument is passed by address.
+
+     fname      in   text, 99 characters: path, blank-padded; gzip output
+                     when it ends in .gz (plain bytes in a build without zlib)
+     nrows, ncols, nnz, nqnz
+                in   counts, as mpsinpx() gives them
+     rowind, values, rhs, lower, upper, colcount, qcolcount, cost
+                in   arrays, as mpsinpx() gives them (qcolcount: the ncols
+                     counts; the element after them is not read)
+     infinity   in   the value of an infinite bound in lower and upper
+     format     in   MPSINP_FIXED, MPSINP_FREE or MPSINP_AUTO: fixed columns
+                     when every name fits its field and every number a
+                     12-character field, otherwise free (NAME ... FREE)
+     status     out  0 written; -1 the arguments, a layout that can't hold
+                     the problem, or a file that can't be written; -2 memory
+     message    out  text, 99 characters: blank after success, otherwise
+                     what failed (which name or number, which file)
+     extra      in   may be null: names (names, namecap, rownames, colnames,
+                     setnames, namelen; generated R1.., C1.. when not given),
+                     colkind, objrhs and sense, as mpsinpx() gives them; its
+                     path, when not null, is the file to write in place of
+                     fname (a NUL-terminated path of any length); a problem
+                     whose extra counts quadratic constraints, SOS sets,
+                     cones or indicator constraints is refused (status -1:
+                     the writer does not write those sections yet)
+
+   The file is written under a temporary name in the same folder and
+   renamed onto fname only when complete: a failed call leaves fname as it
+   was. The routine keeps no copy of the problem; it writes through a fixed
+   buffer. */
+MPSINP_API void MPSINP_CALL mpswrite(const mpsinp_text *fname, const int32_t *nrows, const int32_t *ncols,
+                                     const int32_t *nnz, const int32_t *nqnz, const int32_t *rowind,
+                                     const double *values, const double *rhs, const double *lower,
+                                     const double *upper, const int32_t *colcount, const int32_t *qcolcount,
+                                     const double *infinity, const double *cost, const int32_t *format,
+                                     int32_t *status, mpsinp_text *message, const mpsinp_extra *extra);
+
 #ifdef __cplusplus
 }
 #endif

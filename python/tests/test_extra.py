@@ -755,7 +755,8 @@ def test_summary_of_an_lp():
 
 @pytest.mark.parametrize("value,text", [(2.5, b"2.5"), (-7.113, b"-7.113"), (0.1, b"0.1"), (1e20, b"1e+20"),
                                         (1 / 3, b"0.3333333333333333"), (0.0, b"0"), (-0.0, b"0"),
-                                        (123456.0, b"123456")])
+                                        (123456.0, b"123456"), (0.0001, b"1e-04"), (1500000.0, b"1500000"),
+                                        (-2.5e-300, b"-2.5e-300"), (1e100, b"1e+100"), (0.00012, b"0.00012")])
 def test_summary_number(value, text):
     assert mpsinp._shortest(value) == text
     assert float(text) == value
