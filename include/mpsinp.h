@@ -181,6 +181,9 @@ typedef struct mpsinp_extra {
 #define MPSINP_NOTE_HEADER 128      /* a header that opens nothing here (SOS, QMATRIX, ...), read as data */
 #define MPSINP_NOTE_AFTEREND 256    /* lines other than comments after ENDATA, not read */
 #define MPSINP_NOTE_NAMESROOM 512   /* the names did not fit in namecap */
+/* (1024 to 65536: the notes of the peers' model.) */
+#define MPSINP_NOTE_NAMECUT 131072 /* the problem name runs on past the 80 bytes of the NAME line that
+                                      fixed columns read: what they hold of it is given */
 
 MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t *maxrows, int32_t *maxcols,
                                     int32_t *maxnz, int32_t *freeform, int32_t *status,

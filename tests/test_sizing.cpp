@@ -165,9 +165,9 @@ TEST(Sizing, FreeFormatFilesAreNoticed) {
 
 TEST(Sizing, NameLinesLongerThanTheKeptBytes) {
     // A line that runs past the end of the read buffer keeps its first 80
-    // bytes only: so does a long last line without a line feed, and a NAME
-    // line longer than the first read. FREE counts within those bytes,
-    // wherever the line stands.
+    // bytes only, but the NAME record is read to its end, through the same
+    // buffer: FREE counts as its last word, however long the line and
+    // wherever it stands, a long last line without a line feed included.
     const std::string rest = join({"ROWS", " N  COST", "COLUMNS", "RHS", "ENDATA"});
     const std::string tail(70, 'x'); // "NAME ", these and " FREE": 80 bytes
     const std::string longtail(2 << 20, 'x');
@@ -177,8 +177,11 @@ TEST(Sizing, NameLinesLongerThanTheKeptBytes) {
         int32_t status, freeform;
     } cases[] = {
         {"FREE within the first 80 bytes", "NAME " + tail + " FREE\n" + rest, 0, 1},
-        {"FREE past them, in the buffer", "NAME " + tail + "xxxxxxxxxx FREE\n" + rest, 0, 0},
-        {"FREE past them, the line past the buffer", "NAME " + longtail + " FREE\n" + rest, 0, 0},
+        {"FREE past them, in the buffer", "NAME " + tail + "xxxxxxxxxx FREE\n" + rest, 0, 1},
+        {"FREE past them, the line past the buffer", "NAME " + longtail + " FREE\n" + rest, 0, 1},
+        {"FREE, then a blank and a tab, past the buffer", "NAME " + longtail + " FREE \t\r\n" + rest, 0, 1},
+        {"a word after FREE, past the buffer", "NAME " + longtail + " FREE x\n" + rest, 0, 0},
+        {"FREE at the end of a longer word", "NAME " + longtail + "FREE\n" + rest, 0, 0},
         {"the last line, without a line feed", "NAME " + longtail + " FREE", -1, isent},
     };
     for (const tcase &t : cases) {

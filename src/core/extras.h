@@ -4,8 +4,11 @@
 // so that call reads and writes exactly what it always did.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
+#include "message.h"
+#include "messages.h"
 #include "state.h"
 
 namespace mps {
@@ -29,13 +32,68 @@ inline void appendname(mpsinp_extra &x, name n) {
     x.namelen += n.len;
 }
 
-// Names entry k (from 1) of starts n, trailing blanks removed.
+// Names entry k (from 1) of starts n, trailing blanks removed. The line
+// of the first name that the storage can't hold is kept (nofit).
 inline void keepname(ctx &c, int64_t *starts, int32_t k, name n) {
-    if (!c.m.names)
+    if (!c.m.names) {
+        if (c.m.x && c.m.nofit == 0 && trimmed(n).len > fixedname)
+            c.m.nofit = c.src.lines; // a name a packed table can't hold
         return;
+    }
     mpsinp_extra &x = *c.m.x;
     starts[k - 1] = x.namelen;
     appendname(x, trimmed(n));
+    if (x.namelen > x.namecap && c.m.nofit == 0)
+        c.m.nofit = c.src.lines;
+}
+
+// The failure of a wide table without the names' bytes: its line is that
+// of the record whose name did not fit, not the one being read.
+inline void nostore(ctx &c) {
+    fail(c, msgs::freenostore);
+    if (c.m.x && c.m.nofit != 0)
+        c.m.x->line = c.m.nofit;
+}
+
+// Why the call failed, for the second reading routine, beside its
+// message: a text of messages.h. The extra has no member for it yet; it
+// is kept in more until it has.
+inline void because(ctx &c, const char *why) {
+    if (c.m.x)
+        c.m.reason = why;
+}
+
+// The problem name as the layout read takes it: by the free rule in free
+// format, else by the fixed one.
+inline name problem(const ctx &c) {
+    if (c.form == ctx::cutting::free)
+        return c.m.freeproblem.view();
+    return {c.m.fixedproblem, c.m.fixedlen};
+}
+
+// The bytes the problem name may take: while the layout is undecided, the
+// longer of the two.
+inline int64_t problemroom(const ctx &c) {
+    const int64_t freebytes = c.m.freeproblem.len;
+    return c.form == ctx::cutting::free    ? freebytes
+           : c.form == ctx::cutting::fixed ? c.m.fixedlen
+                                           : std::max<int64_t>(freebytes, c.m.fixedlen);
+}
+
+// The problem name by the free rule, once the file is read in free format
+// (c.form free): false, with status -1, for one longer than the free
+// layout takes, at the NAME record's line. The note of a name cut by the
+// fixed columns no longer holds.
+inline bool takefreename(ctx &c) {
+    if (c.m.freelen > namebuf::most) {
+        fail(c, msgs::freelongname);
+        if (c.m.x)
+            c.m.x->line = c.m.nameline;
+        return false;
+    }
+    if (c.m.x)
+        c.m.x->notes &= ~MPSINP_NOTE_NAMECUT;
+    return true;
 }
 
 // The column kind bits of column j (from 1).
@@ -59,7 +117,7 @@ inline void closenames(ctx &c) {
     mpsinp_extra &x = *c.m.x;
     x.colnames[*c.a.ncols] = x.namelen;
     const name none = {"", 0};
-    const name tail[5] = {c.m.problem.view(), c.objname.view(), c.rhsset.chosen ? c.rhsset.name.view() : none,
+    const name tail[5] = {problem(c), c.objname.view(), c.rhsset.chosen ? c.rhsset.name.view() : none,
                           c.rngset.chosen ? c.rngset.name.view() : none,
                           c.bndset.chosen ? c.bndset.name.view() : none};
     for (int k = 0; k < 5; ++k) {

@@ -52,4 +52,8 @@ constexpr const char freenumber[] = "Not a number where a number must stand";
 constexpr const char freelongname[] = "Name longer than 255 characters";
 constexpr const char freenostore[] = "Names longer than 8 characters need the name storage";
 
+// The second reading routine's reasons for a failure, beside the message
+// (because in extras.h).
+constexpr const char emptyinput[] = "The input is empty";
+
 } // namespace mps::msgs

@@ -89,7 +89,23 @@ struct more {
     mpsinp_extra *x = nullptr; // the caller's extra, all members; null for mpsinp
     bool names = false;        // names are wanted
     bool integer = false;      // between an INTORG and an INTEND marker
-    namebuf problem;           // the NAME record's name (problemname in name.cpp)
+    // The NAME record's name (name.cpp) by the two layouts' rules, as the
+    // layout read takes it (problem in extras.h): by the fixed one, at most
+    // what the line's kept bytes hold; by the free one, its first word, at
+    // most namebuf::most bytes of it, and the word's whole length.
+    char fixedproblem[source::keep];
+    int32_t fixedlen = 0;
+    bool problemcut = false; // the fixed rule's name runs on past the kept bytes
+    namebuf freeproblem;
+    int64_t freelen = 0;
+    int64_t nameline = 0; // the NAME record's line
+    // The line of the first record whose name the name storage can't hold:
+    // with no storage, a name longer than 8 characters; else the first that
+    // did not fit in namecap. 0 for none.
+    int64_t nofit = 0;
+    // Why the call failed, beside the message, or null: a text of
+    // messages.h (see because in extras.h).
+    const char *reason = nullptr;
 };
 
 struct ctx {
