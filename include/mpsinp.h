@@ -128,11 +128,13 @@ typedef struct mpsinp_extra {
        name is names[rownames(i) .. rownames(i + 1) - 1], column j's (an F
        column takes its row's) names[colnames(j) .. colnames(j + 1) - 1];
        rownames(nrows + 1) is colnames(1). After the columns stand the
-       problem name (the NAME record's, after its first four characters),
-       the objective row's name and the names of the RHS, RANGES and BOUNDS
-       sets that were read: name k (0 to 4) is names[setnames[k] ..
-       setnames[k + 1] - 1]. Wanted when names, rownames and colnames are
-       all given. */
+       problem name (the NAME record's: in fixed columns its name field,
+       columns 15 to 22, or the first word after NAME, as far as the
+       line's first 80 bytes hold it; in free format its first word after
+       NAME, whole), the objective row's name and the names of the RHS,
+       RANGES and BOUNDS sets that were read: name k (0 to 4) is
+       names[setnames[k] .. setnames[k + 1] - 1]. Wanted when names,
+       rownames and colnames are all given. */
     char *names;         /* out: namecap bytes */
     int64_t namecap;     /* in */
     int64_t *rownames;   /* out: int64[maxrows + 1] */

@@ -249,23 +249,28 @@ TEST(Hostile, ProblemNameAfterCommentsAcrossTheBuffer) {
         while (comments.size() + 60 < fill)
             comments += "* " + std::string(57, 'c') + "\n";
         comments += "*" + std::string(fill - comments.size() - 2, 'c') + "\n";
-        const tempfile f(comments + "NAME " + name + " FREE\r\n" + freebody());
-        for (int32_t format : {MPSINP_FREE, MPSINP_AUTO}) {
-            SCOPED_TRACE(std::to_string(fill) + ", " + layoutname(format));
-            const reading r(f.path(), format);
-            ASSERT_EQ(r.c->status, 0) << r.c->msg();
-            EXPECT_EQ(r.m->set(0), name);
-            EXPECT_EQ(r.m->x.formatread, MPSINP_FREE);
-            const sized z = sizedwith(f.path(), format);
-            expectsizingagrees(r, z, "after comments");
-            EXPECT_EQ(z.freeform, 1);
+        for (bool gz : {false, true}) {
+            if (gz && !mpstest::zlibbuilt())
+                continue;
+            const std::string text = comments + "NAME " + name + " FREE\r\n" + freebody();
+            const tempfile f(gz ? mpstest::gzipped(text) : text);
+            for (int32_t format : {MPSINP_FREE, MPSINP_AUTO}) {
+                SCOPED_TRACE(std::to_string(fill) + (gz ? ", gzip, " : ", ") + layoutname(format));
+                const reading r(f.path(), format);
+                ASSERT_EQ(r.c->status, 0) << r.c->msg();
+                EXPECT_EQ(r.m->set(0), name);
+                EXPECT_EQ(r.m->x.formatread, MPSINP_FREE);
+                const sized z = sizedwith(f.path(), format);
+                expectsizingagrees(r, z, "after comments");
+                EXPECT_EQ(z.freeform, 1);
+            }
+            const reading fixed(f.path(), MPSINP_FIXED);
+            expectsizingagrees(fixed, sizedwith(f.path(), MPSINP_FIXED), "fixed, after comments");
+            if (fixed.c->status == 0) {
+                EXPECT_EQ(fixed.m->set(0), name.substr(0, 75));
+            }
+            EXPECT_EQ(mpstest::sizeof_(f.path()).freeform, 1);
         }
-        const reading fixed(f.path(), MPSINP_FIXED);
-        expectsizingagrees(fixed, sizedwith(f.path(), MPSINP_FIXED), "fixed, after comments");
-        if (fixed.c->status == 0) {
-            EXPECT_EQ(fixed.m->set(0), name.substr(0, 75));
-        }
-        EXPECT_EQ(mpstest::sizeof_(f.path()).freeform, 1);
     }
 }
 
@@ -309,51 +314,54 @@ TEST(Hostile, LinesLongerThanTheBufferUnderTheAutomaticLayout) {
         {"a free row of 70,000 characters", head + " N COST" + lots + "\n" + tail, -1, MPSINP_FREE, 3},
         {"a free row, then 70,000 blanks", head + " N COST" + blanks + "\n" + tail, 0, MPSINP_FREE, 0},
     };
-    for (const tcase &t : cases) {
-        SCOPED_TRACE(t.what);
-        const tempfile f(t.text);
-        const reading fixed(f.path(), MPSINP_FIXED), autol(f.path(), MPSINP_AUTO);
-        EXPECT_EQ(autol.c->status, t.status) << autol.c->msg();
-        EXPECT_EQ(autol.m->x.formatread, t.formatread);
-        if (t.status != 0) {
-            EXPECT_EQ(autol.m->x.line, t.line);
-        }
-        if (t.formatread == MPSINP_FIXED) {
-            // Read as the fixed reading reads it.
-            EXPECT_EQ(autol.c->status, fixed.c->status);
-            EXPECT_EQ(autol.c->message, fixed.c->message);
-            EXPECT_EQ(autol.m->x.line, fixed.m->x.line);
-            EXPECT_EQ(autol.c->nnz, fixed.c->nnz);
-            EXPECT_EQ(autol.c->rowind, fixed.c->rowind);
-            EXPECT_EQ(autol.c->values, fixed.c->values);
-            EXPECT_EQ(autol.c->rhs, fixed.c->rhs);
-            EXPECT_EQ(autol.c->cost, fixed.c->cost);
-            EXPECT_EQ(autol.m->x.notes, fixed.m->x.notes);
-            if (autol.c->status == 0) {
-                EXPECT_EQ(autol.m->set(0), "LONG");
+    for (const tcase &t : cases)
+        for (bool gz : {false, true}) {
+            if (gz && !mpstest::zlibbuilt())
+                continue;
+            SCOPED_TRACE(std::string(t.what) + (gz ? ", gzip" : ""));
+            const tempfile f(gz ? mpstest::gzipped(t.text) : t.text);
+            const reading fixed(f.path(), MPSINP_FIXED), autol(f.path(), MPSINP_AUTO);
+            EXPECT_EQ(autol.c->status, t.status) << autol.c->msg();
+            EXPECT_EQ(autol.m->x.formatread, t.formatread);
+            if (t.status != 0) {
+                EXPECT_EQ(autol.m->x.line, t.line);
             }
-        } else if (t.status == 0) {
-            EXPECT_EQ(autol.c->nnz, 3);
-            EXPECT_EQ(autol.c->rhs[0], 4.0);
-        } else {
-            EXPECT_EQ(autol.c->msg(), "Free-format line too long");
+            if (t.formatread == MPSINP_FIXED) {
+                // Read as the fixed reading reads it.
+                EXPECT_EQ(autol.c->status, fixed.c->status);
+                EXPECT_EQ(autol.c->message, fixed.c->message);
+                EXPECT_EQ(autol.m->x.line, fixed.m->x.line);
+                EXPECT_EQ(autol.c->nnz, fixed.c->nnz);
+                EXPECT_EQ(autol.c->rowind, fixed.c->rowind);
+                EXPECT_EQ(autol.c->values, fixed.c->values);
+                EXPECT_EQ(autol.c->rhs, fixed.c->rhs);
+                EXPECT_EQ(autol.c->cost, fixed.c->cost);
+                EXPECT_EQ(autol.m->x.notes, fixed.m->x.notes);
+                if (autol.c->status == 0) {
+                    EXPECT_EQ(autol.m->set(0), "LONG");
+                }
+            } else if (t.status == 0) {
+                EXPECT_EQ(autol.c->nnz, 3);
+                EXPECT_EQ(autol.c->rhs[0], 4.0);
+            } else {
+                EXPECT_EQ(autol.c->msg(), "Free-format line too long");
+            }
+            // Each sizing task agrees with its reading, and the automatic one,
+            // the fixed one and the sizing routine's flag with each other where
+            // the file is fixed.
+            const sized zf = sizedwith(f.path(), MPSINP_FIXED), za = sizedwith(f.path(), MPSINP_AUTO);
+            expectsizingagrees(fixed, zf, "fixed");
+            expectsizingagrees(autol, za, "auto");
+            const mpstest::sizing s = mpstest::sizeof_(f.path());
+            EXPECT_EQ(s.status, zf.status) << s.message;
+            if (s.status == 0) {
+                EXPECT_EQ(s.freeform, t.formatread == MPSINP_FREE);
+            }
+            if (t.formatread == MPSINP_FIXED && za.status == 0) {
+                EXPECT_EQ(za.freeform, 0);
+                EXPECT_EQ(za.maxnz, zf.maxnz);
+            }
         }
-        // Each sizing task agrees with its reading, and the automatic one,
-        // the fixed one and the sizing routine's flag with each other where
-        // the file is fixed.
-        const sized zf = sizedwith(f.path(), MPSINP_FIXED), za = sizedwith(f.path(), MPSINP_AUTO);
-        expectsizingagrees(fixed, zf, "fixed");
-        expectsizingagrees(autol, za, "auto");
-        const mpstest::sizing s = mpstest::sizeof_(f.path());
-        EXPECT_EQ(s.status, zf.status) << s.message;
-        if (s.status == 0) {
-            EXPECT_EQ(s.freeform, t.formatread == MPSINP_FREE);
-        }
-        if (t.formatread == MPSINP_FIXED && za.status == 0) {
-            EXPECT_EQ(za.freeform, 0);
-            EXPECT_EQ(za.maxnz, zf.maxnz);
-        }
-    }
 }
 
 TEST(Hostile, CommentsLongerThanTheBuffer) {
