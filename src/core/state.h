@@ -92,12 +92,13 @@ struct more {
     // The NAME record's name (name.cpp) by the two layouts' rules, as the
     // layout read takes it (problem in extras.h): by the fixed one, at most
     // what the line's kept bytes hold; by the free one, its first word, at
-    // most namebuf::most bytes of it, and the word's whole length.
+    // most namebuf::most bytes of it, and the word's length (counted to
+    // one more than those).
     char fixedproblem[source::keep];
     int32_t fixedlen = 0;
     bool problemcut = false; // the fixed rule's name runs on past the kept bytes
     namebuf freeproblem;
-    int64_t freelen = 0;
+    int32_t freelen = 0;
     int64_t nameline = 0; // the NAME record's line
     // The line of the first record whose name the name storage can't hold:
     // with no storage, a name longer than 8 characters; else the first that

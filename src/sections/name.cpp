@@ -22,7 +22,7 @@ struct nameline {
     bool isname = false;                  // the line starts with NAME (known from its fourth byte)
     bool gap = true;                      // the last byte was a blank or a tab (or none yet)
     // The first word after the first four characters: its first bytes,
-    // as many as a name may have, and its whole length.
+    // as many as a name may have, and its length, counted to one more.
     char word[namebuf::most];
     std::size_t wordlen = 0;
     bool wordended = false;
@@ -37,18 +37,49 @@ struct nameline {
     bool saysfree() const { return lastat >= 5 && lastlen == 4 && std::memcmp(last, "FREE", 4) == 0; }
 };
 
+// The last word of the n bytes at p, which follow the bytes of the line
+// taken so far: all that is looked at of the rest of a NAME line once its
+// first bytes and its first word are taken.
+void followlast(nameline &l, const unsigned char *p, std::size_t n) {
+    std::size_t e = n;
+    while (e > 0 && isgap(p[e - 1]))
+        --e;
+    if (e > 0) {
+        std::size_t b = e;
+        while (b > 0 && !isgap(p[b - 1]))
+            --b;
+        if (b > 0 || l.gap) { // a word starts here; else the one before goes on
+            l.lastat = l.len + b;
+            l.lastlen = 0;
+        }
+        for (std::size_t k = b; k < e && l.lastlen < 5; ++k) {
+            if (l.lastlen < 4)
+                l.last[l.lastlen] = static_cast<char>(p[k]);
+            ++l.lastlen;
+        }
+        l.gap = e < n;
+    } else if (n > 0) {
+        l.gap = true;
+    }
+    l.len += n;
+}
+
 void takebytes(void *to, const unsigned char *p, std::size_t n) {
     nameline &l = *static_cast<nameline *>(to);
     for (std::size_t k = 0; k < n; ++k) {
+        if (l.len >= sizeof l.head && (!l.isname || l.wordended || l.wordlen > sizeof l.word)) {
+            if (l.isname)
+                followlast(l, p + k, n - k);
+            else
+                l.len += n - k; // the rest of a line that is no NAME record is only counted
+            return;
+        }
         const std::size_t at = l.len++;
         const unsigned char ch = p[k];
         if (at < sizeof l.head) {
             l.head[at] = ch;
             if (at == 3)
                 l.isname = std::memcmp(l.head, "NAME", 4) == 0;
-        } else if (!l.isname) {
-            l.len += n - k - 1; // the rest of a line that is no NAME record is only counted
-            return;
         }
         const bool gap = isgap(ch);
         if (!gap) {
@@ -114,7 +145,7 @@ void keepproblem(ctx &c, const nameline &l) {
                      fixed.at + fixed.len == reinterpret_cast<const char *>(l.head) + source::keep;
     const std::size_t kept = l.wordlen < sizeof l.word ? l.wordlen : sizeof l.word;
     c.m.freeproblem.set({l.word, static_cast<int32_t>(kept)});
-    c.m.freelen = static_cast<int64_t>(l.wordlen);
+    c.m.freelen = static_cast<int32_t>(l.wordlen);
     c.m.nameline = c.src.lines;
 }
 
