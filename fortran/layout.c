@@ -30,6 +30,7 @@ int32_t mpsinp_extra_layout(int64_t *out) {
         offsetof(mpsinp_extra, namebytes),
         offsetof(mpsinp_extra, format),
         offsetof(mpsinp_extra, formatread),
+        offsetof(mpsinp_extra, path),
     };
     for (size_t k = 0; k < sizeof at / sizeof at[0]; ++k)
         out[k] = (int64_t)at[k];

@@ -59,6 +59,7 @@ module mpsinp_f
         integer(c_int64_t) :: namebytes = 0          ! out (mpsinp_size): room for the names
         integer(c_int32_t) :: format = mpsinp_fixed  ! in: mpsinp_fixed, mpsinp_free or mpsinp_auto
         integer(c_int32_t) :: formatread = 0         ! out: mpsinp_fixed or mpsinp_free, the layout read
+        type(c_ptr) :: path = c_null_ptr             ! in: a NUL-terminated path of any length, in place of fname
     end type mpsinp_extra
 
     interface

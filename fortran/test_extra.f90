@@ -4,7 +4,7 @@
 ! command line: tests/tools/data/mip.mps) with its names and column kinds.
 program test_extra
     use, intrinsic :: iso_c_binding, only: c_int8_t, c_int32_t, c_int64_t, c_intptr_t, c_double, c_char, &
-                                           c_loc, c_sizeof, c_ptr
+                                           c_loc, c_sizeof, c_ptr, c_null_char, c_null_ptr
     use mpsinp_f
     implicit none
     interface
@@ -15,10 +15,11 @@ program test_extra
         end function mpsinp_extra_layout
     end interface
     type(mpsinp_extra), target :: x
-    integer(c_int64_t) :: c(32), f(22)
+    integer(c_int64_t) :: c(32), f(23)
     integer(c_int32_t), parameter :: maxrows = 5, maxcols = 8, maxnz = 20
     integer(c_int64_t), parameter :: namecap = 400
-    character(kind=c_char, len=mpsinp_textlen), target :: fname, message
+    character(kind=c_char, len=mpsinp_textlen), target :: fname, message, blank
+    character(kind=c_char, len=2 * mpsinp_textlen), target :: path
     character(kind=c_char, len=namecap), target :: names
     integer(c_int64_t), target :: rownames(maxrows + 1), colnames(maxcols + 1)
     integer(c_int8_t), target :: colkind(maxcols)
@@ -30,17 +31,17 @@ program test_extra
     integer :: fails = 0, k
 
     ! The layout.
-    call check(mpsinp_extra_layout(c) == 22, 'members counted in layout.c')
+    call check(mpsinp_extra_layout(c) == 23, 'members counted in layout.c')
     f = [int(c_sizeof(x), c_int64_t), at(c_loc(x%size)), at(c_loc(x%task)), at(c_loc(x%names)), &
          at(c_loc(x%namecap)), at(c_loc(x%rownames)), at(c_loc(x%colnames)), at(c_loc(x%setnames)), &
          at(c_loc(x%namelen)), at(c_loc(x%colkind)), at(c_loc(x%objrhs)), at(c_loc(x%sense)), &
          at(c_loc(x%notes)), at(c_loc(x%line)), at(c_loc(x%warnline)), at(c_loc(x%maxrows)), &
          at(c_loc(x%maxcols)), at(c_loc(x%maxnz)), at(c_loc(x%freeform)), at(c_loc(x%namebytes)), &
-         at(c_loc(x%format)), at(c_loc(x%formatread))]
-    do k = 1, 20
+         at(c_loc(x%format)), at(c_loc(x%formatread)), at(c_loc(x%path))]
+    do k = 1, size(f)
         if (f(k) /= c(k)) print '(a, i0, a, i0, a, i0)', 'value ', k, ': Fortran ', f(k), ', C ', c(k)
     end do
-    call check(all(f == c(1:22)), 'size and offsets of type(mpsinp_extra)')
+    call check(all(f == c(1:23)), 'size and offsets of type(mpsinp_extra)')
 
     if (command_argument_count() /= 1) stop 2
     call get_command_argument(1, fname)
@@ -75,6 +76,20 @@ program test_extra
                names(x%setnames(2) + 1:x%setnames(3)) == 'PROFIT', 'problem and objective names')
     call check(all(colkind(1:6) == int([0, 2, 1, 5, 2, 13], c_int8_t)), 'column kinds')
     call check(x%sense == 1 .and. x%objrhs == -2.5d0 .and. x%notes == mpsinp_note_objrhs, 'sense, RHS, notes')
+
+    ! The path in the extra, NUL-terminated, in place of a blank fname.
+    path = trim(fname) // c_null_char
+    x%path = c_loc(path)
+    blank = ' '
+    nrows = -7
+    call mpsinpx(text_of(blank), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == 0 .and. nrows == 2 .and. ncols == 6, 'the extra''s path: status and counts')
+    path = trim(fname) // '.absent' // c_null_char
+    call mpsinpx(text_of(blank), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == -1 .and. message(1:15) == 'File not found:', 'the extra''s path: a missing file')
+    x%path = c_null_ptr
 
     if (fails > 0) stop 1
     print '(a)', 'ok'

@@ -61,7 +61,9 @@
  * reads an OBJSENSE section between NAME and ROWS, which mpsinp() refuses.
  * With task MPSINP_SIZE it reads the file once as mpssize() does and gives
  * the capacities, the name storage and the free-format flag in the extra
- * instead, leaving the twenty arguments' arrays alone.
+ * instead, leaving the twenty arguments' arrays alone. For both tasks the
+ * extra's path, when given, names the file in place of fname: a path of
+ * any length.
  */
 #ifndef MPSINP_H
 #define MPSINP_H
@@ -158,6 +160,14 @@ typedef struct mpsinp_extra {
     /* The layout of the file (both tasks). */
     int32_t format;     /* in: MPSINP_FIXED, MPSINP_FREE or MPSINP_AUTO */
     int32_t formatread; /* out: MPSINP_FIXED or MPSINP_FREE, the layout read */
+
+    /* The file to read (both tasks), a path of any length: NUL-terminated,
+       taken byte for byte (no blanks removed). When not null it is used
+       in place of fname, which is then not read (it may be null). A file
+       that can't be opened gives "File not found:" and the path as fname
+       shows it, its first 80 characters; a longer path shows "..." and the
+       last characters that fit, from the start of a UTF-8 character. */
+    const char *path; /* in: null for fname */
 } mpsinp_extra;
 
 #define MPSINP_FIXED 0 /* fixed columns, as mpsinp() reads them */

@@ -238,10 +238,9 @@ inline problem refuse(int32_t status, const char *text) {
 
 inline std::size_t size(int32_t v) { return v > 0 ? static_cast<std::size_t>(v) : 0; }
 
-// The layer's reason to refuse a path, or nullptr.
+// The layer's reason to refuse a path, or nullptr. A path of any length
+// is passed to the routines whole, in the extra's path.
 inline const char *badpath(const std::string &path) {
-    if (path.size() > MPSINP_TEXTLEN)
-        return "Path longer than 99 characters";
     if (path.find('\0') != std::string::npos)
         return "Path holds a NUL character";
     return nullptr;
@@ -264,14 +263,22 @@ template <class T> void fresh(std::vector<T> &v, std::size_t n) {
     v.resize(n);
 }
 
-// The path as a text argument: 99 characters, blank-padded.
+// The path for the routines: whole, for the extra's path, without the
+// blanks at its ends (which the routines drop from fname too), and as the
+// text argument (99 characters, blank-padded; all blanks for a longer
+// path), which a library that reads the extra's path does not look at.
 struct pathtext {
     char chars[MPSINP_TEXTLEN];
     mpsinp_text text = {chars, MPSINP_TEXTLEN};
+    std::string whole;
 
     explicit pathtext(const std::string &path) {
         std::memset(chars, ' ', sizeof chars);
-        std::memcpy(chars, path.data(), path.size());
+        if (path.size() <= sizeof chars)
+            std::memcpy(chars, path.data(), path.size());
+        const std::size_t first = path.find_first_not_of(' ');
+        if (first != std::string::npos)
+            whole = path.substr(first, path.find_last_not_of(' ') + 1 - first);
     }
 };
 
@@ -426,7 +433,7 @@ inline void compact(problem &p, intbounds ib) {
 // pipe, a character device such as a terminal, or a socket, as fstat tells
 // them), a temporary copy of all it gives, made once by the constructor and
 // removed by the destructor. The copy is written to $TMPDIR (/tmp when that
-// is unset or too long for a 99-character path), so its disk grows with the
+// is unset), so its disk grows with the
 // input. A path that can't be opened is left as it is: the routines then
 // say why. Like a FIFO read by the routines, a FIFO without a writer gives
 // an empty copy rather than waiting.
@@ -470,8 +477,6 @@ class readable {
     void copy(int in) {
         const char *dir = std::getenv("TMPDIR");
         std::string name = std::string(dir && *dir ? dir : "/tmp") + "/mpsinp-XXXXXX";
-        if (name.size() > MPSINP_TEXTLEN)
-            name = "/tmp/mpsinp-XXXXXX";
         int out = ::mkstemp(name.data());
         if (out < 0) {
             failure_ = "Could not make a temporary file for the input";
@@ -527,6 +532,7 @@ inline sizing size(const std::string &path, format layout = format::automatic) {
     double dv[4] = {0, 0, 0, 0}, inf = 0;
     mpsinp_extra x = detail::extra(MPSINP_SIZE);
     x.format = static_cast<int32_t>(layout);
+    x.path = f.whole.c_str();
     z.asked = layout;
     mpsinpx(&f.text, &n[0], &n[1], &n[2], &n[3], &n[4], &iv[0], &dv[0], &dv[1], &dv[2], &dv[3], &iv[1],
             &iv[2], &inf, &cap[0], &cap[1], &cap[2], &dv[0], &status, &mt.text, &x);
@@ -579,6 +585,7 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
     msgtext mt;
     mpsinp_extra x = extra(MPSINP_READ);
     x.format = static_cast<int32_t>(layout);
+    x.path = f.whole.c_str();
     x.names = p.names.data();
     x.namecap = namecap;
     x.rownames = p.rownames.data();

@@ -186,7 +186,8 @@ class _Extra(ctypes.Structure):
                 ("line", ctypes.c_int64), ("warnline", ctypes.c_int64),
                 ("maxrows", ctypes.c_int32), ("maxcols", ctypes.c_int32), ("maxnz", ctypes.c_int32),
                 ("freeform", ctypes.c_int32), ("namebytes", ctypes.c_int64),
-                ("format", ctypes.c_int32), ("formatread", ctypes.c_int32)]
+                ("format", ctypes.c_int32), ("formatread", ctypes.c_int32),
+                ("path", ctypes.c_char_p)]
 
 
 _i32p = ctypes.POINTER(ctypes.c_int32)
@@ -294,20 +295,28 @@ def _text(raw=b""):
 
 
 def _path(path):
+    # A path of any length goes to the routine whole, in the extra's path.
     raw = os.fsencode(path)
-    if len(raw) > TEXTLEN:
-        raise ValueError("path longer than %d bytes: %r" % (TEXTLEN, path))
     if b"\0" in raw:
         raise ValueError("path holds a NUL byte: %r" % (path,))
     return raw
 
 
-def _extra(task, format):
+def _extra(task, format, raw):
+    # The extra of one call on the file raw (a path as bytes), whole but for
+    # the blanks at its ends, which the routines drop from fname too.
     x = _Extra()
     x.size = ctypes.sizeof(_Extra)
     x.task = task
     x.format = format
+    x.path = raw.strip(b" ")
     return x
+
+
+def _fname(raw):
+    # The text argument: the path when it fits in its 99 characters (for a
+    # library that does not read the extra's path), else blanks.
+    return _text(raw if len(raw) <= TEXTLEN else b"")
 
 
 def size(path, format="auto"):
@@ -319,7 +328,7 @@ def size(path, format="auto"):
     failure is in status, message and line."""
     code = _format_code(format)
     raw = _path(path)
-    fbuf, ftext = _text(raw)
+    fbuf, ftext = _fname(raw)
     mbuf, mtext = _text()
     # The arrays and counters are not touched by this task: one dummy each.
     n = [ctypes.c_int32(0) for _ in range(5)]
@@ -327,7 +336,7 @@ def size(path, format="auto"):
     inf = ctypes.c_double(0.0)
     caps = [ctypes.c_int32(0) for _ in range(3)]
     status = ctypes.c_int32(-1)
-    x = _extra(_SIZE, code)
+    x = _extra(_SIZE, code, raw)
     ref = ctypes.byref
     ip, dp = ctypes.cast(ia, _i32p), ctypes.cast(da, _f64p)
     library().mpsinpx(ref(ftext), *(ref(v) for v in n), ip, dp, dp, dp, dp, ip, ip, ref(inf),
@@ -626,10 +635,7 @@ def _copy_if_once(raw):
         if not (stat.S_ISFIFO(mode) or stat.S_ISCHR(mode) or stat.S_ISSOCK(mode)):
             return None
         os.set_blocking(fd, True)
-        folder = tempfile.gettempdir()
-        if len(os.fsencode(folder)) + 16 > TEXTLEN:
-            folder = "/tmp"
-        out, name = tempfile.mkstemp(prefix="mpsinp-", dir=folder)
+        out, name = tempfile.mkstemp(prefix="mpsinp-")
         try:
             while True:
                 data = memoryview(os.read(fd, 1 << 16))
@@ -805,7 +811,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
     qcolcount = np.empty(mc + 1, dtype=np.int32)
     cost = np.empty(mc + 1, dtype=np.float64)
     colkind = np.empty(mc + 1, dtype=np.int8)
-    x = _extra(_READ, code)
+    x = _extra(_READ, code, raw)
     x.colkind = colkind.ctypes.data
     namebuf = rownames = colnames = None
     if store:
@@ -815,7 +821,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
         x.names, x.namecap = namebuf.ctypes.data, namecap
         x.rownames, x.colnames = rownames.ctypes.data, colnames.ctypes.data
     nrows, ncols, nnz, nqcols, nqnz, status = (ctypes.c_int32(0) for _ in range(6))
-    fbuf, ftext = _text(raw)
+    fbuf, ftext = _fname(raw)
     mbuf, mtext = _text()
     inf = ctypes.c_double(infinity)
     cmr, cmc, cmz = ctypes.c_int32(maxrows), ctypes.c_int32(maxcols), ctypes.c_int32(maxnz)
@@ -1033,9 +1039,6 @@ def _main(argv):
         i += 1
     if path is None:
         return fail("exactly one FILE expected")
-    if len(os.fsencode(path)) > TEXTLEN:
-        sys.stderr.write("%s: the path is longer than 99 characters: %s\n" % (prog, path))
-        return 2
     try:
         # mpsread's default infinity
         p = read("/dev/stdin" if path == "-" else path, infinity=1.0e30, check=False, format=format)

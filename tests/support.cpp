@@ -201,6 +201,7 @@ more::more(const call &c, int64_t namecap) {
     x.rownames = rownames.data();
     x.colnames = colnames.data();
     x.colkind = colkind.data();
+    x.path = nullptr; // fname names the file
 }
 
 std::string more::row(int32_t i) const {

@@ -353,9 +353,11 @@ std::string model(const mpsio::problem &p) {
 std::string summary(const std::string &path, const mpsio::problem &p) {
     std::string s;
     char b[256];
-    auto add = [&](const char *label, const std::string &v) {
-        std::snprintf(b, sizeof b, "%-10s %s\n", label, v.c_str());
-        s += b;
+    // "%-10s %s\n", with no limit on the value's length (a path, a name).
+    auto add = [&](const char *label, std::string_view v) {
+        const std::size_t n = std::strlen(label);
+        ((s += label).append(n < 10 ? 10 - n : 0, ' ') += ' ') += v;
+        s += '\n';
     };
     add("file", path);
     add("format", mpsio::formatname(p.read));
@@ -501,8 +503,6 @@ int parseargs(int argc, char **argv, options &o) {
     }
     if (!o.path)
         return fail("no FILE given", "");
-    if (std::strlen(o.path) > MPSINP_TEXTLEN)
-        return fail("the path is longer than 99 characters: ", o.path);
     return -1;
 }
 

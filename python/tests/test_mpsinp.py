@@ -144,9 +144,70 @@ def test_no_warning_on_clean_file():
         mpsinp.read(QP)
 
 
-def test_path_too_long():
-    with pytest.raises(ValueError, match="longer than 99"):
-        mpsinp.read("x" * 100)
+def deep_folder(base, length, leaf):
+    """Nested folders with UTF-8 names under base, made, such that
+    folder/leaf takes length bytes; the folder (str)."""
+    folder, k = str(base), 0
+    while len(os.fsencode(os.path.join(folder, leaf))) + 200 < length:
+        folder = os.path.join(folder, "répertoire-%d-ÄÖÜ-ñ-€-%s" % (k, "x" * 150))
+        k += 1
+    folder = os.path.join(folder, "y" * (length - len(os.fsencode(os.path.join(folder, leaf))) - 1))
+    os.makedirs(folder)
+    assert len(os.fsencode(os.path.join(folder, leaf))) == length
+    return folder
+
+
+def test_long_utf8_paths(tmp_path):
+    # A path of 4,000 bytes, folders and file named in UTF-8, as str and as
+    # bytes: sized and read as the same file under a short path, with and
+    # without capacities; one that names no file says so by its end.
+    folder = deep_folder(tmp_path, 4000, "problème-ü.mps")
+    path = os.path.join(folder, "problème-ü.mps")
+    with open(AFIRO, "rb") as f, open(path, "wb") as g:
+        g.write(f.read())
+    plain = mpsinp.read(AFIRO, infinity=INF)
+    assert mpsinp.size(path) == mpsinp.size(AFIRO)
+    mr, mc, mz = plain.capacities
+    for p in (mpsinp.read(path, infinity=INF), mpsinp.read(os.fsencode(path), infinity=INF),
+              mpsinp.read(path, infinity=INF, maxrows=mr, maxcols=mc, maxnz=mz)):
+        assert (p.status, p.nrows, p.ncols, p.nnz, p.name) == (0, 27, 32, 83, "AFIRO")
+        for k in ("rowind", "values", "rhs", "lower", "upper", "colcount", "qcolcount", "cost"):
+            np.testing.assert_array_equal(getattr(p, k), getattr(plain, k), err_msg=k)
+    with pytest.raises(mpsinp.MpsError) as e:
+        mpsinp.read(os.path.join(folder, "absent-é.mps"))
+    assert e.value.message.startswith("File not found:...")
+    assert e.value.message.encode("latin-1").endswith("/absent-é.mps".encode())
+    with pytest.raises(ValueError, match="NUL"):
+        mpsinp.read(path + "\0")
+
+
+@pytest.mark.skipif(not hasattr(os, "mkfifo"), reason="no FIFOs on this system")
+def test_fifo_at_a_long_path_copied_into_a_long_tmpdir(tmp_path, monkeypatch):
+    # A FIFO under a 4,000-byte path, copied into a TMPDIR as deep, sized
+    # and read there; the copy is gone afterwards.
+    folder = deep_folder(tmp_path, 4000, "fifo-ü")
+    fifo = os.path.join(folder, "fifo-ü")
+    os.mkfifo(fifo)
+    monkeypatch.setenv("TMPDIR", folder)
+    monkeypatch.setattr(mpsinp.tempfile, "tempdir", None)  # TMPDIR is read again
+    plain = mpsinp.read(QP, infinity=INF)
+    with open(QP, "rb") as f:
+        w = FifoWriter(fifo, f.read())
+    p = mpsinp.read(fifo, infinity=INF)
+    assert w.finish()
+    assert p.sized and p.capacities == plain.capacities and (p.status, p.nqnz) == (0, plain.nqnz)
+    np.testing.assert_array_equal(p.values, plain.values)
+    assert os.listdir(folder) == ["fifo-ü"]
+
+
+def test_long_utf8_path_summary_as_mpsread(tmp_path):
+    # python3 -m mpsinp and mpsread on a 4,000-byte path, read and missing.
+    folder = deep_folder(tmp_path, 4000, "qp-ü.mps")
+    path = os.path.join(folder, "qp-ü.mps")
+    with open(QP, "rb") as f, open(path, "wb") as g:
+        g.write(f.read())
+    assert same_summary(path).startswith(b"file       " + os.fsencode(path) + b"\nformat ")
+    same_summary(os.path.join(folder, "absent-é.mps"))
 
 
 def test_sized_capacities():

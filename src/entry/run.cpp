@@ -45,22 +45,56 @@ bool capacitiesok(ctx &c) {
     return false;
 }
 
-// Opens the file named by fname; on failure sets status -1 and puts "File
-// not found:" and the first 80 characters of fname in the message.
+// "File not found:" and the 80 characters of a name as the message shows
+// them, then one blank; status -1.
+void notfound(ctx &c, const char *shown) {
+    *c.status = -1;
+    constexpr std::size_t n = sizeof msgs::notfound - 1, width = 80;
+    std::memcpy(c.msg, msgs::notfound, n);
+    std::memcpy(c.msg + n, shown, width);
+    c.msg[n + width] = ' ';
+}
+
+// The 80 characters that show a path of len bytes: the path itself,
+// blank-padded, or for a longer one "..." and its last bytes that fit,
+// from the first that starts a UTF-8 character (the file's own name is at
+// the end).
+void shownpath(const char *path, std::size_t len, char (&out)[80]) {
+    std::memset(out, ' ', sizeof out);
+    if (len <= sizeof out) {
+        std::memcpy(out, path, len);
+        return;
+    }
+    constexpr std::size_t dots = 3;
+    std::size_t from = len - (sizeof out - dots);
+    while (from < len && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80)
+        ++from;
+    std::memcpy(out, "...", dots);
+    std::memcpy(out + dots, path + from, len - from);
+}
+
+// Opens the file to read: the second routine's path when its extra gives
+// one, else the one fname names. On failure sets status -1 and puts "File
+// not found:" and the first 80 characters of fname (or the path as
+// shownpath gives it) in the message.
 bool openfile(ctx &c) {
-    const char *fname = c.fname->addr;
-    char path[msglen + 1];
     if (c.in) {
         srcmemory(c.src, c.in->p, c.in->n);
         return true;
     }
+    if (const char *given = c.m.x ? c.m.x->path : nullptr) {
+        if (*given && srcopen(c.src, given))
+            return true;
+        char shown[80];
+        shownpath(given, std::strlen(given), shown);
+        notfound(c, shown);
+        return false;
+    }
+    const char *fname = c.fname->addr;
+    char path[msglen + 1];
     if (pathof(fname, path) && srcopen(c.src, path))
         return true;
-    *c.status = -1;
-    constexpr std::size_t n = sizeof msgs::notfound - 1, shown = 80;
-    std::memcpy(c.msg, msgs::notfound, n);
-    std::memcpy(c.msg + n, fname, shown);
-    c.msg[n + shown] = ' ';
+    notfound(c, fname);
     return false;
 }
 

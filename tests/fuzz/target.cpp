@@ -516,6 +516,7 @@ struct extras {
         x.rownames = rownames.data();
         x.colnames = colnames.data();
         x.colkind = colkind.data();
+        x.path = nullptr;
     }
     bool guardsintact() const {
         return names.guardsintact() && rownames.guardsintact() && colnames.guardsintact() &&

@@ -4,7 +4,7 @@
 #   MODE=config     PREFIX PROJECT WORK EXAMPLE GENERATOR C CXX
 #   MODE=pkgconfig  the same; skipped (SKIPPED: ...) when pkg-config is missing
 #   MODE=readme     README LINE APP APPNAME PREFIX LIBDIR WORK EXAMPLE: the
-#                   README's command line that begins with LINE, run as
+#                   page README's command line that begins with LINE, run as
 #                   written in WORK (APP copied there as APPNAME) with
 #                   PKG_CONFIG_PATH at the prefix; then ./app EXAMPLE
 #   MODE=python     PYTHON PYDIR PREFIX WORK AFIRO EXAMPLE: the installed
@@ -79,12 +79,12 @@ if(MODE STREQUAL "pkgconfig")
 endif()
 
 if(MODE STREQUAL "readme")
-  # The line as the README has it, one command, no continuation. (The text
+  # The line as the page has it, one command, no continuation. (The text
   # is searched as a whole: brackets in it would upset a CMake list.)
   file(READ "${README}" text)
   string(FIND "${text}" "\n${LINE}" at)
   if(at LESS 0)
-    message(FATAL_ERROR "README.md has no line beginning with '${LINE}'")
+    message(FATAL_ERROR "${README} has no line beginning with '${LINE}'")
   endif()
   math(EXPR at "${at} + 1")
   string(SUBSTRING "${text}" ${at} -1 line)
@@ -106,12 +106,12 @@ if(MODE STREQUAL "readme")
     OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("> ${line}\n${out}${err}")
   if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the README's line failed (${rc})")
+    message(FATAL_ERROR "the page's line failed (${rc})")
   endif()
   # The program starts from any folder, with no LD_LIBRARY_PATH.
   run("${WORK}/app" "${EXAMPLE}")
   if(NOT last_output MATCHES "status +0")
-    message(FATAL_ERROR "the program built by the README's line did not read the example")
+    message(FATAL_ERROR "the program built by the page's line did not read the example")
   endif()
   return()
 endif()

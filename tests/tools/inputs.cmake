@@ -10,6 +10,9 @@
 #                   copied once, then sized and read as FILE is; the copy
 #                   is gone afterwards
 #   MODE=gzip       FILE compressed with gzip: the same output as FILE
+#   MODE=longpath   FILE under a path of 4,000 bytes with UTF-8 names: the
+#                   same output, with and without capacities; a missing
+#                   file there named in the message by its end
 #   MODE=free       free-format files: read as such by default and with
 #                   --format free; read by --format fixed, the warning, in the summary and with
 #                   --json, and none with the capacities given
@@ -150,6 +153,50 @@ elseif(MODE STREQUAL "free")
       expect("${f} ${opt}: --json says not free" out MATCHES "\"format\": \"free\"")
     endforeach()
   endforeach()
+elseif(MODE STREQUAL "longpath")
+  # FILE under a path of 4,000 bytes, nested folders with UTF-8 names.
+  set(leaf "/problème-ü.mps")
+  set(dir "${WORK}")
+  set(k 0)
+  string(LENGTH "${dir}${leaf}" n)
+  while(n LESS 3800)
+    string(REPEAT "x" 150 xs)
+    string(APPEND dir "/répertoire-${k}-ÄÖÜ-ñ-€-${xs}")
+    math(EXPR k "${k} + 1")
+    string(LENGTH "${dir}${leaf}" n)
+  endwhile()
+  math(EXPR fill "4000 - ${n} - 1")
+  string(REPEAT "y" ${fill} ys)
+  string(APPEND dir "/${ys}")
+  set(path "${dir}${leaf}")
+  string(LENGTH "${path}" n)
+  expect("the long path takes ${n} bytes" n EQUAL 4000)
+  file(MAKE_DIRECTORY "${dir}")
+  configure_file("${FILE}" "${path}" COPYONLY)
+  foreach(opts "" "${capline}")
+    sh("${P} ${opts} '${FILE}'")
+    body("${out}" want)
+    sh("${P} ${opts} '${path}'")
+    expect("the long path was not read (exit ${rc}) with '${opts}'" rc EQUAL 0)
+    # (FIND, not MATCHES: CMake's regular expressions take no UTF-8.)
+    string(FIND "${out}" "file       ${path}\n" at)
+    expect("the summary's file is not the whole path" at EQUAL 0)
+    body("${out}" got)
+    expect("the long path read otherwise than the file" got STREQUAL want)
+  endforeach()
+  sh("${P} --json '${path}'")
+  expect("--json on the long path: exit ${rc}" rc EQUAL 0)
+  expect("--json on the long path" out MATCHES "\"status\": 0")
+  # A file that is not there: the message ends in its name, standard error
+  # gives the whole path, and the exit code is that of a file not found.
+  sh("${P} '${dir}/absent-é.mps'")
+  expect("a missing file at a long path: exit ${rc}, expected 2" rc EQUAL 2)
+  string(FIND "${out}" "\nmessage    File not found:..." at)
+  string(FIND "${out}" "/absent-é.mps\n" end REVERSE)
+  expect("the message does not end in the file's name" at GREATER 0 AND end GREATER at)
+  string(FIND "${err}" "${dir}/absent-é.mps: File not found:..." at)
+  expect("standard error does not give the whole path" at EQUAL 0)
+  file(REMOVE_RECURSE "${WORK}")
 else()
   message(FATAL_ERROR "unknown MODE ${MODE}")
 endif()

@@ -246,11 +246,13 @@ TEST(read, failuresComeBackAsValues) {
     EXPECT_FALSE(given.sized);
     EXPECT_EQ(given.message, p.message);
 
-    p = mpsio::read(std::string(100, 'x'));
+    // A path longer than fname's 99 characters goes to the routines whole.
+    p = mpsio::read(fixture(std::string(100, 'x')));
     EXPECT_FALSE(p.called);
-    EXPECT_FALSE(p.sized);
+    EXPECT_TRUE(p.sized);
     EXPECT_EQ(p.status, -1);
-    EXPECT_FALSE(mpsio::size(std::string(100, 'x')).called);
+    EXPECT_EQ(p.message, "File not found:..." + std::string(77, 'x'));
+    EXPECT_TRUE(mpsio::size(std::string(100, 'x')).called);
 
     p = mpsio::read(std::string("a\0b", 3));
     EXPECT_FALSE(p.called);
@@ -488,6 +490,61 @@ TEST(onepass, noCapacitiesAFifoIsCopiedSizedAndRead) {
     EXPECT_FALSE(empty.called);
     EXPECT_EQ(empty.message, "FATAL : NAME  RECORD NOT FOUND");
     EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the copy was left in " << tmp;
+}
+
+// A file under a path of 4,000 bytes, nested folders with UTF-8 names: the
+// sizing task and the call read it as the same file under a short path,
+// with and without capacities, and a FIFO there is copied, sized and read
+// with TMPDIR a folder as deep.
+TEST(read, longUtf8Paths) {
+    std::string dir = fixture("long");
+    const std::string leaf = "/problème-ü.mps";
+    for (int k = 0; dir.size() + leaf.size() + 200 < 4000; ++k)
+        dir += "/répertoire-" + std::to_string(k) + "-ÄÖÜ-ñ-€-" + std::string(150, 'x');
+    dir += "/" + std::string(4000 - dir.size() - leaf.size() - 1, 'y');
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + leaf, file = MPSINP_SOURCE "/tests/data/afiro.mps";
+    ASSERT_EQ(path.size(), 4000u);
+    std::ofstream(path, std::ios::binary) << contentsof(file);
+
+    const mpsio::problem plain = mpsio::read(file, 1.0e30);
+    ASSERT_TRUE(plain.ok()) << plain.message;
+    const mpsio::sizing z = mpsio::size(path);
+    EXPECT_TRUE(z.ok()) << z.message;
+    EXPECT_EQ(z.cap.maxrows, plain.cap.maxrows);
+    mpsio::problem p = mpsio::read(path, 1.0e30);
+    EXPECT_TRUE(p.ok()) << p.message;
+    expectsame(p, plain);
+    EXPECT_EQ(p.colname(0), "X01");
+    // Blanks at the ends dropped, as the routines drop them from fname.
+    mpsio::problem q = mpsio::read("  " + path + "  ", plain.cap, 1.0e30);
+    EXPECT_TRUE(q.ok()) << q.message;
+    expectsame(q, plain);
+
+    const mpsio::problem gone = mpsio::read(dir + "/absent-é.mps");
+    EXPECT_EQ(gone.status, -1);
+    EXPECT_EQ(gone.message.substr(0, 18), "File not found:...");
+    EXPECT_EQ(gone.message.substr(gone.message.size() - 14), "/absent-é.mps");
+
+    const std::string fifo = dir + "/fifo-ü";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const char *was = std::getenv("TMPDIR");
+    const std::string saved = was ? was : "";
+    setenv("TMPDIR", dir.c_str(), 1);
+    fifowriter w(fifo, contentsof(file));
+    ASSERT_GE(w.holder, 0);
+    const mpsio::problem f = mpsio::read(fifo, 1.0e30);
+    EXPECT_TRUE(w.finish());
+    if (was)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(f.sized);
+    EXPECT_TRUE(f.ok()) << f.message;
+    expectsame(f, plain);
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the copy was left in the long folder";
 }
 
 // A regular file is read where it is, and a path that can't be opened is
