@@ -1,5 +1,6 @@
 // support.cpp - helpers shared by the tests.
 #include "support.h"
+#include "argblock.h"
 
 #include "entry/sizing.h"
 #include "input/gzip.h"
@@ -38,6 +39,21 @@ tempfile::tempfile(const std::string &contents, const std::string &name) {
 tempfile::~tempfile() {
     std::error_code ec;
     fs::remove_all(dir_, ec);
+}
+
+std::string visible(const std::string &s) {
+    std::string r;
+    for (unsigned char ch : s) {
+        if (ch == '\r')
+            r += "\\r";
+        else if (ch == '\t')
+            r += "\\t";
+        else if (ch < 32 || ch > 126)
+            r += "\\x" + std::string(1, "0123456789abcdef"[ch >> 4]) + "0123456789abcdef"[ch & 15];
+        else
+            r += static_cast<char>(ch);
+    }
+    return r;
 }
 
 std::string pad(const std::string &s, std::size_t n) {
@@ -226,26 +242,7 @@ bool more::guardsintact() const {
 }
 
 mps::args call::args(const mpsinp_text *ft, mpsinp_text *mt) {
-    return {.fname = ft,
-            .nrows = &nrows,
-            .ncols = &ncols,
-            .nnz = &nnz,
-            .nqcols = &nqcols,
-            .nqnz = &nqnz,
-            .rowind = rowind.data(),
-            .values = values.data(),
-            .rhs = rhs.data(),
-            .lower = lower.data(),
-            .upper = upper.data(),
-            .colcount = colcount.data(),
-            .qcolcount = qcolcount.data(),
-            .infinity = &infinity,
-            .maxrows = &maxrows,
-            .maxcols = &maxcols,
-            .maxnz = &maxnz,
-            .cost = cost.data(),
-            .status = &status,
-            .message = mt};
+    return mpstest::argblock(*this, &infinity, ft, mt);
 }
 
 bool call::guardsintact() const {

@@ -38,6 +38,10 @@ std::string rec(const std::string &code, const std::string &n1 = "", const std::
 // Pads or cuts s to n characters.
 std::string pad(const std::string &s, std::size_t n);
 
+// s with carriage returns, tabs and other control bytes spelled out, for
+// a failure's message.
+std::string visible(const std::string &s);
+
 // Sentinels written before a call: a value the routine never produces.
 constexpr int32_t isent = -777777;
 constexpr double dsent = -7.77e77;

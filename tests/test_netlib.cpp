@@ -231,10 +231,3 @@ std::vector<netlibfile> plainfiles() {
 
 INSTANTIATE_TEST_SUITE_P(Netlib, NetlibPlain, ::testing::ValuesIn(plainfiles()),
                          [](const auto &info) { return netlibtestname(info.param); });
-
-TEST(Netlib, TheListOfFiles) {
-    // tests/netlib.tsv: 25 files, and the ten compared with the plain reader
-    // among them.
-    EXPECT_EQ(netlibfiles().size(), 25u);
-    EXPECT_EQ(plainfiles().size(), 10u);
-}

@@ -1,7 +1,8 @@
 // extras.h - what the second reading routine gives beyond the arrays of
 // mpsinp: names, column kinds, notes (mpsinp.h, mpsinp_extra). Every
 // procedure here does nothing in a call of mpsinp, whose ctx has no extra,
-// so that call reads and writes exactly what it always did.
+// so that call reads and writes exactly what it always did. Every write
+// of the extra in the sections goes through here.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,12 @@ inline void note(ctx &c, int32_t bits) {
         c.m.x->notes |= bits;
 }
 
+// Takes back a note that no longer holds.
+inline void unnote(ctx &c, int32_t bits) {
+    if (c.m.x)
+        c.m.x->notes &= ~bits;
+}
+
 // Appends the bytes of n to the names, as far as they fit whole; the
 // bytes needed are counted either way. Since namelen only grows, a name
 // is stored exactly when it ends at or before namecap.
@@ -32,8 +39,9 @@ inline void appendname(mpsinp_extra &x, name n) {
     x.namelen += n.len;
 }
 
-// Names entry k (from 1) of starts n, trailing blanks removed. The line
-// of the first name that the storage can't hold is kept (nofit).
+// Names entry k (from 1) of starts n, trailing blanks removed, where the
+// names are wanted. The line of the first name that the storage can't
+// hold is kept (nofit).
 inline void keepname(ctx &c, int64_t *starts, int32_t k, name n) {
     if (!c.m.names) {
         if (c.m.x && c.m.nofit == 0 && trimmed(n).len > fixedname)
@@ -47,12 +55,96 @@ inline void keepname(ctx &c, int64_t *starts, int32_t k, name n) {
         c.m.nofit = c.src.lines;
 }
 
+// Names row i (from 1), and column j: as keepname.
+inline void keeprowname(ctx &c, int32_t i, name n) {
+    if (c.m.x)
+        keepname(c, c.m.x->rownames, i, n);
+}
+
+inline void keepcolname(ctx &c, int32_t j, name n) {
+    if (c.m.x)
+        keepname(c, c.m.x->colnames, j, n);
+}
+
+// The end of the name of the last entry k - 1 of starts, the row names or
+// the column names: where entry k's would start.
+inline void endrownames(ctx &c, int32_t k) {
+    if (c.m.names)
+        c.m.x->rownames[k] = c.m.x->namelen;
+}
+
+inline void endcolnames(ctx &c, int32_t k) {
+    if (c.m.names)
+        c.m.x->colnames[k] = c.m.x->namelen;
+}
+
+// Column j (from 1) named as row i is: an F row's column. The row's bytes
+// were stored unless the names ran out of room before them, and then the
+// column's are not stored either (appendname).
+inline void keepcolrowname(ctx &c, int32_t j, int32_t i) {
+    if (!c.m.names)
+        return;
+    mpsinp_extra &x = *c.m.x;
+    const int64_t from = x.rownames[i - 1], to = x.rownames[i];
+    x.colnames[j - 1] = x.namelen;
+    appendname(x, {to <= x.namecap ? x.names + from : x.names, static_cast<int32_t>(to - from)});
+}
+
+// Whether the column kinds are wanted.
+inline bool kindswanted(const ctx &c) { return c.m.x && c.m.x->colkind; }
+
+// The column kind bits of column j (from 1): added to those it has, or
+// (putkind) in their place.
+inline void setkind(ctx &c, int32_t j, int8_t bits) {
+    if (kindswanted(c))
+        c.m.x->colkind[j - 1] = static_cast<int8_t>(c.m.x->colkind[j - 1] | bits);
+}
+
+inline void putkind(ctx &c, int32_t j, int8_t bits) {
+    if (kindswanted(c))
+        c.m.x->colkind[j - 1] = bits;
+}
+
+// The objective row's RHS value as the file gives it (not stored in the
+// arrays; the last value given stands).
+inline void setobjrhs(ctx &c, double v) {
+    if (c.m.x) {
+        c.m.x->objrhs = v;
+        c.m.x->notes |= MPSINP_NOTE_OBJRHS;
+    }
+}
+
+// The objective's sense: 1 minimise, -1 maximise.
+inline void setsense(ctx &c, int32_t sense) {
+    if (c.m.x)
+        c.m.x->sense = sense;
+}
+
+// The line of the record being read, as the first one at which the read
+// failed (failedhere) or the first warning (warnedhere); a later one
+// leaves the first in place.
+inline void failedhere(ctx &c) {
+    if (c.m.x && c.m.x->line == 0)
+        c.m.x->line = c.src.lines;
+}
+
+inline void warnedhere(ctx &c) {
+    if (c.m.x && c.m.x->warnline == 0)
+        c.m.x->warnline = c.src.lines;
+}
+
+// The same for a failure found at a later record than its own: the line
+// of the record it belongs to (0 for none known: the record being read).
+inline void failedat(ctx &c, int64_t line) {
+    if (c.m.x && c.m.x->line == 0)
+        c.m.x->line = line != 0 ? line : c.src.lines;
+}
+
 // The failure of a wide table without the names' bytes: its line is that
 // of the record whose name did not fit, not the one being read.
 inline void nostore(ctx &c) {
     fail(c, msgs::freenostore);
-    if (c.m.x && c.m.nofit != 0)
-        c.m.x->line = c.m.nofit;
+    failedat(c, c.m.nofit);
 }
 
 // Why the call failed, for the second reading routine, beside its
@@ -87,19 +179,11 @@ inline int64_t problemroom(const ctx &c) {
 inline bool takefreename(ctx &c) {
     if (c.m.freelen > namebuf::most) {
         fail(c, msgs::freelongname);
-        if (c.m.x)
-            c.m.x->line = c.m.nameline;
+        failedat(c, c.m.nameline);
         return false;
     }
-    if (c.m.x)
-        c.m.x->notes &= ~MPSINP_NOTE_NAMECUT;
+    unnote(c, MPSINP_NOTE_NAMECUT);
     return true;
-}
-
-// The column kind bits of column j (from 1).
-inline void setkind(ctx &c, int32_t j, int8_t bits) {
-    if (c.m.x && c.m.x->colkind)
-        c.m.x->colkind[j - 1] = static_cast<int8_t>(c.m.x->colkind[j - 1] | bits);
 }
 
 inline bool isword(name n, const char *w) {

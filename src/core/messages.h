@@ -7,7 +7,36 @@
 // placed at position 1.
 #pragma once
 
+#include "input/name.h"
+
 namespace mps::msgs {
+
+namespace detail {
+
+// "Name longer than N characters" for the longest name N (name.h).
+struct longnametext {
+    char text[48] = {};
+};
+
+constexpr longnametext longname(int32_t most) {
+    longnametext t;
+    int k = 0;
+    for (const char *p = "Name longer than "; *p; ++p)
+        t.text[k++] = *p;
+    char digits[12];
+    int n = 0;
+    for (int32_t v = most; v > 0 || n == 0; v /= 10)
+        digits[n++] = static_cast<char>('0' + v % 10);
+    while (n > 0)
+        t.text[k++] = digits[--n];
+    for (const char *p = " characters"; *p; ++p)
+        t.text[k++] = *p;
+    return t;
+}
+
+inline constexpr longnametext longnameof = longname(longestname);
+
+} // namespace detail
 
 // Start-up.
 constexpr const char negative[] = "Negative capacity: "; // line: then "maxrows", "maxcols" or "maxnz"
@@ -49,7 +78,7 @@ constexpr const char badsense[] = "Wrong objective sense in OBJSENSE";
 constexpr const char freetoolong[] = "Free-format line too long";
 constexpr const char freefields[] = "Wrong number of fields";
 constexpr const char freenumber[] = "Not a number where a number must stand";
-constexpr const char freelongname[] = "Name longer than 255 characters";
+constexpr const char *freelongname = detail::longnameof.text; // the limit of name.h
 constexpr const char freenostore[] = "Names longer than 8 characters need the name storage";
 
 // The second reading routine's reasons for a failure, beside the message

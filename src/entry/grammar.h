@@ -53,62 +53,139 @@ using handler = bool (*)(ctx &);
 
 struct rule {
     state from;
-    handler read;   // reads into the caller's arrays
-    handler count;  // counts for the sizing pass
-    freelayout lay; // how a free-format data record is cut (freecut.h)
-    int n;
-    edge ends[ending::most];
+    handler read;                 // reads into the caller's arrays
+    handler count;                // counts for the sizing pass
+    freelayout lay;               // how a free-format data record is cut (freecut.h)
+    edge ends[ending::most] = {}; // the ways out, from the first; the rest left empty
+
+    // The edges given: as many as stand before the first empty one.
+    constexpr int n() const {
+        int k = 0;
+        while (k < ending::most && ends[k].code[0] != '\0')
+            ++k;
+        return k;
+    }
 };
 
 constexpr rule grammar[] = {
-    {sname,
-     namesection,
-     namesection,
-     freelayout::rows,
-     2,
-     {{"ROW", srows, {startcosts}}, {"OBJ", sobjsense, {}, true}}},
-    {sobjsense, objsense, objsense, freelayout::text, 1, {{"ROW", srows, {startcosts}}}},
-    {srows, rows, countrows, freelayout::rows, 1, {{"COL", scolumns, {indexrows}}}},
-    {scolumns, columns, countcolumns, freelayout::columns, 1, {{"RHS", srhs, {indexcols, startlinear}}}},
-    {srhs,
-     rhs,
-     passover,
-     freelayout::sets,
-     4,
-     {{"RAN", sranges}, {"BOU", sbounds}, {"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
-    {sranges,
-     ranges,
-     passover,
-     freelayout::sets,
-     3,
-     {{"BOU", sbounds}, {"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
-    {sbounds,
-     bounds,
-     passover,
-     freelayout::bounds,
-     2,
-     {{"END", sdone, {expandlp, finish}}, {"QUA", squad, {expandqp}}}},
-    {squad, quadobj, countquad, freelayout::quad, 1, {{"END", sdone, {finish}}}},
+    {.from = sname,
+     .read = namesection,
+     .count = namesection,
+     .lay = freelayout::rows,
+     .ends = {{.code = "ROW", .to = srows, .then = {startcosts}},
+              {.code = "OBJ", .to = sobjsense, .second = true}}},
+    {.from = sobjsense,
+     .read = objsense,
+     .count = objsense,
+     .lay = freelayout::text,
+     .ends = {{.code = "ROW", .to = srows, .then = {startcosts}}}},
+    {.from = srows,
+     .read = rows,
+     .count = countrows,
+     .lay = freelayout::rows,
+     .ends = {{.code = "COL", .to = scolumns, .then = {indexrows}}}},
+    {.from = scolumns,
+     .read = columns,
+     .count = countcolumns,
+     .lay = freelayout::columns,
+     .ends = {{.code = "RHS", .to = srhs, .then = {indexcols, startlinear}}}},
+    {.from = srhs,
+     .read = rhs,
+     .count = passover,
+     .lay = freelayout::sets,
+     .ends = {{.code = "RAN", .to = sranges},
+              {.code = "BOU", .to = sbounds},
+              {.code = "END", .to = sdone, .then = {expandlp, finish}},
+              {.code = "QUA", .to = squad, .then = {expandqp}}}},
+    {.from = sranges,
+     .read = ranges,
+     .count = passover,
+     .lay = freelayout::sets,
+     .ends = {{.code = "BOU", .to = sbounds},
+              {.code = "END", .to = sdone, .then = {expandlp, finish}},
+              {.code = "QUA", .to = squad, .then = {expandqp}}}},
+    {.from = sbounds,
+     .read = bounds,
+     .count = passover,
+     .lay = freelayout::bounds,
+     .ends = {{.code = "END", .to = sdone, .then = {expandlp, finish}},
+              {.code = "QUA", .to = squad, .then = {expandqp}}}},
+    {.from = squad,
+     .read = quadobj,
+     .count = countquad,
+     .lay = freelayout::quad,
+     .ends = {{.code = "END", .to = sdone, .then = {finish}}}},
 };
 
+namespace detail {
+
+constexpr bool samecode(const edge &a, const edge &b) {
+    return a.code[0] == b.code[0] && a.code[1] == b.code[1] && a.code[2] == b.code[2];
+}
+
 // Every reading state has exactly one rule, at its own index, with a
-// handler for each pass and at least one way out; every header starts in
-// column 1 (endsection takes a code that starts with a blank for a data
-// record at once).
-constexpr bool wellformed() {
+// handler for each pass and at least one way out.
+constexpr bool onerulefor() {
     if (sizeof grammar / sizeof grammar[0] != nstates)
         return false;
     for (int s = 0; s < nstates; ++s) {
         const rule &r = grammar[s];
-        if (r.from != s || !r.read || !r.count || r.n < 1 || r.n > ending::most)
+        if (r.from != s || !r.read || !r.count || r.n() < 1)
             return false;
-        for (int k = 0; k < r.n; ++k)
-            if (r.ends[k].code[0] == ' ' || r.ends[k].code[3] != '\0')
-                return false;
     }
     return true;
 }
-static_assert(wellformed(), "one rule per reading state, in state order");
+
+// Every edge can be taken: its header starts in column 1 (endsection
+// takes a code that starts with a blank for a data record at once) and is
+// three characters, no header of the rule comes before it with the same
+// code (that one would be taken), it leads to a state, and none stands
+// after an empty one (the count of edges, n(), stops there).
+constexpr bool edgestaken() {
+    for (const rule &r : grammar) {
+        const int n = r.n();
+        for (int k = 0; k < ending::most; ++k) {
+            const edge &e = r.ends[k];
+            if (k >= n) {
+                if (e.code[0] != '\0')
+                    return false;
+                continue;
+            }
+            if (e.code[0] == ' ' || e.code[1] == '\0' || e.code[2] == '\0' || e.code[3] != '\0')
+                return false;
+            if (e.to <= sname || e.to > sdone)
+                return false;
+            for (int j = 0; j < k; ++j)
+                if (samecode(r.ends[j], e))
+                    return false;
+        }
+    }
+    return true;
+}
+
+// Every state is reached from sname, and the walk can end.
+constexpr bool reached() {
+    bool seen[nstates + 1] = {};
+    seen[sname] = true;
+    for (bool more = true; more;) {
+        more = false;
+        for (const rule &r : grammar)
+            for (int k = 0; seen[r.from] && k < r.n(); ++k)
+                if (!seen[r.ends[k].to])
+                    seen[r.ends[k].to] = more = true;
+    }
+    for (bool b : seen)
+        if (!b)
+            return false;
+    return true;
+}
+
+} // namespace detail
+
+static_assert(detail::onerulefor(), "one rule per reading state, in state order, with a way out");
+static_assert(detail::edgestaken(),
+              "every edge of a rule can be taken: no code twice, none after an empty edge");
+static_assert(detail::reached(), "every state is reached from NAME, and ENDATA from them");
 
 // Hands the ending headers of state s to the section about to read, with
 // nothing to warm until it says what. The edges of the second reading
@@ -119,7 +196,7 @@ inline void enter(ctx &c, state s) {
     c.ends.n = 0;
     c.ends.met = -1;
     c.lay = r.lay;
-    for (int k = 0; k < r.n; ++k) {
+    for (int k = 0, n = r.n(); k < n; ++k) {
         if (r.ends[k].second && !c.m.x)
             continue;
         std::memcpy(c.ends.codes[c.ends.n], r.ends[k].code, 3);

@@ -14,6 +14,8 @@
 
 namespace mps {
 
+namespace {
+
 // The linear sections' starting values, set when COLUMNS ends: every
 // right-hand side 0, every range infinite (0 for an E row), every column
 // bound [0, infinity). RHS, RANGES and BOUNDS then change what they name.
@@ -28,6 +30,8 @@ void startvalues(ctx &c) {
         c.a.upper[j] = c.inf;
     }
 }
+
+} // namespace
 
 namespace {
 

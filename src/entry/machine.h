@@ -8,7 +8,4 @@ namespace mps {
 // Runs the section states from the NAME record to the completion pass.
 void machine(ctx &c);
 
-// The starting values of the right-hand sides, ranges and column bounds.
-void startvalues(ctx &c);
-
 } // namespace mps

@@ -2,19 +2,8 @@
 #include "run.h"
 #include "sizing.h"
 
-extern "C" MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols,
-                                              int32_t *nnz, int32_t *nqcols, int32_t *nqnz, int32_t *rowind,
-                                              double *values, double *rhs, double *lower, double *upper,
-                                              int32_t *colcount, int32_t *qcolcount, const double *infinity,
-                                              const int32_t *maxrows, const int32_t *maxcols,
-                                              const int32_t *maxnz, double *cost, int32_t *status,
-                                              mpsinp_text *message) {
-    const mps::args a = {fname,   nrows,   ncols, nnz,   nqcols,   nqnz,      rowind,
-                         values,  rhs,     lower, upper, colcount, qcolcount, infinity,
-                         maxrows, maxcols, maxnz, cost,  status,   message};
-    mps::run(a, nullptr);
-}
-
+// The second reading routine is the one path of both: the first is it
+// without an extra (runmore then reads exactly as mpsinp always did).
 extern "C" MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols,
                                                int32_t *nnz, int32_t *nqcols, int32_t *nqnz, int32_t *rowind,
                                                double *values, double *rhs, double *lower, double *upper,
@@ -26,6 +15,17 @@ extern "C" MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t
                          values,  rhs,     lower, upper, colcount, qcolcount, infinity,
                          maxrows, maxcols, maxnz, cost,  status,   message};
     mps::runmore(a, extra, nullptr);
+}
+
+extern "C" MPSINP_API void MPSINP_CALL mpsinp(const mpsinp_text *fname, int32_t *nrows, int32_t *ncols,
+                                              int32_t *nnz, int32_t *nqcols, int32_t *nqnz, int32_t *rowind,
+                                              double *values, double *rhs, double *lower, double *upper,
+                                              int32_t *colcount, int32_t *qcolcount, const double *infinity,
+                                              const int32_t *maxrows, const int32_t *maxcols,
+                                              const int32_t *maxnz, double *cost, int32_t *status,
+                                              mpsinp_text *message) {
+    mpsinpx(fname, nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, colcount, qcolcount,
+            infinity, maxrows, maxcols, maxnz, cost, status, message, nullptr);
 }
 
 extern "C" MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t *maxrows, int32_t *maxcols,

@@ -3,6 +3,7 @@
 // below are the same for both but for the scratch tables and the caller's
 // counters, which only a reading pass has.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "core/extras.h"
@@ -224,6 +225,43 @@ void run(const args &a, const alloc *mem, const bytes *in) {
     pass(c);
 }
 
+namespace {
+
+// The extra as a call of the second reading routine starts it: a zeroed
+// struct with the caller's inputs copied in, so every output starts at 0
+// but the sense, 1 (minimise). The sizing task's results are the caller's
+// own until a sizing call that succeeds writes them.
+mpsinp_extra startextra(const mpsinp_extra &given) {
+    mpsinp_extra x{};
+    // The inputs.
+    x.size = static_cast<int32_t>(sizeof x);
+    x.task = given.task;
+    x.names = given.names;
+    x.namecap = given.namecap;
+    x.rownames = given.rownames;
+    x.colnames = given.colnames;
+    x.colkind = given.colkind;
+    x.format = given.format;
+    x.path = given.path;
+    // Written by a sizing call that succeeds alone.
+    x.maxrows = given.maxrows;
+    x.maxcols = given.maxcols;
+    x.maxnz = given.maxnz;
+    x.freeform = given.freeform;
+    x.namebytes = given.namebytes;
+    x.sense = 1;
+    return x;
+}
+
+// startextra knows every member up to path. A member appended after it
+// makes this fail, until startextra copies it (an input) or leaves it at
+// zero (an output) and the check names the new last member.
+static_assert(sizeof(mpsinp_extra) - (offsetof(mpsinp_extra, path) + sizeof(mpsinp_extra::path)) <
+                  alignof(mpsinp_extra),
+              "a member after path: copy it in startextra when it is an input, then name it here");
+
+} // namespace
+
 void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) {
     if (!x) {
         run(a, mem, in);
@@ -232,20 +270,13 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
     // The caller's extra as this library knows it: members past the
     // caller's size start at zero (no array, task MPSINP_READ) and are
     // never written back.
-    mpsinp_extra full{};
-    const std::size_t n = x->size <= 0 ? 0 : std::min(static_cast<std::size_t>(x->size), sizeof full);
-    std::memcpy(&full, x, n);
+    mpsinp_extra given{};
+    const std::size_t n = x->size <= 0 ? 0 : std::min(static_cast<std::size_t>(x->size), sizeof given);
+    std::memcpy(&given, x, n);
+    mpsinp_extra full = startextra(given);
     const ctx::cutting form = full.format == MPSINP_FREE   ? ctx::cutting::free
                               : full.format == MPSINP_AUTO ? ctx::cutting::undecided
                                                            : ctx::cutting::fixed;
-    full.size = static_cast<int32_t>(sizeof full);
-    full.namelen = 0;
-    std::memset(full.setnames, 0, sizeof full.setnames);
-    full.objrhs = 0.0;
-    full.sense = 1;
-    full.notes = 0;
-    full.line = 0;
-    full.warnline = 0;
 
     ctx c{};
     c.in = in;

@@ -3,9 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 #include "freecut.h"
 #include "layout.h"
@@ -21,7 +19,7 @@ inline bool isgap(unsigned char ch) { return ch == ' ' || ch == '\t'; }
 
 using fields = linefields;
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // The bytes of the 64 at text that are neither blanks nor tabs, a bit
 // each, of the first n of them only (all 64 when n >= 64): the characters
 // of the fields, for the splits below.
@@ -115,8 +113,10 @@ void split128(const unsigned char *text, std::size_t len, fields &fs) {
 }
 #endif
 
-void split(const unsigned char *text, std::size_t len, fields &fs, bool readable64 = false) {
-#ifdef __SSE2__
+} // namespace
+
+void splitfields(const unsigned char *text, std::size_t len, linefields &fs, bool readable64) {
+#if MPSINP_SSE2
     if (readable64 && len <= 64) {
         split64(text, len, fs);
         return;
@@ -143,6 +143,8 @@ void split(const unsigned char *text, std::size_t len, fields &fs, bool readable
         fs.f[fs.n++] = w;
     }
 }
+
+namespace {
 
 constexpr name none = {"", 0};
 
@@ -213,8 +215,7 @@ freecut data(record &rec, const fields &fs, freelayout layout, bool readable) {
         return fill(rec, readable, f[1], none, nullptr, none, nullptr);
     case freelayout::columns:
     case freelayout::quad:
-        if (fs.n == 3 && layout == freelayout::columns && f[1].len == 8 &&
-            std::memcmp(f[1].at, "'MARKER'", 8) == 0)
+        if (fs.n == 3 && layout == freelayout::columns && ismarker(f[1]))
             return fill(rec, readable, f[0], f[1], nullptr, f[2], nullptr); // a marker line
         if (fs.n == 3)
             return fill(rec, readable, f[0], f[1], &f[2], none, nullptr);
@@ -237,174 +238,6 @@ freecut data(record &rec, const fields &fs, freelayout layout, bool readable) {
     return freefields; // not a layout of the enumeration
 }
 
-// The fields of a data record of layout that are looked up in a table:
-// their indexes into fs, as many as there are (at most 2).
-int lookedup(const fields &fs, freelayout layout, int at[2]) {
-    const int n = fs.n;
-    switch (layout) {
-    case freelayout::columns:
-    case freelayout::quad:
-        if (n == 3 && !(fs.f[1].len == 8 && std::memcmp(fs.f[1].at, "'MARKER'", 8) == 0)) {
-            at[0] = 1;
-            return 1;
-        }
-        if (n == 5) {
-            at[0] = 1;
-            at[1] = 3;
-            return 2;
-        }
-        return 0;
-    case freelayout::sets:
-        if (n < 2 || n > 5)
-            return 0;
-        at[0] = n % 2 ? 1 : 0;
-        at[1] = at[0] + 2;
-        return n >= 4 ? 2 : 1;
-    case freelayout::bounds:
-        if (n == 4 || (n == 3 && (istype(fs.f[0], "FR") || istype(fs.f[0], "MI") || istype(fs.f[0], "PL")))) {
-            at[0] = 2;
-            return 1;
-        }
-        if (n == 2 || n == 3) {
-            at[0] = 1;
-            return 1;
-        }
-        return 0;
-    case freelayout::rows:
-    case freelayout::text: return 0;
-    }
-    return 0;
-}
-
-// The buckets of the looked-up names of the data line at [p, end) in the
-// plan's table (0 for none): a name longer than 8 characters is in no
-// packed table. The line's fields go to fs; false when it is not split (a
-// header or an empty line).
-bool bucketsof(const plan &pl, const unsigned char *p, const unsigned char *end, freelayout layout,
-               int32_t b[2], bool readable64, fields &fs) {
-    b[0] = b[1] = 0;
-    if (p == end || !isgap(*p))
-        return false; // a header or an empty line
-    fs.n = 0;
-    split(p, static_cast<std::size_t>(end - p), fs, readable64);
-    int at[2];
-    const int n = lookedup(fs, layout, at);
-    for (int k = 0; k < n; ++k) {
-        const name w = fs.f[at[k]];
-        if (pl.find->wide) {
-            b[k] = widebucket(*pl.find, w.at, w.len, readable64);
-            continue;
-        }
-        if (w.len > fixedname)
-            continue;
-        if (readable64) {
-            const packed pw = packpadded(w);
-            b[k] = detail::bucket(pw.w1, pw.w2, pl.find->n);
-            continue;
-        }
-        char pad[fixedname];
-        b[k] = bucketof(*pl.find, eightof(w, pad));
-    }
-    return true;
-}
-
-// Warms the look-ups of the lines ahead: for the fourth line from here
-// the bucket bounds (sealed), head (chained) or place in the arena (sealed
-// wide), for the second the entries they lead to, from the buckets kept
-// two records before. A free-format line takes longer than a fixed one, but
-// its look-ups still wait on misses one record apart; two records apart the
-// first step is done when the second needs it.
-void warmahead(source &s, const plan &pl, freelayout layout) {
-    const nametab &t = *pl.find;
-    if ((t.wide && !t.sealed) || t.n == 0)
-        return; // a chained wide table is a small one
-    const unsigned char *end = s.buf + s.end, *l1 = s.buf + s.pos;
-    // The second, third and fourth lines' starts, and the end of the
-    // fourth: as the look-ahead of the record before found them (its
-    // third and fourth lines are the second and third here, and it kept
-    // where the fourth ended while the line starts it handed to the
-    // reader stand), or searched for.
-    const bool kept = s.starts[0] && s.starts[1] && reinterpret_cast<const char *>(s.starts[1]) == pl.farline;
-    const unsigned char *l2 = s.starts[0];
-    if (!l2) {
-        const unsigned char *e1 = findlf(l1, end);
-        if (!e1)
-            return;
-        l2 = e1 + 1;
-    }
-    if (reinterpret_cast<const char *>(l2) == pl.midline) {
-        for (int k = 0; k < 2; ++k) {
-            const int32_t b = pl.midbuckets[k];
-            if (b == 0)
-                continue;
-            if (t.wide) {
-                // A sealed wide table's look-up reads the bucket's entries
-                // in the arena: two cache lines, as an entry of 20 bytes or
-                // so may cross into the next (which may lie past the
-                // arena's end: a hint to an address worked out as a number
-                // never faults).
-                const unsigned char *a = t.arena + t.aoff[b];
-                hint(a);
-                hint(reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(a) + 63));
-            } else if (t.sealed) {
-                askentries(t, b);
-            } else {
-                askfirst(t, b);
-            }
-        }
-    }
-    // The third line's buckets, kept a record before, wait for the next
-    // record's second step.
-    pl.midline = pl.farline;
-    pl.midbuckets[0] = pl.farbuckets[0];
-    pl.midbuckets[1] = pl.farbuckets[1];
-    pl.farline = nullptr;
-    const unsigned char *l3 = s.starts[0] ? s.starts[1] : nullptr;
-    if (!l3) {
-        const unsigned char *e2 = l2 < end ? findlf(l2, end) : nullptr;
-        l3 = e2 ? e2 + 1 : nullptr;
-    }
-    const unsigned char *e3 = kept ? pl.farend : l3 && l3 < end ? findlf(l3, end) : nullptr;
-    const unsigned char *l4 = e3 ? e3 + 1 : nullptr, *e4 = l4 && l4 < end ? findlf(l4, end) : nullptr;
-    // The next lines' starts, for the reader to take (lines.h).
-    s.starts[0] = l2;
-    s.starts[1] = l3;
-    s.starts[2] = l4;
-    if (!e4)
-        return;
-    // The fourth line's fields, kept in the place of its number. The line
-    // stands whole in the buffer, and stays where it is until it is read:
-    // the bytes in the buffer move only for a line that does not end in
-    // it, and every line up to this one does.
-    const int64_t number = s.lines + 4;
-    keptsplit &slot = pl.splits[number & 3];
-    slot.number = 0;
-    const std::size_t len4 = static_cast<std::size_t>(e4 - l4);
-    int32_t b[2];
-    if (bucketsof(pl, l4, e4, layout, b, blocksreadable(s, l4, len4), slot.fs)) {
-        slot.number = number;
-        slot.line = l4;
-        slot.len = len4;
-    }
-    for (int k = 0; k < 2; ++k) {
-        pl.farbuckets[k] = b[k];
-        if (b[k] == 0)
-            continue;
-        if (t.wide)
-            hint(t.aoff + b[k]); // a sealed wide table: where the bucket's entries stand
-        else if (t.sealed)
-            askbounds(t, b[k]);
-        else
-            askhead(t, b[k]);
-    }
-    pl.farline = reinterpret_cast<const char *>(l4);
-    pl.farend = e4;
-}
-
-} // namespace
-
-namespace {
-
 // cutfree, with the line's fields split already when they are given.
 freecut cutwith(const unsigned char *text, std::size_t len, record &rec, freelayout layout, bool readable64,
                 const fields *given) {
@@ -412,7 +245,7 @@ freecut cutwith(const unsigned char *text, std::size_t len, record &rec, freelay
         return freeend; // a comment: no record
     fields own;
     if (!given)
-        split(text, len, own, readable64);
+        splitfields(text, len, own, readable64);
     const fields &fs = given ? *given : own;
     if (fs.n == 0)
         return freeend; // blank
@@ -439,7 +272,7 @@ freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelay
     return cutwith(text, len, rec, layout, readable64, nullptr);
 }
 
-freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
+freecut nextfree(source &s, record &rec, freelayout layout, plan *ahead) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;
@@ -458,10 +291,8 @@ freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead) {
         }
         // The line's fields as the look-ahead of an earlier record kept
         // them, where it is the same line.
-        const keptsplit *kept = ahead ? &ahead->splits[s.lines & 3] : nullptr;
-        const bool same = kept && kept->number == s.lines && kept->line == text && kept->len == len;
-        if (const freecut cut =
-                cutwith(text, len, rec, layout, blocksreadable(s, text, len), same ? &kept->fs : nullptr);
+        const linefields *kept = ahead ? keptfields(*ahead, s, text, len) : nullptr;
+        if (const freecut cut = cutwith(text, len, rec, layout, blocksreadable(s, text, len), kept);
             cut != freeend) {
             if (ahead && warms(*ahead) && cut == freerecord)
                 warmahead(s, *ahead, layout);
@@ -488,11 +319,11 @@ bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
     auto at = [&](int col) { return static_cast<std::size_t>(col) < len ? text[col] : ' '; };
     if (len <= static_cast<std::size_t>(layout::code.end()))
         return false;
-    constexpr int gaps[] = {3, 12, 13, 22, 23, 36, 37, 38, 47, 48}; // from 0
-    for (int col : gaps)
-        if (at(col) != ' ')
+    for (int k = 0; k < layout::gaps.n; ++k)
+        if (at(layout::gaps.at[k]) != ' ')
             return true;
-    const std::size_t upto = len < 61 ? len : 61;
+    const std::size_t last = static_cast<std::size_t>(layout::value2.end()); // the fields' end
+    const std::size_t upto = len < last ? len : last;
     if (std::memchr(text, '\t', upto))
         return true;
     // A name that starts after the first column of its field, as a free
@@ -511,7 +342,9 @@ bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
                     return false;
             return true;
         };
-        const bool marker = len >= 22 && std::memcmp(text + layout::name2.start, "'MARKER'", 8) == 0;
+        const bool marker =
+            len >= static_cast<std::size_t>(layout::name2.start + markerword.len) &&
+            ismarker({reinterpret_cast<const char *>(text) + layout::name2.start, markerword.len});
         if (!blankfield(layout::name2) && blankfield(layout::value1) && !marker)
             return true;
         // All that the line holds in field 2, as several words: free fields

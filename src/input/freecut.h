@@ -44,10 +44,16 @@ enum freecut : int {
     freelongname = -5,  // a name longer than longestname
 };
 
-// The longest name the cutter hands over.
-constexpr int32_t longestname = 255;
+// The fields of a free-format line: up to mostfields, and how many there
+// are (more than mostfields counts as mostfields + 1).
+constexpr int mostfields = 6;
 
-struct plan;
+struct linefields {
+    name f[mostfields];
+    int n = 0;
+};
+
+struct plan; // the names to warm ahead (lookahead.h)
 
 // Whether the blocks of 64 bytes from text that hold a line of len bytes,
 // and one more, stand in the buffer of s, so that they can be read whole.
@@ -58,7 +64,7 @@ inline bool blocksreadable(const source &s, const unsigned char *text, std::size
 // Reads lines up to the next record and cuts it into rec by layout; then,
 // as the fixed reader does (lookahead.h), warms the look-ups of the lines
 // ahead that the section's plan asks for, when ahead is given.
-freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead = nullptr);
+freecut nextfree(source &s, record &rec, freelayout layout, plan *ahead = nullptr);
 
 // Cuts the line at text, len bytes, into rec by layout: freerecord, or 0
 // for a comment or blank line, or a negative outcome. readable64: the
@@ -67,10 +73,14 @@ freecut nextfree(source &s, record &rec, freelayout layout, const plan *ahead = 
 freecut cutfree(const unsigned char *text, std::size_t len, record &rec, freelayout layout,
                 bool readable64 = false);
 
+// The fields of the line at text, len bytes, into fs (empty: fs.n = 0),
+// as cutfree splits them (readable64 as there).
+void splitfields(const unsigned char *text, std::size_t len, linefields &fs, bool readable64);
+
 // Whether the line at text, len bytes, is a data record that the fixed
 // layout can't hold as the free layout would read it: text in a column
-// that the fixed layout keeps blank between its fields (4, 13-14, 23-24,
-// 37-39, 48-49) or a tab before column 62; a name field whose first
+// that the fixed layout keeps blank between its fields (layout::gaps) or a
+// tab before the end of its last field; a name field whose first
 // column is blank and a later one not (a field off its column); or, in a
 // layout with values, a
 // row or column name in field 3 with nothing in field 4 (but for a marker

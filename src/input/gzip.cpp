@@ -13,16 +13,21 @@ namespace mps {
 
 #ifdef MPSINP_HAVE_ZLIB
 
-namespace {
+namespace {} // namespace
 
-constexpr std::size_t inbytes = source::firstread; // compressed bytes, at the buffer's end
-
-struct gzstate {
+struct gzstream {
     z_stream zs;
     bool ended;          // the last member ended, and nothing follows it
     bool bad;            // the stream is unsound from here on
-    std::size_t pending; // bytes already given at the start of the buffer
+    bool nomem;          // zlib could not reserve storage it needed
+    std::size_t pending; // bytes already given at the start of the first gzread's buffer
+    reader raw;          // the compressed bytes
+    unsigned char *in;   // inbytes bytes that the compressed bytes pass through
+    std::size_t inbytes;
+    const alloc *m; // the reservation of this state and zlib's
 };
+
+namespace {
 
 // zlib's storage through the call's reservation.
 voidpf zreserve(voidpf opaque, uInt items, uInt size) {
@@ -39,18 +44,16 @@ void zrelease(voidpf opaque, voidpf p) {
     m.release(m.user, p);
 }
 
-unsigned char *inarea(source &s) { return s.buf + source::bufsize - inbytes; }
-
 // More compressed bytes behind the ones not yet taken, through the raw
-// read: false at the end of the raw bytes or on a read error (s.failed).
-bool readin(source &s, gzstate &g) {
-    unsigned char *in = inarea(s);
+// read: false at the end of the raw bytes or on a read error (g.bad).
+bool readin(gzstream &g) {
+    unsigned char *in = g.in;
     const std::size_t left = g.zs.avail_in;
     std::memmove(in, g.zs.next_in, left);
-    const std::ptrdiff_t count = s.raw(s, in + left, inbytes - left);
+    const std::ptrdiff_t count = readsome(g.raw, in + left, g.inbytes - left);
     g.zs.next_in = in;
     if (count < 0)
-        s.failed = true;
+        g.bad = true;
     if (count <= 0)
         return false;
     g.zs.avail_in = static_cast<uInt>(left + static_cast<std::size_t>(count));
@@ -59,11 +62,11 @@ bool readin(source &s, gzstate &g) {
 
 // At the end of a member: another one follows, the stream has ended, or
 // what follows is not a member (unsound).
-void nextmember(source &s, gzstate &g) {
-    while (g.zs.avail_in < 2 && readin(s, g)) {
+void nextmember(gzstream &g) {
+    while (g.zs.avail_in < 2 && readin(g)) {
     }
-    if (s.failed) {
-        g.bad = true;
+    if (g.bad) {
+        // a read error
     } else if (g.zs.avail_in == 0) {
         g.ended = true;
     } else if (!gzipmagic(g.zs.next_in, g.zs.avail_in) || inflateReset(&g.zs) != Z_OK) {
@@ -73,19 +76,19 @@ void nextmember(source &s, gzstate &g) {
 
 // Inflates into to[0 .. n) until it gives at least one byte, the stream
 // ends, or it turns out unsound: the bytes given.
-std::size_t inflateinto(source &s, gzstate &g, unsigned char *to, std::size_t n) {
+std::size_t inflateinto(gzstream &g, unsigned char *to, std::size_t n) {
     g.zs.next_out = to;
     g.zs.avail_out = static_cast<uInt>(n);
     while (g.zs.avail_out == n && !g.ended && !g.bad) {
-        if (g.zs.avail_in == 0 && !readin(s, g)) {
+        if (g.zs.avail_in == 0 && !readin(g)) {
             g.bad = true; // truncated, or a read error
             break;
         }
         const int r = inflate(&g.zs, Z_NO_FLUSH);
         if (r == Z_STREAM_END)
-            nextmember(s, g);
+            nextmember(g);
         else if (r == Z_MEM_ERROR)
-            s.nomem = g.bad = true;
+            g.nomem = g.bad = true;
         else if (r != Z_OK && !(r == Z_BUF_ERROR && g.zs.avail_in == 0))
             g.bad = true; // corrupt data, a bad check value, a bad header
     }
@@ -96,74 +99,69 @@ std::size_t inflateinto(source &s, gzstate &g, unsigned char *to, std::size_t n)
 
 bool gzipbuilt() { return true; }
 
-bool gzstart(source &s, std::size_t n) {
-    const alloc &m = *s.mem;
-    void *p = m.reserve(m.user, sizeof(gzstate));
-    if (!p) {
-        s.nomem = true;
-        return false;
-    }
-    gzstate &g = *new (p) gzstate{};
-    unsigned char *in = inarea(s);
-    std::memmove(in, s.buf, n);
+gzstream *gzstart(reader raw, unsigned char *in, std::size_t inbytes, std::size_t n, unsigned char *out,
+                  const alloc &m) {
+    void *p = m.reserve(m.user, sizeof(gzstream));
+    if (!p)
+        return nullptr;
+    gzstream &g = *new (p) gzstream{};
+    g.raw = raw;
+    g.in = in;
+    g.inbytes = inbytes;
+    g.m = &m;
     g.zs.next_in = in;
     g.zs.avail_in = static_cast<uInt>(n);
     g.zs.zalloc = zreserve;
     g.zs.zfree = zrelease;
-    g.zs.opaque = const_cast<alloc *>(s.mem);
+    g.zs.opaque = const_cast<alloc *>(&m);
     if (inflateInit2(&g.zs, 15 + 16) != Z_OK) { // a gzip wrapper only
         m.release(m.user, p);
-        s.nomem = true;
-        return false;
+        return nullptr;
     }
-    s.gz = p;
-    s.data = gzread;
-    s.cap = source::bufsize - inbytes;
     // zlib reserves its window once it has given bytes with more to come:
     // one byte first, so that the reservation is made now, before any
     // line is read, unless the stream gives no more than that byte.
-    g.pending = inflateinto(s, g, s.buf, 1);
-    return !s.nomem;
+    g.pending = inflateinto(g, out, 1);
+    return &g;
 }
 
-std::ptrdiff_t gzread(source &s, unsigned char *buf, std::size_t n) {
-    gzstate &g = *static_cast<gzstate *>(s.gz);
+std::ptrdiff_t gzread(void *self, unsigned char *buf, std::size_t n) {
+    gzstream &g = *static_cast<gzstream *>(self);
     std::size_t given = g.pending;
     g.pending = 0;
     if (given < n && !g.ended && !g.bad)
-        given += inflateinto(s, g, buf + given, n - given);
+        given += inflateinto(g, buf + given, n - given);
     if (given > 0)
         return static_cast<std::ptrdiff_t>(given);
-    if (g.bad) {
-        s.failed = true;
-        return -1;
-    }
-    return 0;
+    return !g.bad ? 0 : g.nomem ? readnomem : -1;
 }
 
-bool gzdrain(source &s) {
+bool gzoutofmemory(const gzstream &g) { return g.nomem; }
+
+bool gzdrain(gzstream &g, unsigned char *buf, std::size_t n) {
     for (;;) {
-        const std::ptrdiff_t count = gzread(s, s.buf, s.cap);
+        const std::ptrdiff_t count = gzread(&g, buf, n);
         if (count <= 0)
             return count == 0;
     }
 }
 
-void gzend(source &s) {
-    auto *g = static_cast<gzstate *>(s.gz);
+void gzend(gzstream *g) {
     inflateEnd(&g->zs);
-    const alloc &m = *s.mem;
+    const alloc &m = *g->m;
     m.release(m.user, g);
-    s.gz = nullptr;
 }
 
 #else // built without zlib: no file is taken for gzip
 
 bool gzipbuilt() { return false; }
-bool gzstart(source &, std::size_t) { return false; }
-std::ptrdiff_t gzread(source &, unsigned char *, std::size_t) { return -1; }
-bool gzdrain(source &) { return true; }
-void gzend(source &s) { s.gz = nullptr; }
+gzstream *gzstart(reader, unsigned char *, std::size_t, std::size_t, unsigned char *, const alloc &) {
+    return nullptr;
+}
+std::ptrdiff_t gzread(void *, unsigned char *, std::size_t) { return -1; }
+bool gzoutofmemory(const gzstream &) { return false; }
+bool gzdrain(gzstream &, unsigned char *, std::size_t) { return true; }
+void gzend(gzstream *) {}
 
 #endif
 

@@ -26,6 +26,31 @@ constexpr field value1{24, 12};
 constexpr field name3{39, 8};
 constexpr field value2{49, 12};
 
+// The fields in the order of a line.
+constexpr field fields[] = {code, name1, name2, value1, name3, value2};
+
+// The columns between the fields, up to the end of the last one, which a
+// line of the fixed layout keeps blank: 4, 13-14, 23-24, 37-39 and 48-49
+// (from 1).
+struct columnlist {
+    int at[64];
+    int n;
+};
+
+constexpr columnlist gapsbetween() {
+    columnlist g{};
+    for (int col = 0; col < fields[5].end(); ++col) {
+        bool infield = false;
+        for (const field &f : fields)
+            infield |= col >= f.start && col < f.end();
+        if (!infield)
+            g.at[g.n++] = col;
+    }
+    return g;
+}
+
+constexpr columnlist gaps = gapsbetween();
+
 // The bytes of a line that a record is cut from: the fields end in column
 // 61, and the image is a whole number of 16-byte blocks.
 constexpr int width = 64;

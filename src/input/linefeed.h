@@ -5,15 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 namespace mps {
 
 // The line feeds of the 64 bytes at p, byte k as bit k.
 inline uint64_t linefeeds64(const unsigned char *p) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     const __m128i lf = _mm_set1_epi8('\n');
     auto at = [&](int k) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
@@ -32,7 +30,7 @@ inline uint64_t linefeeds64(const unsigned char *p) {
 // file are short, so the first 64 bytes are looked at in one step before
 // the library's search takes over.
 inline const unsigned char *findlf(const unsigned char *p, const unsigned char *end) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     if (end - p >= 64) {
         const uint64_t lfs = linefeeds64(p);
         if (lfs != 0)

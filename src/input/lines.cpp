@@ -6,11 +6,10 @@
 // read, inside a line that line ends at it and is the last. A last line
 // without a line feed is still a line. Only the first 80 bytes of a line are
 // ever kept, so memory never grows with a line's length. The bytes come
-// through the source's read call (readfn), whatever their medium.
+// through the source's reader (bytesin.h), whatever their medium; the
+// source is opened on one in source.cpp.
 #include <cstring>
 
-#include "fileio.h"
-#include "gzip.h"
 #include "linefeed.h"
 #include "lines.h"
 
@@ -22,26 +21,13 @@ constexpr unsigned char cr = detail::carriagereturn;
 constexpr unsigned char ctrlz = 26;
 constexpr std::size_t keep = source::keep;
 
-// Takes as the buffer's data the count bytes just read to its start (0 at
-// the end of the source, -1 on an error): false when there are none.
-bool admit(source &s, std::ptrdiff_t count) {
-    if (count <= 0) {
-        s.eof = true;
-        s.failed = count < 0;
-        return false;
-    }
-    s.end = static_cast<std::size_t>(count);
-    // A Ctrl-Z ends the file: the data stops in front of it and nothing is
-    // read after these bytes. What stands before it is then read as lines
-    // like any other data, so a Ctrl-Z at the start of a line ends the
-    // lines there, and one inside a line makes that line the last, without
-    // a line feed (a carriage return just before the Ctrl-Z stays in it).
-    // The line search below thus looks only for line feeds.
-    if (const void *z = std::memchr(s.buf, ctrlz, s.end)) {
-        s.end = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - s.buf);
-        s.eof = true;
-    }
-    return true;
+// The next bytes of the lines into buf, n at most, through the data
+// reader; one that ran out of storage (readnomem) is noted in s.nomem.
+std::ptrdiff_t takedata(source &s, unsigned char *buf, std::size_t n) {
+    const std::ptrdiff_t count = readsome(s.data, buf, n);
+    if (count == readnomem)
+        s.nomem = true;
+    return count;
 }
 
 // Refills the empty buffer: false at the end of the source or on an error.
@@ -50,7 +36,7 @@ bool refill(source &s) {
     s.starts[0] = s.starts[1] = s.starts[2] = nullptr;
     if (s.eof)
         return false;
-    return admit(s, s.data(s, s.buf, s.cap));
+    return detail::admit(s, takedata(s, s.buf, s.cap));
 }
 
 // A line that runs past the end of the buffer: keep its first bytes in
@@ -93,84 +79,28 @@ int slowline(source &s, const unsigned char *&text, std::size_t &len) {
     return 1;
 }
 
-// The raw bytes of the two media.
-std::ptrdiff_t filebytes(source &s, unsigned char *buf, std::size_t n) { return fileread(s.fd, buf, n); }
-
-std::ptrdiff_t memorybytes(source &s, unsigned char *buf, std::size_t n) {
-    const std::size_t count = n < s.memleft ? n : s.memleft;
-    if (count > 0) // memcpy is not given a null block
-        std::memcpy(buf, s.memnext, count);
-    s.memnext += count;
-    s.memleft -= count;
-    return static_cast<std::ptrdiff_t>(count);
-}
-
-// The state of a source opened on raw, nothing read yet.
-void opened(source &s, readfn raw) {
-    s.raw = s.data = raw;
-    s.fd = -1;
-    s.memnext = nullptr;
-    s.memleft = 0;
-    s.buf = nullptr;
-    s.cap = s.pos = s.end = 0;
-    s.eof = s.failed = s.nomem = s.done = s.squeezed = false;
-    s.lines = 0;
-    s.mem = nullptr;
-    s.gz = nullptr;
-    s.starts[0] = s.starts[1] = s.starts[2] = nullptr;
-}
-
 } // namespace
 
-bool srcopen(source &s, const char *path) {
-    opened(s, filebytes);
-    s.fd = fileopen(path);
-    return s.fd != -1;
-}
-
-void srcmemory(source &s, const unsigned char *p, std::size_t n) {
-    opened(s, memorybytes);
-    s.memnext = p;
-    s.memleft = n;
-}
-
-bool srcstart(source &s, unsigned char *buf, const alloc &m) {
-    s.buf = buf;
-    s.cap = source::bufsize;
-    s.mem = &m;
-    // The first read is a quarter of the buffer: the compressed bytes of a
-    // gzip file then fit where they go. A first byte of 0x1f alone from a
-    // pipe needs the second to tell.
-    std::ptrdiff_t count = s.raw(s, buf, source::firstread);
-    if (count == 1 && buf[0] == 0x1f) {
-        std::ptrdiff_t more = s.raw(s, buf + 1, source::firstread - 1);
-        count = more < 0 ? -1 : count + more;
-    }
-    if (count >= 2 && gzipbuilt() && gzipmagic(buf, static_cast<std::size_t>(count))) {
-        // zlib reserves its window with the first bytes it gives, and
-        // nothing after them.
-        if (!gzstart(s, static_cast<std::size_t>(count)))
-            return false;
-        count = s.data(s, s.buf, s.cap);
-        if (s.nomem)
-            return false;
-    }
-    admit(s, count);
-    return true;
-}
-
-bool srcsound(source &s) {
-    if (s.failed)
+// Takes as the buffer's data the count bytes just read to its start (0 at
+// the end of the source, -1 on an error): false when there are none.
+bool detail::admit(source &s, std::ptrdiff_t count) {
+    if (count <= 0) {
+        s.eof = true;
+        s.failed = count < 0;
         return false;
-    return !s.gz || gzdrain(s);
-}
-
-void srcclose(source &s) {
-    if (s.gz)
-        gzend(s);
-    if (s.fd != -1)
-        fileclose(s.fd);
-    s.fd = -1;
+    }
+    s.end = static_cast<std::size_t>(count);
+    // A Ctrl-Z ends the file: the data stops in front of it and nothing is
+    // read after these bytes. What stands before it is then read as lines
+    // like any other data, so a Ctrl-Z at the start of a line ends the
+    // lines there, and one inside a line makes that line the last, without
+    // a line feed (a carriage return just before the Ctrl-Z stays in it).
+    // The line search below thus looks only for line feeds.
+    if (const void *z = std::memchr(s.buf, ctrlz, s.end)) {
+        s.end = static_cast<std::size_t>(static_cast<const unsigned char *>(z) - s.buf);
+        s.eof = true;
+    }
+    return true;
 }
 
 namespace {
@@ -272,7 +202,7 @@ int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
             s.end = n;
         }
         const std::size_t from = s.end;
-        const std::ptrdiff_t count = s.data(s, s.buf + from, s.cap - from);
+        const std::ptrdiff_t count = takedata(s, s.buf + from, s.cap - from);
         if (count <= 0) {
             s.eof = true;
             s.failed = count < 0;

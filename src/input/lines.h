@@ -9,49 +9,43 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bytesin.h"
 #include "linefeed.h"
 #include "reserve.h"
 
 namespace mps {
 
-struct source;
+struct gzstream; // the inflate stage (gzip.h)
 
-// Where the bytes of a source come from, in the manner of a reader
-// callback: reads up to n bytes into buf and gives the count read, 0 at
-// the end, -1 on a read error. The lines are read through one such call
-// and never know the medium: a file (fileio.cpp), a block of memory, or
-// the inflate stage (gzip.cpp), which takes its compressed bytes through
-// another.
-using readfn = std::ptrdiff_t (*)(source &s, unsigned char *buf, std::size_t n);
-
-// The open source, read through one fixed buffer. A gzip-compressed source
-// is inflated as it is read (gzip.h): the last quarter of the buffer then
-// holds compressed bytes, the rest the lines.
+// The open source, read through one fixed buffer. Its bytes come through
+// a reader (bytesin.h), and the lines never know the medium: a file, a
+// block of memory, or, for a gzip-compressed source, the inflate stage
+// (gzip.h) over one of these: the last quarter of the buffer then holds
+// compressed bytes, the rest the lines.
 struct source {
     static constexpr std::size_t bufsize = 64 * 1024;
     static constexpr std::size_t firstread = bufsize / 4; // bytes of the first read
     static constexpr std::size_t keep = 80;               // bytes kept of a line that crosses the buffer end
     unsigned char *buf;                                   // bufsize bytes, given by srcstart
     std::size_t cap;                                      // bytes of buf that hold lines
-    std::size_t pos;  // next unread byte of buf: the start of the next line
-    std::size_t end;  // one past the last valid byte of buf
-    bool eof;         // the source has no more bytes to give
-    bool failed;      // a read error happened, or the compressed data is unsound
-    bool nomem;       // the inflate storage could not be reserved
-    bool done;        // the last line was given: no further line
-    bool squeezed;    // the line wholeline last gave or refused had its blanks squeezed: its
-                      // first keep bytes, as the source holds them, are in line
-    int64_t lines;    // lines given so far: the number of the last one
-    const alloc *mem; // reservation of the inflate storage
-    void *gz;         // the inflate stage (gzip.cpp), or null for plain bytes
+    std::size_t pos; // next unread byte of buf: the start of the next line
+    std::size_t end; // one past the last valid byte of buf
+    bool eof;        // the source has no more bytes to give
+    bool failed;     // a read error happened, or the compressed data is unsound
+    bool nomem;      // the inflate storage could not be reserved
+    bool done;       // the last line was given: no further line
+    bool squeezed;   // the line wholeline last gave or refused had its blanks squeezed: its
+                     // first keep bytes, as the source holds them, are in line
+    int64_t lines;   // lines given so far: the number of the last one
+    gzstream *gz;    // the inflate stage, or null for plain bytes
     // Starts of the second, third and fourth lines from pos, where found in
     // buf, or null: starts[0] is one past the line feed that ends the line
     // at pos, starts[1] one past the next one, starts[2] (kept by the free
     // cutter's look-ahead alone) one past the one after. nextline relies on
     // them; each is null when the one before it is.
     const unsigned char *starts[3];
-    readfn raw;                   // the bytes of the file or the memory block
-    readfn data;                  // the bytes of the lines: raw, or inflated from raw
+    reader raw;                   // the bytes of the file or the memory block
+    reader data;                  // the bytes of the lines: raw, or inflated from raw
     std::intptr_t fd;             // file handle; -1 when closed or reading memory
     const unsigned char *memnext; // the memory block's bytes not yet read
     std::size_t memleft;          // and their count
@@ -63,6 +57,8 @@ struct bytes {
     const unsigned char *p;
     std::size_t n;
 };
+
+// The opening and closing of a source (source.cpp).
 
 // Opens the source on path; false when the file can't be opened. Nothing
 // is read yet.
@@ -93,6 +89,11 @@ void srcclose(source &s);
 namespace detail {
 
 inline constexpr unsigned char carriagereturn = 13;
+
+// Takes as the buffer's data the count bytes just read to its start (as
+// readfn gives them): false when there are none (s.eof, and s.failed for
+// an error). The opening (source.cpp) and the refills take them alike.
+bool admit(source &s, std::ptrdiff_t count);
 
 // nextline for a line whose end is not known yet: searched for, and read
 // on past the end of the buffer where it runs beyond it.

@@ -102,10 +102,21 @@ inline bool blankname(name x) {
     return true;
 }
 
+// The longest name that the free cutter hands over and a kept name holds.
+constexpr int32_t longestname = 255;
+
+// The word in field 3 of a marker line, quotes and all.
+constexpr name markerword = {"'MARKER'", 8};
+
+inline bool ismarker(name n) {
+    constexpr std::size_t len = static_cast<std::size_t>(markerword.len);
+    return n.len == markerword.len && std::memcmp(n.at, markerword.at, len) == 0;
+}
+
 // A name kept beyond the record it came from: the objective row's, a
 // chosen set's, the column being read.
 struct namebuf {
-    static constexpr int32_t most = 255;
+    static constexpr int32_t most = longestname;
     int32_t len = 0;
     char at[most];
 

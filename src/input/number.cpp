@@ -14,9 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 #include "number.h"
 
@@ -282,7 +280,7 @@ inline double todouble(uint64_t r) {
 // put together in an SSE2 register: through memory, two 32-bit stores and
 // a 64-bit load, the load would wait.
 inline double upper(uint32_t w) {
-#if !defined(__SIZEOF_INT128__) && defined(__SSE2__)
+#if !defined(__SIZEOF_INT128__) && MPSINP_SSE2
     return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_slli_epi64(_mm_cvtsi32_si128(static_cast<int>(w)), 32)));
 #else
     return std::bit_cast<double>(uint64_t{w} << 32);
@@ -310,14 +308,14 @@ inline double convert(uint64_t m, int q, uint32_t sign, const char *field) {
 // only for the fields that are not plain numbers with a minus sign or none.
 struct classes {
     unsigned nonblank, digit, point, minus;
-#ifdef __SSE2__
+#if MPSINP_SSE2
     __m128i v, d, isd;
 #else
     uint64_t low, high; // a byte of class bits per column, columns 0-7 and 8-11
 #endif
 };
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // upto[k]: the bytes of the columns before column k (0-based) all ones.
 struct uptotable {
     alignas(16) unsigned char m[17][16];
@@ -337,7 +335,7 @@ inline __m128i before(int k) {
 inline unsigned bitsof(__m128i x) { return static_cast<unsigned>(_mm_movemask_epi8(x)); }
 #endif
 
-#ifndef __SSE2__
+#if !MPSINP_SSE2
 // Without SSE2 a table gives each character a byte of class bits, and
 // multiplies gather one bit of eight bytes into a mask.
 enum : int { digitbit, blankbit, pointbit, minusbit, plusbit, letterbit };
@@ -369,7 +367,7 @@ inline unsigned gather(uint64_t bytes, int b) {
 inline unsigned columns(const classes &c, int b) { return gather(c.low, b) | gather(c.high, b) << 8; }
 #endif
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // The classes of the 12 characters in the first bytes of v, its last 4
 // bytes zeros.
 inline classes classify(__m128i v) {
@@ -386,7 +384,7 @@ inline classes classify(__m128i v) {
 #endif
 
 inline classes classify(const unsigned char *f) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     uint32_t hi4;
     std::memcpy(&hi4, f + 8, 4);
     return classify(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(f)),
@@ -408,7 +406,7 @@ inline classes classify(const unsigned char *f) {
 
 // The plus signs, one bit per column.
 inline unsigned pluses(const classes &c) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     return bitsof(_mm_cmpeq_epi8(c.v, _mm_set1_epi8('+')));
 #else
     return columns(c, plusbit);
@@ -417,7 +415,7 @@ inline unsigned pluses(const classes &c) {
 
 // The exponent letters E, D and Q, either case, one bit per column.
 inline unsigned letters(const unsigned char *f, const classes &c) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     (void)f;
     const __m128i low = _mm_or_si128(c.v, _mm_set1_epi8(0x20));
     return bitsof(_mm_or_si128(
@@ -429,7 +427,7 @@ inline unsigned letters(const unsigned char *f, const classes &c) {
 #endif
 }
 
-#ifndef __SSE2__
+#if !MPSINP_SSE2
 // The value of 8 digits, one per byte (0 to 9), the first in the lowest
 // byte: pairs, then quadruples, then the whole, each step one multiply.
 inline uint64_t digits8(uint64_t v) {
@@ -449,7 +447,7 @@ inline uint32_t digits4(uint32_t v) {
 // as a 0, and the digits after column point move one column to the left,
 // into its place.
 template <bool cut> inline uint64_t digits12(const unsigned char *f, const classes &c, int end, int point) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     (void)f;
     __m128i d = _mm_and_si128(c.d, c.isd);
     if (cut)
@@ -520,7 +518,7 @@ inline double plain(const unsigned char *f, const classes &c, unsigned end, cons
 // an optional sign and one or two digits, blanks only around it all). The
 // whole rule for anything else. Out of line, so that the plain path keeps
 // to a few registers; with SSE2 it hands on its classes in registers.
-#ifdef __SSE2__
+#if MPSINP_SSE2
 [[gnu::noinline]] double withexponent(const char *field, __m128i v, __m128i d, __m128i isd, unsigned nb0,
                                       unsigned digit, unsigned point, unsigned minus) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
@@ -595,7 +593,7 @@ inline double readclassified(const classes &c, const char *field) {
     const unsigned first = nb & (0u - nb);
     const unsigned end = nb + first;           // the column after the number's last
     if (notplain(c, c.minus, first, end) != 0) // also a plain number with a plus sign
-#ifdef __SSE2__
+#if MPSINP_SSE2
         return withexponent(field, c.v, c.d, c.isd, nb, c.digit, c.point, c.minus);
 #else
         return withexponent(field);
@@ -752,7 +750,7 @@ bool parseform(const char *p, std::size_t n, form &f) {
 } // namespace
 
 bool readfield(const char *p, std::size_t n, double &v, bool readable16) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     // A field of up to 12 characters whose 16 bytes can be read: the 12
     // columns in a register, blanks after the field, without a copy that a
     // load of the columns would have to wait for. A field of 12 that ends in

@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "simd.h"
 
 #include "layout.h"
 #include "lookahead.h"
@@ -43,7 +41,7 @@ struct columnbits {
     uint64_t nonblank;
 };
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 inline uint64_t movemask(__m128i v, int j) {
     return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(v))) << (16 * j);
 }
@@ -145,7 +143,7 @@ void image(char *img, std::size_t width, const unsigned char *text, std::size_t 
 // With readable64 set, 64 bytes can be read at text whatever the line's
 // length.
 inline void image64(char *img, const unsigned char *text, std::size_t len, bool readable64) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     if (readable64) {
         store(img, maskedimage(text, len));
         return;
@@ -159,7 +157,7 @@ inline void image64(char *img, const unsigned char *text, std::size_t len, bool 
 // The columns of the image that hold a digit 1 to 9, one bit per column
 // (without the first 16 where the blocks are used: no value stands there).
 inline uint64_t nonzerodigits(const char *img) {
-#ifdef __SSE2__
+#if MPSINP_SSE2
     return valuedigits(load(img));
 #else
     uint64_t d = 0;
@@ -263,7 +261,7 @@ bool cutrecord(const char *img, record &rec) {
 
 namespace {
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // Whether an image in blocks is a record without a comment, as most lines
 // are: no "*" at all, and something in the first 16 columns. The other
 // lines have the bits of every column looked at.
@@ -295,7 +293,7 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 // untouched.
 inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64) {
     alignas(16) char img[layout::width];
-#ifdef __SSE2__
+#if MPSINP_SSE2
     if (readable64) {
         // A line that holds every field, read as it stands: the bytes past
         // its end among the 64 (its line feed, the next line's first) can
@@ -326,28 +324,21 @@ inline bool cutline(record &rec, const unsigned char *text, std::size_t len, boo
 
 namespace {
 
-// The columns between the fields, which a fixed-format line leaves blank.
-constexpr uint64_t gapcolumns = ~(bits(layout::code) | bits(layout::name1) | bits(layout::name2) |
-                                  bits(layout::value1) | bits(layout::name3) | bits(layout::value2)) &
-                                ((uint64_t{1} << layout::value2.end()) - 1);
-
 // For counting: the names, and 1.0 for a value whose field holds a digit 1
 // to 9, else 0.0, each field taken as the full cut takes it (whole before
-// the comment, or not at all); gaps for text between the fields before the
-// comment. m and digits are the image's column bits; the names are taken
+// the comment, or not at all). m and digits are the image's column bits; the names are taken
 // from names, the image or the line itself where it holds columns 1 to 47.
-inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec, bool &gaps) {
+inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec) {
     const int commentcol = commentat(m);
     if (commentcol == 0)
         return false;
     takenames(names, rec, commentcol);
     rec.value1 = countvalue(digits, layout::value1, commentcol);
     rec.value2 = countvalue(digits, layout::value2, commentcol);
-    gaps = (m.nonblank & columnsbefore(commentcol) & gapcolumns) != 0;
     return true;
 }
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // A line of the count that ends within the 64 bytes at the read position,
 // where no line start is kept: its end, its blanks and its digits are
 // found in the same 64 bytes, read as they stand, and the columns past the
@@ -356,7 +347,7 @@ inline bool countcut(const char *names, const columnbits &m, uint64_t digits, re
 // every field, its names taken from the line itself, as in takeplain; the
 // others are cut by the bits of their image. 1 for a record, 0 for a
 // comment or blank line; -1, nothing read, for any other line.
-inline int countshort(source &s, record &rec, bool &gaps) {
+inline int countshort(source &s, record &rec) {
     if (s.starts[0] || s.end - s.pos < layout::width)
         return -1;
     const unsigned char *p = s.buf + s.pos;
@@ -384,12 +375,11 @@ inline int countshort(source &s, record &rec, bool &gaps) {
         alignas(16) char img[layout::width];
         const blocks b = maskedimage(p, len);
         store(img, b);
-        return countcut(img, scan(b), digits, rec, gaps) ? 1 : 0;
+        return countcut(img, scan(b), digits, rec) ? 1 : 0;
     }
     takenames(reinterpret_cast<const char *>(p), rec, nocomment);
     rec.value1 = countvalue(digits, layout::value1, nocomment);
     rec.value2 = countvalue(digits, layout::value2, nocomment);
-    gaps = (nonblank & gapcolumns) != 0;
     return 1;
 }
 #endif
@@ -413,10 +403,10 @@ inline void keptline(const source &s, record &rec, const unsigned char *text, st
 
 } // namespace
 
-bool nextrecord(source &s, record &rec, bool &gaps) {
+bool nextrecord(source &s, record &rec) {
     for (;;) {
-#ifdef __SSE2__
-        if (const int shortcut = countshort(s, rec, gaps); shortcut >= 0) {
+#if MPSINP_SSE2
+        if (const int shortcut = countshort(s, rec); shortcut >= 0) {
             if (shortcut == 1)
                 return true;
             continue;
@@ -428,7 +418,7 @@ bool nextrecord(source &s, record &rec, bool &gaps) {
             return false;
         alignas(16) char img[layout::width];
         image64(img, text, len, readable64at(s, text));
-        if (countcut(img, scan(img), nonzerodigits(img), rec, gaps)) {
+        if (countcut(img, scan(img), nonzerodigits(img), rec)) {
             keptline(s, rec, text, len);
             return true;
         }
@@ -443,7 +433,7 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
     return true;
 }
 
-bool nextrecord(source &s, record &rec, const plan &ahead) {
+bool nextrecord(source &s, record &rec, plan &ahead) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;

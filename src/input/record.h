@@ -52,15 +52,12 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
 // Reads lines up to the next one that is not a comment or blank line and
 // cuts it into rec; then warms the names of the lines ahead as plan says.
 // False at the end of the file or on a read error (rec then untouched).
-bool nextrecord(source &s, record &rec, const plan &ahead);
+bool nextrecord(source &s, record &rec, plan &ahead);
 
 // The same for counting: no warming, and no number converted: a value is
 // 1.0 where its field, taken as above (whole before a comment), holds a
 // digit 1 to 9, 0.0 otherwise, so that a value the rule reads as 0.0
 // always gives 0.0.
-// gaps tells whether the line has anything in the columns that the fixed
-// layout leaves blank between its fields (4, 13-14, 23-24, 37-39, 48-49),
-// as free-format lines with long names do.
-bool nextrecord(source &s, record &rec, bool &gaps);
+bool nextrecord(source &s, record &rec);
 
 } // namespace mps

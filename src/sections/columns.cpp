@@ -103,13 +103,13 @@ void marker(ctx &c, const record &r, bool started) {
     name w;
     do
         w = nextword(p, r.textlen, k);
-    while (w.len > 0 && !isword(w, "'MARKER'"));
+    while (w.len > 0 && !ismarker(trimmed(w)));
     w = nextword(p, r.textlen, k);
     const bool org = isword(w, "'INTORG'"), end = isword(w, "'INTEND'");
     if (!org && !end)
         return;
     if (started)
-        c.m.x->colkind[*c.a.ncols - 1] = MPSINP_KIND_MARKER;
+        putkind(c, *c.a.ncols, MPSINP_KIND_MARKER);
     c.m.integer = org;
 }
 
@@ -173,14 +173,13 @@ template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcur
                 return false;
             curcol.set(r.field2);
             if constexpr (more) {
-                keepname(c, c.m.x->colnames, *c.a.ncols, r.field2);
-                if (c.m.x->colkind)
-                    c.m.x->colkind[*c.a.ncols - 1] = c.m.integer ? MPSINP_KIND_INTEGER : 0;
+                keepcolname(c, *c.a.ncols, r.field2);
+                putkind(c, *c.a.ncols, c.m.integer ? MPSINP_KIND_INTEGER : 0);
             }
         }
         // A marker line has no row name in field 3, or 'MARKER' there.
         if constexpr (more)
-            if (c.m.x->colkind && (blankname(r.field3) || isword(r.field3, "'MARKER'")))
+            if (kindswanted(c) && (blankname(r.field3) || ismarker(trimmed(r.field3))))
                 marker(c, r, started);
         if (!f.cost)
             continue;
@@ -215,8 +214,8 @@ bool columns(ctx &c) {
                       : extended(c)
                           ? (c.rows.sealed ? matrix<true, true>(c, f) : matrix<false, true>(c, f))
                           : (c.rows.sealed ? matrix<true, false>(c, f) : matrix<false, false>(c, f));
-    if (c.m.names && done)
-        c.m.x->colnames[*c.a.ncols] = c.m.x->namelen; // the end of the last column's name
+    if (done)
+        endcolnames(c, *c.a.ncols); // the end of the last column's name
     c.nextpos = f.next;
     return done;
 }

@@ -27,16 +27,8 @@ bool frowfull(ctx &c, const char *text, int32_t max, int32_t counted, int32_t i)
 // What the second reading routine keeps of F column n: an F column is
 // continuous and takes the name of its row i.
 void fcolumnmore(ctx &c, int32_t i, int32_t n) {
-    mpsinp_extra &x = *c.m.x;
-    if (x.colkind)
-        x.colkind[n - 1] = 0;
-    if (!c.m.names)
-        return;
-    // The row's bytes were stored unless the names ran out of room before
-    // them, and then the column's are not stored either (appendname).
-    const int64_t from = x.rownames[i - 1], to = x.rownames[i];
-    x.colnames[n - 1] = x.namelen;
-    appendname(x, {to <= x.namecap ? x.names + from : x.names, static_cast<int32_t>(to - from)});
+    putkind(c, n, 0);
+    keepcolrowname(c, n, i);
 }
 
 // Column n for F row i: its matrix entry, bounds and cost, and the start of

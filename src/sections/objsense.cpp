@@ -25,7 +25,7 @@ bool sensefrom(ctx &c, name w) {
     const int32_t sense = std::memcmp(w.at, "MAX", 3) == 0 ? -1 : std::memcmp(w.at, "MIN", 3) == 0 ? 1 : 0;
     if (sense == 0)
         return false;
-    c.m.x->sense = sense;
+    setsense(c, sense);
     return true;
 }
 

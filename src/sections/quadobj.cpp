@@ -24,8 +24,7 @@ struct qcursor {
 
 void warn(ctx &c, const char *text, name n1, name n2) {
     line().text(text).name(n1).blank().name(n2).write(c);
-    if (c.m.x && c.m.x->warnline == 0)
-        c.m.x->warnline = c.src.lines;
+    warnedhere(c);
 }
 
 bool toomanyqnzs(ctx &c) {
@@ -42,8 +41,7 @@ void qcolumn(ctx &c, qcursor &q, int32_t j1) {
     if (j1 < q.col) {
         line().text(msgs::qcolorder).write(c);
         *c.status = -1;
-        if (c.m.x && c.m.x->line == 0)
-            c.m.x->line = c.src.lines; // reading goes on
+        failedhere(c); // reading goes on
     }
     if (q.col > 0)
         for (int64_t p = a.qcolcount[q.col - 1]; p < q.next; ++p)

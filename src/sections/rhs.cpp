@@ -12,10 +12,7 @@ void setrhs(ctx &c, name row, double v) {
     if (blankname(row))
         return; // no row
     if (samename(row, c.objname.view())) {
-        if (c.m.x) { // not stored in the arrays; the last value given stands
-            c.m.x->objrhs = v;
-            c.m.x->notes |= MPSINP_NOTE_OBJRHS;
-        }
+        setobjrhs(c, v);
         return;
     }
     if (int32_t i = lookup(c.rows, row))

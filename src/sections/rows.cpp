@@ -50,15 +50,14 @@ bool rows(ctx &c) {
         ++nrows;
         clearmark(c.mark, nrows);
         putname(c.rows, nrows, r.field2);
-        keepname(c, c.m.x ? c.m.x->rownames : nullptr, nrows, r.field2);
+        keeprowname(c, nrows, r.field2);
         c.rowtype[nrows] = rowcode(r.code);
     }
     if (!haveobj) {
         fail(c, msgs::noobjective);
         return false;
     }
-    if (c.m.names)
-        c.m.x->rownames[nrows] = c.m.x->namelen;
+    endrownames(c, nrows);
     // The table is complete; the step on the way to COLUMNS indexes it.
     return true;
 }

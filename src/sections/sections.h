@@ -87,11 +87,10 @@ inline found nextdata(ctx &c) {
 // without its numbers converted (record.h); the first data records tell
 // the free-format flag.
 inline found nextcounted(ctx &c) {
-    bool gaps = false;
     if (c.form != ctx::cutting::fixed) {
         if (!readother(c))
             return readfailed;
-    } else if (!nextrecord(c.src, c.rec, gaps)) {
+    } else if (!nextrecord(c.src, c.rec)) {
         nomorelines(c, msgs::wrongfile);
         return readfailed;
     }

@@ -37,6 +37,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "../argblock.h"
 #include "core/state.h"
 #include "entry/run.h"
 #include "entry/sizing.h"
@@ -329,26 +330,7 @@ struct reading {
     // the second reading routine.
     void run(const double &infinity, tracker &tr, const mps::bytes *in, mpsinp_extra *x) {
         mpsinp_text ft = {fname.data(), MPSINP_TEXTLEN}, mt = {message.data(), MPSINP_TEXTLEN};
-        const mps::args a = {.fname = &ft,
-                             .nrows = &nrows,
-                             .ncols = &ncols,
-                             .nnz = &nnz,
-                             .nqcols = &nqcols,
-                             .nqnz = &nqnz,
-                             .rowind = rowind.data(),
-                             .values = values.data(),
-                             .rhs = rhs.data(),
-                             .lower = lower.data(),
-                             .upper = upper.data(),
-                             .colcount = colcount.data(),
-                             .qcolcount = qcolcount.data(),
-                             .infinity = &infinity,
-                             .maxrows = &maxrows,
-                             .maxcols = &maxcols,
-                             .maxnz = &maxnz,
-                             .cost = cost.data(),
-                             .status = &status,
-                             .message = &mt};
+        const mps::args a = mpstest::argblock(*this, &infinity, &ft, &mt);
         mps::alloc mem = {tracker::reserve, tracker::release, &tr};
         mps::runmore(a, x, &mem, in);
     }
