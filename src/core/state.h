@@ -91,12 +91,12 @@ struct more {
     bool integer = false;      // between an INTORG and an INTEND marker
     // The NAME record's name (name.cpp) by the two layouts' rules, as the
     // layout read takes it (problem in extras.h): by the fixed one, at most
-    // what the line's kept bytes hold; by the free one, its first word, at
-    // most namebuf::most bytes of it, and the word's length (counted to
-    // one more than those).
-    char fixedproblem[source::keep];
-    int32_t fixedlen = 0;
+    // what the line's kept bytes hold after "NAME"; by the free one, its
+    // first word, at most namebuf::most bytes of it, and the word's length
+    // (counted to one more than those).
     bool problemcut = false; // the fixed rule's name runs on past the kept bytes
+    char fixedproblem[source::keep - 4];
+    int32_t fixedlen = 0;
     namebuf freeproblem;
     int32_t freelen = 0;
     int64_t nameline = 0; // the NAME record's line
