@@ -2,10 +2,12 @@
 // the peers that were found at build time, and a memchr line count as the
 // floor.
 //
-//   mpsbench FILE [--runs N] [--peer-runs M] [--only a,b,...] [--cpu K] [--format F]
+//   mpsbench FILE [--runs N] [--peer-runs M] [--only a,b,...] [--cpu K] [--format F] [--model M]
 //
 // With --format F (fixed, free or auto) the mpsinp runs are calls of the
-// second reading routine in that layout, with names and column kinds.
+// second reading routine in that layout, with names and column kinds; with
+// --model M (routine or peers) in that model (the fixed layout unless
+// --format says otherwise).
 //
 // Every read runs in a forked child of its own, so each reader's peak memory
 // is its own: the child reports the wall time of the read alone and its
@@ -146,6 +148,7 @@ int64_t tablebytes(const caps &k) {
 // --format: -1 for mpsinp itself, else the layout given to the second
 // reading routine, which then also gives names (namecap bytes) and kinds.
 int32_t format = -1;
+int32_t model = MPSINP_MODEL_ROUTINE; // --model routine|peers: the second routine's model
 int64_t namecap = 0;
 
 result runmpsinp(const char *path, const caps &k) {
@@ -157,6 +160,7 @@ result runmpsinp(const char *path, const caps &k) {
     mpsinp_extra x{};
     x.size = sizeof x;
     x.format = format;
+    x.model = model;
     x.names = names.data();
     x.namecap = namecap;
     x.rownames = rownames.data();
@@ -315,7 +319,7 @@ summary measure(const char *name, reader which, const char *path, const caps &k,
 [[noreturn]] void usage() {
     std::fprintf(stderr,
                  "usage: mpsbench FILE [--runs N] [--peer-runs M] [--only mpsinp,glpk,coin,floor] [--cpu K]\n"
-                 "                [--format fixed|free|auto]\n");
+                 "                [--format fixed|free|auto] [--model routine|peers]\n");
     std::exit(2);
 }
 
@@ -339,7 +343,14 @@ int main(int argc, char **argv) {
             only = argv[++i];
         else if (a == "--cpu")
             cpu = std::atoi(argv[++i]);
-        else if (a == "--format") {
+        else if (a == "--model") {
+            const std::string m = argv[++i];
+            model = m == "peers" ? MPSINP_MODEL_PEERS : m == "routine" ? MPSINP_MODEL_ROUTINE : -1;
+            if (model < 0)
+                usage();
+            if (format < 0)
+                format = MPSINP_FIXED;
+        } else if (a == "--format") {
             const std::string f = argv[++i];
             format = f == "fixed" ? MPSINP_FIXED : f == "free" ? MPSINP_FREE : f == "auto" ? MPSINP_AUTO : -2;
             if (format == -2)

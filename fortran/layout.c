@@ -31,6 +31,11 @@ int32_t mpsinp_extra_layout(int64_t *out) {
         offsetof(mpsinp_extra, format),
         offsetof(mpsinp_extra, formatread),
         offsetof(mpsinp_extra, path),
+        offsetof(mpsinp_extra, model),
+        offsetof(mpsinp_extra, reserved33),
+        offsetof(mpsinp_extra, noteline),
+        offsetof(mpsinp_extra, notecount),
+        offsetof(mpsinp_extra, reason),
     };
     for (size_t k = 0; k < sizeof at / sizeof at[0]; ++k)
         out[k] = (int64_t)at[k];

@@ -12,26 +12,34 @@
 ! count from 0: row i's name (i from 1) is names(rownames(i) + 1 :
 ! rownames(i + 1)) of a Fortran array rownames(maxrows + 1).
 module mpsinp_f
-    use, intrinsic :: iso_c_binding, only: c_ptr, c_int32_t, c_int64_t, c_double, c_char, c_loc, c_null_ptr
+    use, intrinsic :: iso_c_binding, only: c_ptr, c_int32_t, c_int64_t, c_double, c_char, c_loc, c_null_ptr, c_null_char
     implicit none
     private
     public :: mpsinp, mpsinpx, mpsinp_text, mpsinp_extra, mpsinp_textlen, text_of
     public :: mpsinp_read, mpsinp_size, mpsinp_fixed, mpsinp_free, mpsinp_auto
-    public :: mpsinp_kind_integer, mpsinp_kind_marker, mpsinp_kind_bounded, mpsinp_kind_binary
+    public :: mpsinp_model_routine, mpsinp_model_peers
+    public :: mpsinp_kind_integer, mpsinp_kind_marker, mpsinp_kind_bounded, mpsinp_kind_binary, &
+              mpsinp_kind_semicont, mpsinp_kind_semiint
     public :: mpsinp_note_mibound, mpsinp_note_erange, mpsinp_note_negrange, mpsinp_note_extran, &
               mpsinp_note_objrhs, mpsinp_note_secondset, mpsinp_note_boundtype, mpsinp_note_header, &
-              mpsinp_note_afterend, mpsinp_note_namesroom
+              mpsinp_note_afterend, mpsinp_note_namesroom, mpsinp_note_badnumber, mpsinp_note_offfield, &
+              mpsinp_note_rowtype, mpsinp_note_unknownname, mpsinp_note_badbound, mpsinp_note_commentfield, &
+              mpsinp_note_duplicate
 
     integer, parameter :: mpsinp_textlen = 99
 
     integer(c_int32_t), parameter :: mpsinp_read = 0, mpsinp_size = 1
     integer(c_int32_t), parameter :: mpsinp_fixed = 0, mpsinp_free = 1, mpsinp_auto = 2
+    integer(c_int32_t), parameter :: mpsinp_model_routine = 0, mpsinp_model_peers = 1
     integer, parameter :: mpsinp_kind_integer = 1, mpsinp_kind_marker = 2, mpsinp_kind_bounded = 4, &
-                          mpsinp_kind_binary = 8
+                          mpsinp_kind_binary = 8, mpsinp_kind_semicont = 16, mpsinp_kind_semiint = 32
     integer, parameter :: mpsinp_note_mibound = 1, mpsinp_note_erange = 2, mpsinp_note_negrange = 4, &
                           mpsinp_note_extran = 8, mpsinp_note_objrhs = 16, mpsinp_note_secondset = 32, &
                           mpsinp_note_boundtype = 64, mpsinp_note_header = 128, mpsinp_note_afterend = 256, &
-                          mpsinp_note_namesroom = 512
+                          mpsinp_note_namesroom = 512, mpsinp_note_badnumber = 1024, mpsinp_note_offfield = 2048, &
+                          mpsinp_note_rowtype = 4096, mpsinp_note_unknownname = 8192, &
+                          mpsinp_note_badbound = 16384, mpsinp_note_commentfield = 32768, &
+                          mpsinp_note_duplicate = 65536
 
     type, bind(c) :: mpsinp_text
         type(c_ptr) :: addr
@@ -60,6 +68,11 @@ module mpsinp_f
         integer(c_int32_t) :: format = mpsinp_fixed  ! in: mpsinp_fixed, mpsinp_free or mpsinp_auto
         integer(c_int32_t) :: formatread = 0         ! out: mpsinp_fixed or mpsinp_free, the layout read
         type(c_ptr) :: path = c_null_ptr             ! in: a NUL-terminated path of any length, in place of fname
+        integer(c_int32_t) :: model = mpsinp_model_routine ! in: mpsinp_model_routine or mpsinp_model_peers
+        integer(c_int32_t) :: reserved33 = 0         ! padding
+        integer(c_int64_t) :: noteline(32) = 0       ! out: line of the first occurrence of note bit k - 1
+        integer(c_int64_t) :: notecount(32) = 0      ! out: how many times note bit k - 1 occurred
+        character(kind=c_char) :: reason(200) = c_null_char ! out: what failed and where, NUL-terminated
     end type mpsinp_extra
 
     interface

@@ -44,10 +44,11 @@
  *   maxcols    out  column capacity        > status is 0
  *   maxnz      out  entry capacity        /
  *   freeform   out  1 when the file looks like free-format MPS (its NAME
- *                   record ends in FREE, or one of its first records can't
- *                   be fixed columns: text in a column that fixed format
- *                   leaves blank, a field off its column), which mpsinp()
- *                   does not read (mpsinpx() does); otherwise 0
+ *                   record ends in FREE, or one of its records can't be
+ *                   fixed columns: text in a column that fixed format
+ *                   leaves blank, a field off its column or past column
+ *                   61), which mpsinp() does not read (mpsinpx() does);
+ *                   otherwise 0
  *   status     out  0, or as mpsinp() for a file it can't open (-1), a file
  *                   that is no MPS file (-1), or storage (-2)
  *   message    out  text, 99 characters: blank after success, otherwise
@@ -63,7 +64,11 @@
  * the capacities, the name storage and the free-format flag in the extra
  * instead, leaving the twenty arguments' arrays alone. For both tasks the
  * extra's path, when given, names the file in place of fname: a path of
- * any length.
+ * any length. With model MPSINP_MODEL_PEERS it gives, in the same arrays,
+ * the model that other solvers' MPS readers make of the file instead of
+ * mpsinp()'s; every point where a reading is not what the file says is
+ * noted with its first line and a count, and a failed read says what
+ * failed in reason.
  */
 #ifndef MPSINP_H
 #define MPSINP_H
@@ -168,20 +173,38 @@ typedef struct mpsinp_extra {
        shows it, its first 80 characters; a longer path shows "..." and the
        last characters that fit, from the start of a UTF-8 character. */
     const char *path; /* in: null for fname */
+
+    /* The model read. MPSINP_MODEL_ROUTINE gives exactly mpsinp()'s arrays.
+       MPSINP_MODEL_PEERS gives the model that other solvers' MPS readers make
+       of the same file, in the same arrays: no marker columns, LI/UI/SC/SI
+       values applied, integer columns [0, 1] unless a bound names them, MI
+       leaving the upper bound alone, no N row after the first, and a '*'
+       starting a comment only in column 1. */
+    int32_t model;         /* in: MPSINP_MODEL_ROUTINE (0) or MPSINP_MODEL_PEERS (1) */
+    int32_t reserved33;    /* padding, 0 */
+    int64_t noteline[32];  /* out: line of the first occurrence of note bit k, 0 for none */
+    int64_t notecount[32]; /* out: how many times note bit k occurred */
+    char reason[200];      /* out: NUL-terminated: what failed and where, when status is -1; else "" */
 } mpsinp_extra;
 
 #define MPSINP_FIXED 0 /* fixed columns, as mpsinp() reads them */
 #define MPSINP_FREE 1  /* free format: fields apart by blanks or tabs, names of any length */
-#define MPSINP_AUTO 2  /* free when the NAME record ends in FREE, or when one of the first
-                          records can't be fixed columns; otherwise fixed */
+#define MPSINP_AUTO 2  /* free when the NAME record ends in FREE, or when one of the
+                          records can't be fixed columns (a late one: the file is read
+                          again from its start in free format); otherwise fixed */
+
+#define MPSINP_MODEL_ROUTINE 0 /* the routine's model: mpsinp()'s arrays exactly */
+#define MPSINP_MODEL_PEERS 1   /* the model the peers' MPS readers make of the file */
 
 #define MPSINP_READ 0 /* read the file into the arrays */
 #define MPSINP_SIZE 1 /* give the capacities and the name storage alone */
 
-#define MPSINP_KIND_INTEGER 1 /* between INTORG and INTEND markers, or a BV, LI or UI bound */
-#define MPSINP_KIND_MARKER 2  /* the empty column that a marker line starts */
-#define MPSINP_KIND_BOUNDED 4 /* a BOUNDS record of the chosen set names it */
-#define MPSINP_KIND_BINARY 8  /* a BV bound */
+#define MPSINP_KIND_INTEGER 1   /* between INTORG and INTEND markers, or a BV, LI or UI bound */
+#define MPSINP_KIND_MARKER 2    /* the empty column that a marker line starts */
+#define MPSINP_KIND_BOUNDED 4   /* a BOUNDS record of the chosen set names it */
+#define MPSINP_KIND_BINARY 8    /* a BV bound */
+#define MPSINP_KIND_SEMICONT 16 /* an SC bound: 0 or between the bounds (peers' model) */
+#define MPSINP_KIND_SEMIINT 32  /* an SI bound: 0 or an integer between the bounds (peers' model) */
 
 #define MPSINP_NOTE_MIBOUND 1       /* an MI bound: the upper bound is set to 0 */
 #define MPSINP_NOTE_ERANGE 2        /* a range on an E row */
@@ -193,9 +216,29 @@ typedef struct mpsinp_extra {
 #define MPSINP_NOTE_HEADER 128      /* a header that opens nothing here (SOS, QMATRIX, ...), read as data */
 #define MPSINP_NOTE_AFTEREND 256    /* lines other than comments after ENDATA, not read */
 #define MPSINP_NOTE_NAMESROOM 512   /* the names did not fit in namecap */
-/* (1024 to 65536: the notes of the peers' model.) */
-#define MPSINP_NOTE_NAMECUT 131072 /* the problem name runs on past the 80 bytes of the NAME line that
-                                      fixed columns read: what they hold of it is given */
+#define MPSINP_NOTE_BADNUMBER 1024     /* a value field that is no number, read as 0 */
+#define MPSINP_NOTE_OFFFIELD 2048      /* a field that runs into a gap column or past its field */
+#define MPSINP_NOTE_ROWTYPE 4096       /* an unknown row type, read as G */
+#define MPSINP_NOTE_UNKNOWNNAME 8192   /* an entry or bound for a name the tables do not hold: dropped */
+#define MPSINP_NOTE_BADBOUND 16384     /* an unknown bound type */
+#define MPSINP_NOTE_COMMENTFIELD 32768 /* a comment mark where a field starts */
+#define MPSINP_NOTE_DUPLICATE 65536    /* a duplicate entry; the first wins */
+#define MPSINP_NOTE_NAMECUT 131072     /* the problem name runs on past the 80 bytes of the NAME line that
+                                          fixed columns read: what they hold of it is given */
+
+/* The notes in three groups. WRONG: what is wrong in the file (a strict
+   reader fails on it). CONVENTION: a convention applied, as every reader
+   applies it (no warning). PASSED: data in the file passed over (a
+   warning). NAMESROOM is about the caller's room, in none of them. */
+#define MPSINP_NOTES_WRONG                                                                                   \
+    (MPSINP_NOTE_BADNUMBER | MPSINP_NOTE_OFFFIELD | MPSINP_NOTE_ROWTYPE | MPSINP_NOTE_UNKNOWNNAME |          \
+     MPSINP_NOTE_BADBOUND | MPSINP_NOTE_COMMENTFIELD | MPSINP_NOTE_DUPLICATE)
+#define MPSINP_NOTES_CONVENTION                                                                              \
+    (MPSINP_NOTE_MIBOUND | MPSINP_NOTE_ERANGE | MPSINP_NOTE_NEGRANGE | MPSINP_NOTE_EXTRAN |                  \
+     MPSINP_NOTE_OBJRHS)
+#define MPSINP_NOTES_PASSED                                                                                  \
+    (MPSINP_NOTE_SECONDSET | MPSINP_NOTE_BOUNDTYPE | MPSINP_NOTE_HEADER | MPSINP_NOTE_AFTEREND |           \
+     MPSINP_NOTE_NAMECUT)
 
 MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t *maxrows, int32_t *maxcols,
                                     int32_t *maxnz, int32_t *freeform, int32_t *status,

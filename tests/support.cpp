@@ -218,6 +218,7 @@ more::more(const call &c, int64_t namecap) {
     x.colnames = colnames.data();
     x.colkind = colkind.data();
     x.path = nullptr; // fname names the file
+    x.model = MPSINP_MODEL_ROUTINE;
 }
 
 std::string more::row(int32_t i) const {

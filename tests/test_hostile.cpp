@@ -49,7 +49,7 @@ struct reading {
 struct sized {
     int32_t status = 0, maxrows = 0, maxcols = 0, maxnz = 0, freeform = 0, formatread = 0;
     int64_t namebytes = 0, line = 0;
-    std::string message;
+    std::string message, reason;
 };
 
 sized sizedwith(const std::string &path, int32_t format) {
@@ -59,7 +59,7 @@ sized sizedwith(const std::string &path, int32_t format) {
     z.x.format = format;
     s.runmore(path, &z);
     return {s.status,       z.x.maxrows,   z.x.maxcols, z.x.maxnz, z.x.freeform,
-            z.x.formatread, z.x.namebytes, z.x.line,    s.message};
+            z.x.formatread, z.x.namebytes, z.x.line,    s.message, z.x.reason};
 }
 
 // The sizing task agrees with the reading: the same status and message,
@@ -441,26 +441,17 @@ void expectempty(const std::string &path, const std::string &what) {
         EXPECT_EQ(r.c->status, -1);
         EXPECT_EQ(r.c->msg(), "FATAL : NAME  RECORD NOT FOUND");
         EXPECT_EQ(r.m->x.line, 0);
+        EXPECT_STREQ(r.m->x.reason, mps::msgs::emptyinput);
         const sized z = sizedwith(path, format);
         expectsizingagrees(r, z, what);
         EXPECT_EQ(z.line, 0);
+        EXPECT_EQ(z.reason, mps::msgs::emptyinput);
     }
     call c(5, 5, 5);
     c.run(path, nullptr, ' ');
     EXPECT_EQ(c.status, -1) << what;
     EXPECT_EQ(c.message, mpstest::text99("FATAL : NAME  RECORD NOT FOUND")) << what;
     EXPECT_EQ(mpstest::sizeof_(path).message, c.message) << what;
-}
-
-// The reason the NAME record's reader gives for bytes in memory.
-const char *reasonfor(const std::string &bytes) {
-    mpstest::records r(mpstest::inmemory, bytes);
-    mpsinp_extra x{};
-    r.c->m.x = &x;
-    r.c->status = &r.status;
-    r.name();
-    EXPECT_EQ(r.status, -1);
-    return r.c->m.reason;
 }
 
 } // namespace
@@ -479,11 +470,13 @@ TEST(Hostile, EmptyInput) {
     expectempty(fifo, "a FIFO without a writer");
     unlink(fifo.c_str());
 #endif
-    // The reason of the second reading routine says the input was empty,
-    // and only then: a file of a blank line, or of a comment, has a line.
-    EXPECT_STREQ(reasonfor(""), mps::msgs::emptyinput);
-    EXPECT_STREQ(reasonfor("\x1a"), mps::msgs::emptyinput);
-    EXPECT_EQ(reasonfor("\n"), nullptr);
-    EXPECT_EQ(reasonfor("* a comment\n"), nullptr);
-    EXPECT_EQ(reasonfor("ROWS\n"), nullptr);
+    // Only input without a line is empty: a file of a blank line, or of a
+    // comment, has one.
+    for (const char *text : {"\n", "* a comment\n", "ROWS\n"}) {
+        const tempfile f(text);
+        const reading r(f.path(), MPSINP_AUTO);
+        EXPECT_EQ(r.c->msg(), "FATAL : NAME  RECORD NOT FOUND") << text;
+        EXPECT_STRNE(r.m->x.reason, mps::msgs::emptyinput) << text;
+        EXPECT_NE(r.m->x.reason[0], '\0') << text;
+    }
 }

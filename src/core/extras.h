@@ -6,6 +6,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "message.h"
@@ -15,17 +18,82 @@
 namespace mps {
 
 inline bool extended(const ctx &c) { return c.m.x != nullptr; }
+inline bool peers(const ctx &c) { return c.m.peers; }
 
-// Notes what the file held (MPSINP_NOTE_ bits).
-inline void note(ctx &c, int32_t bits) {
-    if (c.m.x)
-        c.m.x->notes |= bits;
+// Notes bits (MPSINP_NOTE_) in the extra x at line: each bit's count, and
+// the line of its first occurrence.
+inline void notein(mpsinp_extra &x, uint32_t bits, int64_t line) {
+    x.notes = static_cast<int32_t>(static_cast<uint32_t>(x.notes) | bits);
+    for (; bits; bits &= bits - 1) {
+        const int k = std::countr_zero(bits);
+        if (x.noteline[k] == 0)
+            x.noteline[k] = line;
+        ++x.notecount[k];
+    }
 }
 
-// Takes back a note that no longer holds.
+// Notes what the file held (MPSINP_NOTE_ bits), at the line last read.
+inline void note(ctx &c, int32_t bits) {
+    if (c.m.x && bits)
+        notein(*c.m.x, static_cast<uint32_t>(bits), c.src.lines);
+}
+
+// The reason of a failed read (mpsinp_extra::reason): what failed, as
+// printf formats it, then the line. The first reason given stands.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((format(printf, 3, 4)))
+#endif
+inline void
+reason(ctx &c, int64_t line, const char *fmt, ...) {
+    if (!c.m.x || c.m.x->reason[0] != '\0')
+        return;
+    char *r = c.m.x->reason;
+    constexpr std::size_t n = sizeof c.m.x->reason;
+    va_list ap;
+    va_start(ap, fmt);
+    int k = std::vsnprintf(r, n, fmt, ap);
+    va_end(ap);
+    if (k >= 0 && static_cast<std::size_t>(k) < n && line > 0)
+        std::snprintf(r + k, n - static_cast<std::size_t>(k), " (line %lld)", static_cast<long long>(line));
+}
+
+// The filter of the N rows left out by the peers' model (more::dropped).
+inline uint64_t namehash(name n) {
+    const name t = trimmed(n);
+    uint64_t h = 1469598103934665603u;
+    for (int32_t k = 0; k < t.len; ++k)
+        h = (h ^ static_cast<unsigned char>(t.at[k])) * 1099511628211u;
+    return h;
+}
+inline void dropname(ctx &c, name n) {
+    const uint64_t h = namehash(n), b1 = h % more::dropbits, b2 = (h >> 32) % more::dropbits;
+    c.m.dropped[b1 / 64] |= uint64_t{1} << (b1 % 64);
+    c.m.dropped[b2 / 64] |= uint64_t{1} << (b2 % 64);
+}
+inline bool wasdropped(const ctx &c, name n) {
+    const uint64_t h = namehash(n), b1 = h % more::dropbits, b2 = (h >> 32) % more::dropbits;
+    return (c.m.dropped[b1 / 64] >> (b1 % 64) & 1) && (c.m.dropped[b2 / 64] >> (b2 % 64) & 1);
+}
+
+// An entry, RHS, range or bound for a row or column that the tables do not
+// hold, dropped; the rows the peers' model leaves out drop theirs as a
+// convention.
+inline void unknownname(ctx &c, name n, bool row) {
+    if (c.m.x && !(row && c.m.peers && wasdropped(c, n)))
+        note(c, MPSINP_NOTE_UNKNOWNNAME);
+}
+
+// Takes back a note that no longer holds: its bits, lines and counts.
 inline void unnote(ctx &c, int32_t bits) {
-    if (c.m.x)
-        c.m.x->notes &= ~bits;
+    if (!c.m.x)
+        return;
+    mpsinp_extra &x = *c.m.x;
+    x.notes &= ~bits;
+    for (uint32_t b = static_cast<uint32_t>(bits); b; b &= b - 1) {
+        const int k = std::countr_zero(b);
+        x.noteline[k] = 0;
+        x.notecount[k] = 0;
+    }
 }
 
 // Appends the bytes of n to the names, as far as they fit whole; the
@@ -34,8 +102,8 @@ inline void unnote(ctx &c, int32_t bits) {
 inline void appendname(mpsinp_extra &x, name n) {
     if (x.namelen + n.len <= x.namecap)
         std::memcpy(x.names + x.namelen, n.at, static_cast<std::size_t>(n.len));
-    else
-        x.notes |= MPSINP_NOTE_NAMESROOM;
+    else if (!(x.notes & MPSINP_NOTE_NAMESROOM))
+        notein(x, MPSINP_NOTE_NAMESROOM, 0);
     x.namelen += n.len;
 }
 
@@ -106,12 +174,17 @@ inline void putkind(ctx &c, int32_t j, int8_t bits) {
 }
 
 // The objective row's RHS value as the file gives it (not stored in the
-// arrays; the last value given stands).
+// arrays): the last value given stands in the routine's model, the first in
+// the peers'; a second one is noted.
 inline void setobjrhs(ctx &c, double v) {
-    if (c.m.x) {
+    if (!c.m.x)
+        return;
+    if (c.m.objrhs)
+        note(c, MPSINP_NOTE_DUPLICATE);
+    if (!c.m.objrhs || !c.m.peers)
         c.m.x->objrhs = v;
-        c.m.x->notes |= MPSINP_NOTE_OBJRHS;
-    }
+    c.m.objrhs = true;
+    note(c, MPSINP_NOTE_OBJRHS);
 }
 
 // The objective's sense: 1 minimise, -1 maximise.
@@ -145,14 +218,6 @@ inline void failedat(ctx &c, int64_t line) {
 inline void nostore(ctx &c) {
     fail(c, msgs::freenostore);
     failedat(c, c.m.nofit);
-}
-
-// Why the call failed, for the second reading routine, beside its
-// message: a text of messages.h. The extra has no member for it yet; it
-// is kept in more until it has.
-inline void because(ctx &c, const char *why) {
-    if (c.m.x)
-        c.m.reason = why;
 }
 
 // The problem name as the layout read takes it: by the free rule in free

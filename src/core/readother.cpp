@@ -7,7 +7,10 @@
 // in free format. The records of ROWS decide nothing by fitting, since a
 // row line of short names reads alike either way; once a number of the
 // later data records has fitted, the rest of the file is read by the fixed
-// layout at its full speed. The free format once taken stays.
+// layout at its full speed, each record still checked by the same rule
+// (quickly, fitsfixed): one that fails it stops the pass, and the file is
+// read again from its start in free format. The free format once taken
+// stays.
 #include "extras.h"
 #include "message.h"
 #include "messages.h"
@@ -33,11 +36,77 @@ bool cutfailed(ctx &c, freecut cut) {
 
 bool isdata(const record &r) { return r.code[0] == ' '; }
 
+// A record of the fixed layout that the layout can't hold as free format
+// reads it: a note in an explicit fixed read; after the automatic layout
+// chose the fixed one, the end of the pass, which is made again in free
+// format (run.cpp). False when the pass ends.
+bool misfit(ctx &c) {
+    if (!c.autoform) {
+        note(c, MPSINP_NOTE_OFFFIELD);
+        return true;
+    }
+    if (!c.canrestart) { // free format from this record on
+        note(c, MPSINP_NOTE_OFFFIELD);
+        c.form = ctx::cutting::free;
+        if (!takefreename(c))
+            return false;
+        if (c.rec.text == c.src.line && c.rec.textlen >= source::keep)
+            return cutfailed(c, freetoolong); // only the line's first bytes are kept
+        const freecut cut = cutfree(c.rec.text, c.rec.textlen, c.rec, c.lay);
+        if (cut == freeend)
+            return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead));
+        return cutfailed(c, cut);
+    }
+    c.restart = true;
+    *c.status = -1;
+    return false;
+}
+
+// The notes of a record that the fixed layout cut: fields cut off by a "*"
+// after column 1, which the peers' readers take as data.
+inline void cutnotes(ctx &c) {
+    if (c.rec.starcut) [[unlikely]] {
+        c.rec.starcut = false;
+        note(c, MPSINP_NOTE_COMMENTFIELD);
+    }
+}
+
+// A data line: one that does not start in column 1.
+inline bool dataline(const unsigned char *text, std::size_t len) {
+    return !(len > 0 && text[0] != ' ' && text[0] != '\t');
+}
+
 } // namespace
+
+bool readfixed(ctx &c) {
+    if (!nextrecord(c.src, c.rec, c.ahead)) {
+        nomorelines(c, msgs::wrongfile);
+        return false;
+    }
+    cutnotes(c);
+    const record &r = c.rec;
+    if (dataline(r.text, r.textlen) && !fitsfixed(r.text, r.textlen, c.lay, readable64at(c.src, r.text)))
+        return misfit(c);
+    return true;
+}
+
+bool countfixed(ctx &c) {
+    if (!nextrecord(c.src, c.rec)) {
+        nomorelines(c, msgs::wrongfile);
+        return false;
+    }
+    const record &r = c.rec;
+    if (c.checkfit && dataline(r.text, r.textlen) &&
+        !fitsfixed(r.text, r.textlen, c.lay, readable64at(c.src, r.text)))
+        return misfit(c);
+    return true;
+}
 
 bool readother(ctx &c) {
     if (c.form == ctx::cutting::free)
         return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead));
+    if (c.form == ctx::cutting::fixed)
+        return readfixed(c);
     for (;;) {
         const unsigned char *text;
         std::size_t len;
@@ -67,6 +136,8 @@ bool readother(ctx &c) {
             return cutfailed(c, freereaderror);
         if (!cutfixed(c.src, c.rec, head, headlen))
             continue; // a comment or blank line
+        cutnotes(c);
+        // The fixed layout from here on, every record still checked.
         if (isdata(c.rec) && c.lay != freelayout::rows && --c.undecided <= 0)
             c.form = ctx::cutting::fixed;
         return true;

@@ -25,12 +25,18 @@ inline void nomorelines(ctx &c, const char *text) {
 // message are set.
 bool readother(ctx &c);
 
+// The fixed layout's next record for the second reading routine, checked
+// by the automatic layout's rule, and its notes (readother.cpp); the same
+// for a counting pass, its numbers not converted (record.h).
+bool readfixed(ctx &c);
+bool countfixed(ctx &c);
+
 // Reads the next record into c.rec, warming ahead as c.ahead says. At the
 // end of the file sets status -1, places "Wrong MPS file", leaves c.rec as
 // it was and returns false.
 inline bool readrec(ctx &c) {
-    if (c.form != ctx::cutting::fixed) [[unlikely]]
-        return readother(c);
+    if (c.form != ctx::cutting::fixed || c.checkfit) [[unlikely]]
+        return c.form == ctx::cutting::fixed ? readfixed(c) : readother(c);
     if (nextrecord(c.src, c.rec, c.ahead))
         return true;
     nomorelines(c, msgs::wrongfile);

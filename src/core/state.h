@@ -68,10 +68,9 @@ struct ending {
 // the entries that records may hold, and what tells a free-format file.
 struct tally {
     int64_t rows = 0, cols = 0, fcols = 0, nz = 0, qnz = 0;
-    // A data record among the first ones (all of ROWS, then autolook more)
-    // that the fixed layout can't hold as free format reads it (needsfree).
+    // A data record that the fixed layout can't hold as free format reads
+    // it (needsfree), anywhere in the file.
     bool freelike = false;
-    int32_t looksleft = 0; // data records after ROWS still to look at
     int64_t namebytes = 0; // bytes of the names, for the second reading routine
     bool namefree = false; // the NAME record ends in FREE
 };
@@ -89,6 +88,8 @@ struct more {
     mpsinp_extra *x = nullptr; // the caller's extra, all members; null for mpsinp
     bool names = false;        // names are wanted
     bool integer = false;      // between an INTORG and an INTEND marker
+    bool peers = false;        // the peers' model (MPSINP_MODEL_PEERS) is read
+    bool objrhs = false;       // the objective row's RHS was given
     // The NAME record's name (name.cpp) by the two layouts' rules, as the
     // layout read takes it (problem in extras.h): by the fixed one, at most
     // what the line's kept bytes hold after "NAME"; by the free one, its
@@ -104,9 +105,18 @@ struct more {
     // with no storage, a name longer than 8 characters; else the first that
     // did not fit in namecap. 0 for none.
     int64_t nofit = 0;
-    // Why the call failed, beside the message, or null: a text of
-    // messages.h (see because in extras.h).
-    const char *reason = nullptr;
+    // The first header that opened nothing where it stood (read as data),
+    // and its line: a reason names it when the read then fails.
+    char header[3] = {};
+    int64_t headerline = 0;
+    const char *section = "NAME"; // the section being read, for a reason
+    const char *headerin = "";    // the section the header above stood in
+    // The names of the N rows after the first, which the peers' model leaves
+    // out, as bits of a filter (two per name): an entry for such a row is
+    // dropped as a convention, not noted as one for an unknown row. A name
+    // that only shares its bits with them goes unnoted, never the reverse.
+    static constexpr int dropbits = 2048;
+    uint64_t dropped[dropbits / 64] = {};
 };
 
 struct ctx {
@@ -129,10 +139,27 @@ struct ctx {
     enum class cutting : uint8_t { fixed, free, undecided } form;
     freelayout lay;
     int32_t undecided; // data records after ROWS still to look at before the layout is fixed
+    // Every record of the fixed layout is checked by the automatic
+    // layout's rule (needsfree) as it is read: the second reading routine
+    // does so for its notes, and for the automatic layout once it took the
+    // fixed one. A record that fails it is noted (MPSINP_NOTE_OFFFIELD) in
+    // an explicit fixed read; after the automatic choice it stops the pass,
+    // which is then made again in free format (restart, run.cpp).
+    bool checkfit;
+    bool autoform; // the layout was asked for as MPSINP_AUTO
+    bool restart;  // the pass stopped to be made again in free format
+    // Whether the file can be read again from its start: a regular file,
+    // memory, or a once-only source (a pipe) whose raw bytes are copied to
+    // a temporary file as they are read (spill). Where it can't, a record
+    // that does not fit switches to free format where it stands.
+    bool canrestart;
+    std::intptr_t spillin = -1;  // the copy to read in place of the file, -1 for none
+    std::intptr_t spillout = -1; // the copy of a pass that stopped for a restart
+    bool spilling;               // the raw bytes are being copied
 
-    // The data records after ROWS that the automatic layout looks at before
-    // it takes the fixed layout for the rest of the file (readother.cpp),
-    // and that the sizing pass looks at for its free-format flag.
+    // The data records after ROWS that the automatic layout looks at one by
+    // one before it takes the fixed layout for the rest of the file, each
+    // later record then checked as it is read (readother.cpp).
     static constexpr int32_t autolook = 200;
 
     args a;           // the caller's arguments

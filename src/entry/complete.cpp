@@ -33,6 +33,39 @@ void rowbounds(int32_t nrows, int32_t ncols, const double *range, double *lower,
     }
 }
 
+namespace {
+
+// The row bounds of the peers' model: a range R gives [rhs - |R|, rhs] on
+// an L row, [rhs, rhs + |R|] on a G row, and on an E row [rhs + R, rhs]
+// when R is negative, [rhs, rhs + R] when it is positive.
+void peersrowbounds(const ctx &c) {
+    const int32_t nrows = *c.a.nrows, ncols = *c.a.ncols;
+    double *lo = c.a.lower + ncols, *up = c.a.upper + ncols;
+    for (int32_t i = 1; i <= nrows; ++i) {
+        const double r = c.range[i], a = std::fabs(r);
+        switch (c.rowtype[i]) {
+        case rle:
+            lo[i - 1] = -a;
+            up[i - 1] = 0.0;
+            break;
+        case rge:
+            lo[i - 1] = 0.0;
+            up[i - 1] = a;
+            break;
+        case req:
+            lo[i - 1] = r < 0.0 ? r : 0.0;
+            up[i - 1] = r > 0.0 ? r : 0.0;
+            break;
+        default:
+            lo[i - 1] = -c.inf;
+            up[i - 1] = c.inf;
+            break;
+        }
+    }
+}
+
+} // namespace
+
 void complete(ctx &c) {
     const args &a = c.a;
     int32_t nrows = *a.nrows, ncols = *a.ncols;
@@ -59,7 +92,10 @@ void complete(ctx &c) {
 
     // 3. Row bounds behind the column bounds (nnz was set by the F-row
     // expansion).
-    rowbounds(nrows, ncols, c.range, a.lower, a.upper, c.rowtype, c.inf);
+    if (c.m.peers)
+        peersrowbounds(c);
+    else
+        rowbounds(nrows, ncols, c.range, a.lower, a.upper, c.rowtype, c.inf);
 
     // 4. Starts into counts, in place: qcolcount(j + 1) is read before it is
     // replaced.

@@ -193,6 +193,9 @@ static_assert(detail::reached(), "every state is reached from NAME, and ENDATA f
 // records there.
 inline void enter(ctx &c, state s) {
     const rule &r = grammar[s];
+    static constexpr const char *names[nstates] = {"NAME", "OBJSENSE", "ROWS",   "COLUMNS",
+                                                   "RHS",  "RANGES",   "BOUNDS", "QUADOBJ"};
+    c.m.section = names[s];
     c.ends.n = 0;
     c.ends.met = -1;
     c.lay = r.lay;

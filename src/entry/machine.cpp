@@ -25,6 +25,15 @@ void startvalues(ctx &c) {
         c.range[i] = c.rowtype[i] == req ? 0.0 : c.inf;
         c.a.rhs[i - 1] = 0.0;
     }
+    // The peers' model: an integer column (its lower bound 1.0 from
+    // COLUMNS) is [0, 1] unless a bound names it.
+    if (peers(c)) {
+        for (int32_t j = 0; j < ncols; ++j) {
+            c.a.upper[j] = c.a.lower[j] != 0.0 ? binarydefault() : c.inf;
+            c.a.lower[j] = 0.0;
+        }
+        return;
+    }
     for (int32_t j = 0; j < ncols; ++j) {
         c.a.lower[j] = 0.0;
         c.a.upper[j] = c.inf;

@@ -9,7 +9,9 @@
 #include "core/extras.h"
 #include "core/message.h"
 #include "core/messages.h"
+#include "input/fileio.h"
 #include "machine.h"
+#include "reasons.h"
 #include "run.h"
 #include "sizing.h"
 #include "tables.h"
@@ -83,6 +85,13 @@ bool openfile(ctx &c) {
         srcmemory(c.src, c.in->p, c.in->n);
         return true;
     }
+    if (c.spillin != -1) { // the copy of a once-only source, read again
+        const std::intptr_t fd = c.spillin;
+        c.spillin = -1;
+        if (srcfile(c.src, fd))
+            return true;
+        fileclose(fd);
+    }
     if (const char *given = c.m.x ? c.m.x->path : nullptr) {
         if (*given && srcopen(c.src, given))
             return true;
@@ -114,7 +123,6 @@ void clearstate(ctx &c) {
     fixednames(c.rec);
     *c.status = 0;
     c.n = {};
-    c.n.looksleft = ctx::autolook;
     if (c.counting)
         return;
 
@@ -160,6 +168,10 @@ void pass(ctx &c) {
     c.src.fd = -1;
     if ((!c.counting && !capacitiesok(c)) || !openfile(c))
         return;
+    c.src.starfirst = c.m.peers;
+    // The automatic layout may have to read the file again from its start.
+    if (c.autoform && c.form != ctx::cutting::free)
+        c.canrestart = srcagain(c.src) || (c.spilling = srcspill(c.src));
     line().text(msgs::memory).write(c);
     if (!c.counting && !reservetables(c)) {
         *c.status = -2;
@@ -184,7 +196,10 @@ void pass(ctx &c) {
         *c.status = -2;
     }
 
-    // Closing steps.
+    // Closing steps; a once-only source's copy read to its end for the
+    // pass that is made again.
+    if (c.restart && buf)
+        c.spillout = srcspilled(c.src, static_cast<unsigned char *>(buf));
     releaselater(c);
     srcclose(c.src);
     if (buf)
@@ -243,6 +258,7 @@ mpsinp_extra startextra(const mpsinp_extra &given) {
     x.colkind = given.colkind;
     x.format = given.format;
     x.path = given.path;
+    x.model = given.model;
     // Written by a sizing call that succeeds alone.
     x.maxrows = given.maxrows;
     x.maxcols = given.maxcols;
@@ -253,12 +269,12 @@ mpsinp_extra startextra(const mpsinp_extra &given) {
     return x;
 }
 
-// startextra knows every member up to path. A member appended after it
+// startextra knows every member up to reason. A member appended after it
 // makes this fail, until startextra copies it (an input) or leaves it at
 // zero (an output) and the check names the new last member.
-static_assert(sizeof(mpsinp_extra) - (offsetof(mpsinp_extra, path) + sizeof(mpsinp_extra::path)) <
+static_assert(sizeof(mpsinp_extra) - (offsetof(mpsinp_extra, reason) + sizeof(mpsinp_extra::reason)) <
                   alignof(mpsinp_extra),
-              "a member after path: copy it in startextra when it is an input, then name it here");
+              "a member after reason: copy it in startextra when it is an input, then name it here");
 
 } // namespace
 
@@ -278,26 +294,57 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
                               : full.format == MPSINP_AUTO ? ctx::cutting::undecided
                                                            : ctx::cutting::fixed;
 
+    // A pass that the automatic layout stops, having chosen the fixed
+    // layout before a record that the fixed columns can't hold, is made
+    // again from the start in free format: the outputs are then the free
+    // reading's alone.
     ctx c{};
-    c.in = in;
-    c.m.x = &full;
-    c.form = form;
-    c.undecided = ctx::autolook;
-    c.m.names = full.names && full.rownames && full.colnames;
-    if (full.task == MPSINP_SIZE) {
-        countingctx(c, a.fname, a.status, a.message, mem);
-        pass(c);
-        if (*c.status == 0) {
-            sizedfrom(c.n, full);
-            full.freeform |= c.form == ctx::cutting::free;
+    std::intptr_t spill = -1;
+    for (ctx::cutting as = form;; as = ctx::cutting::free) {
+        full = startextra(given);
+        c = ctx{};
+        c.spillin = spill;
+        c.spillout = -1;
+        c.in = in;
+        c.m.x = &full;
+        c.m.peers = full.model == MPSINP_MODEL_PEERS;
+        c.form = as;
+        c.autoform = form == ctx::cutting::undecided;
+        c.checkfit = as != ctx::cutting::free;
+        c.undecided = ctx::autolook;
+        c.m.names = full.names && full.rownames && full.colnames;
+        if (full.task == MPSINP_SIZE) {
+            countingctx(c, a.fname, a.status, a.message, mem);
+            pass(c);
+            if (*c.status == 0) {
+                sizedfrom(c.n, full);
+                full.freeform |= c.form == ctx::cutting::free;
+            }
+        } else {
+            readingctx(c, a, mem);
+            pass(c);
         }
+        if (!c.restart)
+            break;
+        spill = c.spillout;
+        if (spill == -1 && c.spilling) { // the copy could not be made whole
+            std::memset(c.msg, ' ', msglen);
+            place(c, msgs::wrongfile);
+            reason(c, 0, "the file must be read again in free format, and its temporary copy failed");
+            break;
+        }
+    }
+    if (full.task == MPSINP_SIZE) {
         full.notes = 0;
-    } else {
-        readingctx(c, a, mem);
-        pass(c);
+        std::memset(full.noteline, 0, sizeof full.noteline);
+        std::memset(full.notecount, 0, sizeof full.notecount);
     }
     if (*c.status != 0 && full.line == 0)
         full.line = c.src.lines;
+    if (*c.status != 0)
+        givereason(c, full.line);
+    else
+        full.reason[0] = '\0';
     full.formatread = c.form == ctx::cutting::free ? MPSINP_FREE : MPSINP_FIXED;
     full.size = x->size;
     std::memcpy(x, &full, n);

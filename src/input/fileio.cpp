@@ -2,6 +2,8 @@
 #include "fileio.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -37,6 +39,35 @@ std::ptrdiff_t fileread(std::intptr_t fd, unsigned char *buf, std::size_t n) {
 
 void fileclose(std::intptr_t fd) { _close(static_cast<int>(fd)); }
 
+bool fileregular(std::intptr_t fd) {
+    struct _stat st;
+    return _fstat(static_cast<int>(fd), &st) == 0 && (st.st_mode & _S_IFREG) != 0;
+}
+
+std::intptr_t filetemp() {
+    char *name = _tempnam(nullptr, "mps");
+    if (!name)
+        return -1;
+    int fd = _open(name, _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY | _O_SHORT_LIVED,
+                   _S_IREAD | _S_IWRITE);
+    std::free(name);
+    return fd < 0 ? -1 : fd;
+}
+
+bool filewrite(std::intptr_t fd, const unsigned char *buf, std::size_t n) {
+    while (n > 0) {
+        unsigned int want = n > 0x40000000u ? 0x40000000u : static_cast<unsigned int>(n);
+        int put = _write(static_cast<int>(fd), buf, want);
+        if (put <= 0)
+            return false;
+        buf += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool filerewind(std::intptr_t fd) { return _lseeki64(static_cast<int>(fd), 0, SEEK_SET) == 0; }
+
 #else
 
 std::intptr_t fileopen(const char *path) {
@@ -69,6 +100,42 @@ std::ptrdiff_t fileread(std::intptr_t fd, unsigned char *buf, std::size_t n) {
 }
 
 void fileclose(std::intptr_t fd) { ::close(static_cast<int>(fd)); }
+
+bool fileregular(std::intptr_t fd) {
+    struct stat st;
+    return ::fstat(static_cast<int>(fd), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::intptr_t filetemp() {
+    // In TMPDIR, else /tmp; the name is removed at once.
+    const char *dir = std::getenv("TMPDIR");
+    if (!dir || !*dir)
+        dir = "/tmp";
+    char path[4096];
+    if (std::snprintf(path, sizeof path, "%s/mpsinp-XXXXXX", dir) >= static_cast<int>(sizeof path))
+        return -1;
+    int fd = ::mkstemp(path);
+    if (fd < 0)
+        return -1;
+    ::unlink(path);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+}
+
+bool filewrite(std::intptr_t fd, const unsigned char *buf, std::size_t n) {
+    while (n > 0) {
+        ssize_t put = ::write(static_cast<int>(fd), buf, n);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        buf += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool filerewind(std::intptr_t fd) { return ::lseek(static_cast<int>(fd), 0, SEEK_SET) == 0; }
 
 #endif
 

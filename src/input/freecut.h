@@ -85,7 +85,13 @@ void splitfields(const unsigned char *text, std::size_t len, linefields &fs, boo
 // layout with values, a
 // row or column name in field 3 with nothing in field 4 (but for a marker
 // line), or several words in field 2 and nothing in fields 3 and 4, as
-// when free fields apart by single blanks fall into one fixed field.
+// when free fields apart by single blanks fall into one fixed field; or a
+// field that runs on past column 61 (text in columns 61 and 62).
 bool needsfree(const unsigned char *text, std::size_t len, freelayout layout);
+
+// The same test, true where needsfree is false, quick for a line whose 64
+// bytes from text can be read whatever len (readable64), as the reader
+// of every record of a file makes it.
+bool fitsfixed(const unsigned char *text, std::size_t len, freelayout layout, bool readable64);
 
 } // namespace mps

@@ -25,6 +25,12 @@ struct gzstream {
     unsigned char *in;   // inbytes bytes that the compressed bytes pass through
     std::size_t inbytes;
     const alloc *m; // the reservation of this state and zlib's
+    // For the reason of a failed read: the compressed bytes read so far,
+    // and where (at, from 0) and how (fault, gzfaultof) the sound data
+    // stops.
+    int64_t rawread;
+    int fault;
+    int64_t at;
 };
 
 namespace {
@@ -56,8 +62,18 @@ bool readin(gzstream &g) {
         g.bad = true;
     if (count <= 0)
         return false;
+    g.rawread += count;
     g.zs.avail_in = static_cast<uInt>(left + static_cast<std::size_t>(count));
     return true;
+}
+
+// Where and how the sound data stops: at the first compressed byte that
+// zlib has not taken (how: gzfaultof's codes).
+void unsound(gzstream &g, int how) {
+    if (g.fault != 0)
+        return;
+    g.fault = how;
+    g.at = g.rawread - static_cast<int64_t>(g.zs.avail_in);
 }
 
 // At the end of a member: another one follows, the stream has ended, or
@@ -71,6 +87,7 @@ void nextmember(gzstream &g) {
         g.ended = true;
     } else if (!gzipmagic(g.zs.next_in, g.zs.avail_in) || inflateReset(&g.zs) != Z_OK) {
         g.bad = true;
+        unsound(g, gztrailing);
     }
 }
 
@@ -80,17 +97,24 @@ std::size_t inflateinto(gzstream &g, unsigned char *to, std::size_t n) {
     g.zs.next_out = to;
     g.zs.avail_out = static_cast<uInt>(n);
     while (g.zs.avail_out == n && !g.ended && !g.bad) {
-        if (g.zs.avail_in == 0 && !readin(g)) {
-            g.bad = true; // truncated, or a read error
-            break;
+        if (g.zs.avail_in == 0) {
+            const bool readerror = !readin(g) && g.bad;
+            if (g.zs.avail_in == 0) {
+                g.bad = true; // truncated, or a read error
+                if (!readerror)
+                    unsound(g, gzearly);
+                break;
+            }
         }
         const int r = inflate(&g.zs, Z_NO_FLUSH);
-        if (r == Z_STREAM_END)
+        if (r == Z_STREAM_END) {
             nextmember(g);
-        else if (r == Z_MEM_ERROR)
+        } else if (r == Z_MEM_ERROR) {
             g.nomem = g.bad = true;
-        else if (r != Z_OK && !(r == Z_BUF_ERROR && g.zs.avail_in == 0))
+        } else if (r != Z_OK && !(r == Z_BUF_ERROR && g.zs.avail_in == 0)) {
             g.bad = true; // corrupt data, a bad check value, a bad header
+            unsound(g, gzcorrupt);
+        }
     }
     return n - g.zs.avail_out;
 }
@@ -111,6 +135,7 @@ gzstream *gzstart(reader raw, unsigned char *in, std::size_t inbytes, std::size_
     g.m = &m;
     g.zs.next_in = in;
     g.zs.avail_in = static_cast<uInt>(n);
+    g.rawread = static_cast<int64_t>(n);
     g.zs.zalloc = zreserve;
     g.zs.zfree = zrelease;
     g.zs.opaque = const_cast<alloc *>(&m);
@@ -138,6 +163,11 @@ std::ptrdiff_t gzread(void *self, unsigned char *buf, std::size_t n) {
 
 bool gzoutofmemory(const gzstream &g) { return g.nomem; }
 
+int gzfaultof(const gzstream &g, int64_t &at) {
+    at = g.at;
+    return g.fault;
+}
+
 bool gzdrain(gzstream &g, unsigned char *buf, std::size_t n) {
     for (;;) {
         const std::ptrdiff_t count = gzread(&g, buf, n);
@@ -160,6 +190,10 @@ gzstream *gzstart(reader, unsigned char *, std::size_t, std::size_t, unsigned ch
 }
 std::ptrdiff_t gzread(void *, unsigned char *, std::size_t) { return -1; }
 bool gzoutofmemory(const gzstream &) { return false; }
+int gzfaultof(const gzstream &, int64_t &at) {
+    at = 0;
+    return gzsound;
+}
 bool gzdrain(gzstream &, unsigned char *, std::size_t) { return true; }
 void gzend(gzstream *) {}
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "bytesin.h"
 #include "reserve.h"
@@ -51,6 +52,14 @@ inline reader gzreader(gzstream &g) { return {gzread, &g}; }
 
 // Whether zlib could not reserve storage it needed.
 bool gzoutofmemory(const gzstream &g);
+
+// How a stream stopped being sound: not at all, it ended early (cut), its
+// data is corrupt, or bytes that are no member follow it.
+enum gzfaults { gzsound, gzearly, gzcorrupt, gztrailing };
+
+// gzfaults' code for g, and the compressed byte (from 0) at which its sound
+// data stops in at.
+int gzfaultof(const gzstream &g, int64_t &at);
 
 // Inflates the rest of the stream through buf[0 .. n), discarding it: true
 // when it ends clean.

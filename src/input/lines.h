@@ -50,6 +50,20 @@ struct source {
     const unsigned char *memnext; // the memory block's bytes not yet read
     std::size_t memleft;          // and their count
     unsigned char line[keep];     // image of a line that crosses the buffer end
+    // For the reason of a failed read: the raw bytes read so far, and for a
+    // gzip stream that is unsound, how (gzfault) and at which raw byte
+    // (gzat, counted from 0) the sound data stops.
+    int64_t rawread;
+    // A "*" starts a comment only in column 1, as the peers' readers take
+    // it; otherwise also where a field of the fixed layout starts.
+    bool starfirst;
+    // A copy of the raw bytes as they are read, for a source that can't be
+    // read again from its start (a pipe): the file it goes to, -1 for none;
+    // spillbad once a write to it failed.
+    std::intptr_t spill;
+    bool spillbad;
+    int gzfault; // gzfaultof's code (gzip.h), taken when the source is closed
+    int64_t gzat;
 };
 
 // A block of bytes in memory, read in place of a file.
@@ -70,6 +84,23 @@ bool srcopen(source &s, const char *path);
 // the same buffer and in the same pieces: gzip bytes are inflated, a
 // Ctrl-Z ends the data, memory stays fixed.
 void srcmemory(source &s, const unsigned char *p, std::size_t n);
+
+// Opens the source on the file fd, open already, from its start: false
+// when it can't be read from there.
+bool srcfile(source &s, std::intptr_t fd);
+
+// Whether the open source can be read again from its start by opening its
+// file again (a regular file, or memory).
+bool srcagain(const source &s);
+
+// Makes s copy the raw bytes it reads to a temporary file from here on
+// (nothing is read yet): false when none can be made.
+bool srcspill(source &s);
+
+// Reads the rest of the raw bytes into the copy, through buf (bufsize
+// bytes), and hands the copy over, its position at its start: -1 when it
+// is not whole. The source itself is left to be closed.
+std::intptr_t srcspilled(source &s, unsigned char *buf);
 
 // Gives the open source its buffer, bufsize bytes, and reads the first
 // bytes: when they are the gzip magic, the source is inflated from here on,

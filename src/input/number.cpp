@@ -749,6 +749,23 @@ bool parseform(const char *p, std::size_t n, form &f) {
 
 } // namespace
 
+bool notzero(const char *field) {
+    char s[12];
+    std::size_t n = 0;
+    for (int k = 0; k < 12; ++k)
+        if (field[k] != ' ')
+            s[n++] = field[k];
+    if (n == 0)
+        return false; // blank: 0.0 as the file says
+    form f;
+    if (!parseform(s, n, f))
+        return true;
+    for (std::size_t k = f.mfrom; k < f.mto; ++k)
+        if (s[k] >= '1' && s[k] <= '9')
+            return true; // beyond the readable places
+    return false;
+}
+
 bool readfield(const char *p, std::size_t n, double &v, bool readable16) {
 #if MPSINP_SSE2
     // A field of up to 12 characters whose 16 bytes can be read: the 12

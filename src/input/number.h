@@ -9,6 +9,11 @@ namespace mps {
 // The value of the 12 characters at field.
 double readnum(const char *field);
 
+// Whether the 12 characters at field, which readnum reads as 0.0, say
+// something else: no number at all (such as 1.O7 or 1,5), or a number
+// whose digits stand beyond the places the rule reads.
+bool notzero(const char *field);
+
 // The same rule without the fast path for the common shapes: what readnum
 // must give for every field.
 double readnumbyrule(const char *field);

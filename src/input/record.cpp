@@ -207,8 +207,8 @@ inline uint64_t columnsbefore(int commentcol) {
 
 // The column (from 1) at which a comment starts in an image with bits m,
 // nocomment for none, or 0 when the line is a comment or blank line.
-inline int commentat(const columnbits &m) {
-    uint64_t st = m.star & starcolumns;
+inline int commentat(const columnbits &m, bool starfirst = false) {
+    uint64_t st = m.star & (starfirst ? uint64_t{1} : starcolumns);
     int commentcol = st ? std::countr_zero(st) + 1 : nocomment;
     if (commentcol <= layout::code.end())
         return 0; // a comment line
@@ -243,6 +243,8 @@ inline bool takefields(const char *img, record &rec, int commentcol) {
     }
     if (commentcol == 0)
         return false;
+    if (commentcol <= layout::value2.end())
+        rec.starcut = true; // fields cut by a "*" after column 1
     takenames(img, rec, commentcol);
     rec.value1 = takevalue(img, layout::value1, commentcol);
     rec.value2 = takevalue(img, layout::value2, commentcol);
@@ -255,8 +257,8 @@ inline bool takefields(const char *img, record &rec, int commentcol) {
 #if defined(__GNUC__) || defined(__clang__)
 [[gnu::noinline]]
 #endif
-bool cutrecord(const char *img, record &rec) {
-    return takefields(img, rec, commentat(scan(img)));
+bool cutrecord(const char *img, record &rec, bool starfirst) {
+    return takefields(img, rec, commentat(scan(img), starfirst));
 }
 
 namespace {
@@ -291,7 +293,8 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 // Cuts the line at text (see nextline) into rec by way of its 64-character
 // image (see image64); false for a comment or blank line, rec then
 // untouched.
-inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64) {
+inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64,
+                    bool starfirst) {
     alignas(16) char img[layout::width];
 #if MPSINP_SSE2
     if (readable64) {
@@ -311,13 +314,13 @@ inline bool cutline(record &rec, const unsigned char *text, std::size_t len, boo
             takeplain(img, text, len, rec);
             return true;
         }
-        return cutrecord(img, rec);
+        return cutrecord(img, rec, starfirst);
     }
 #else
     (void)readable64;
 #endif
     image(img, 64, text, len);
-    return cutrecord(img, rec);
+    return cutrecord(img, rec, starfirst);
 }
 
 } // namespace
@@ -328,8 +331,8 @@ namespace {
 // to 9, else 0.0, each field taken as the full cut takes it (whole before
 // the comment, or not at all). m and digits are the image's column bits; the names are taken
 // from names, the image or the line itself where it holds columns 1 to 47.
-inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec) {
-    const int commentcol = commentat(m);
+inline bool countcut(const char *names, const columnbits &m, uint64_t digits, record &rec, bool starfirst) {
+    const int commentcol = commentat(m, starfirst);
     if (commentcol == 0)
         return false;
     takenames(names, rec, commentcol);
@@ -375,7 +378,7 @@ inline int countshort(source &s, record &rec) {
         alignas(16) char img[layout::width];
         const blocks b = maskedimage(p, len);
         store(img, b);
-        return countcut(img, scan(b), digits, rec) ? 1 : 0;
+        return countcut(img, scan(b), digits, rec, s.starfirst) ? 1 : 0;
     }
     takenames(reinterpret_cast<const char *>(p), rec, nocomment);
     rec.value1 = countvalue(digits, layout::value1, nocomment);
@@ -387,13 +390,6 @@ inline int countshort(source &s, record &rec) {
 } // namespace
 
 namespace {
-
-// Whether 64 bytes can be read at the line at text: so they can at a line
-// kept in s.line (80 bytes), or at one that stands at least 64 bytes before
-// the end of the data.
-inline bool readable64at(const source &s, const unsigned char *text) {
-    return text + layout::width <= s.buf + s.end || text == s.line;
-}
 
 // The line of a record, as far as it is kept.
 inline void keptline(const source &s, record &rec, const unsigned char *text, std::size_t len) {
@@ -418,7 +414,7 @@ bool nextrecord(source &s, record &rec) {
             return false;
         alignas(16) char img[layout::width];
         image64(img, text, len, readable64at(s, text));
-        if (countcut(img, scan(img), nonzerodigits(img), rec)) {
+        if (countcut(img, scan(img), nonzerodigits(img), rec, s.starfirst)) {
             keptline(s, rec, text, len);
             return true;
         }
@@ -426,7 +422,7 @@ bool nextrecord(source &s, record &rec) {
 }
 
 bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size_t len) {
-    if (!cutline(rec, text, len, readable64at(s, text)))
+    if (!cutline(rec, text, len, readable64at(s, text), s.starfirst))
         return false;
     keptline(s, rec, text, len);
     rec.readable = false; // its names are the record's own fields
@@ -439,7 +435,7 @@ bool nextrecord(source &s, record &rec, plan &ahead) {
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
-        if (cutline(rec, text, len, readable64at(s, text))) {
+        if (cutline(rec, text, len, readable64at(s, text), s.starfirst)) {
             keptline(s, rec, text, len);
             break;
         }

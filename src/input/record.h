@@ -31,18 +31,34 @@ struct record {
     // name and value the record hands over, past the line's end (the
     // buffer holds them), so that a short field can be loaded whole.
     bool readable;
+    // Set by the free cutter: field 4 holds a value (a BV or SC bound may
+    // have none).
+    bool given;
+    // Set by the fixed cutter when a "*" after column 1 cut fields off the
+    // line as a comment; left set for the reader to clear.
+    bool starcut;
 };
+
+// Whether 64 bytes can be read at the line at text: so they can at a line
+// kept in s.line (80 bytes), or at one that stands at least 64 bytes before
+// the end of the data.
+inline bool readable64at(const source &s, const unsigned char *text) {
+    return text + 64 <= s.buf + s.end || text == s.line;
+}
 
 // Points the names of rec at its fixed fields.
 inline void fixednames(record &rec) {
+    rec.starcut = false;
     rec.field2 = {rec.name1, fixedname};
     rec.field3 = {rec.name2, fixedname};
     rec.field5 = {rec.name3, fixedname};
 }
 
 // Cuts a 64-character line image into rec; false for a comment or blank
-// line (rec then untouched).
-bool cutrecord(const char *img, record &rec);
+// line (rec then untouched). A "*" starts a comment in column 1, and
+// unless starfirst, also where a field starts (anywhere but in the 2nd to
+// 8th columns of a name field); one that cuts fields sets rec.starcut.
+bool cutrecord(const char *img, record &rec, bool starfirst = false);
 
 // Cuts the line at text, len bytes, that stands in the buffer of s (as
 // wholeline gives it) by the fixed layout; false for a comment or blank

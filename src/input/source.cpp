@@ -11,9 +11,17 @@ namespace mps {
 
 namespace {
 
-// The raw bytes of the two media, read from the source itself.
+// The raw bytes of the two media, read from the source itself; a file's
+// also copied where the source keeps a copy (srcspill).
 std::ptrdiff_t filebytes(void *self, unsigned char *buf, std::size_t n) {
-    return fileread(static_cast<source *>(self)->fd, buf, n);
+    source &s = *static_cast<source *>(self);
+    const std::ptrdiff_t got = fileread(s.fd, buf, n);
+    if (got > 0) {
+        s.rawread += got;
+        if (s.spill != -1 && !s.spillbad)
+            s.spillbad = !filewrite(s.spill, buf, static_cast<std::size_t>(got));
+    }
+    return got;
 }
 
 std::ptrdiff_t memorybytes(void *self, unsigned char *buf, std::size_t n) {
@@ -23,6 +31,7 @@ std::ptrdiff_t memorybytes(void *self, unsigned char *buf, std::size_t n) {
         std::memcpy(buf, s.memnext, count);
     s.memnext += count;
     s.memleft -= count;
+    s.rawread += static_cast<int64_t>(count);
     return static_cast<std::ptrdiff_t>(count);
 }
 
@@ -36,6 +45,12 @@ void opened(source &s, readfn raw) {
     s.cap = s.pos = s.end = 0;
     s.eof = s.failed = s.nomem = s.done = s.squeezed = false;
     s.lines = 0;
+    s.rawread = 0;
+    s.starfirst = false;
+    s.spill = -1;
+    s.spillbad = false;
+    s.gzfault = gzsound;
+    s.gzat = 0;
     s.gz = nullptr;
     s.starts[0] = s.starts[1] = s.starts[2] = nullptr;
 }
@@ -46,6 +61,34 @@ bool srcopen(source &s, const char *path) {
     opened(s, filebytes);
     s.fd = fileopen(path);
     return s.fd != -1;
+}
+
+bool srcfile(source &s, std::intptr_t fd) {
+    opened(s, filebytes);
+    s.fd = fd;
+    return filerewind(fd);
+}
+
+bool srcagain(const source &s) { return s.fd == -1 || fileregular(s.fd); }
+
+bool srcspill(source &s) {
+    s.spill = filetemp();
+    return s.spill != -1;
+}
+
+std::intptr_t srcspilled(source &s, unsigned char *buf) {
+    const std::intptr_t spill = s.spill;
+    s.spill = -1;
+    if (spill == -1)
+        return -1;
+    std::ptrdiff_t got = 0;
+    while (!s.spillbad && (got = fileread(s.fd, buf, source::bufsize)) > 0)
+        s.spillbad = !filewrite(spill, buf, static_cast<std::size_t>(got));
+    if (s.spillbad || got < 0 || !filerewind(spill)) {
+        fileclose(spill);
+        return -1;
+    }
+    return spill;
 }
 
 void srcmemory(source &s, const unsigned char *p, std::size_t n) {
@@ -95,9 +138,14 @@ bool srcsound(source &s) {
 }
 
 void srcclose(source &s) {
-    if (s.gz)
+    if (s.gz) {
+        s.gzfault = gzfaultof(*s.gz, s.gzat); // for the reason
         gzend(s.gz);
+    }
     s.gz = nullptr;
+    if (s.spill != -1)
+        fileclose(s.spill);
+    s.spill = -1;
     if (s.fd != -1)
         fileclose(s.fd);
     s.fd = -1;

@@ -29,7 +29,15 @@ struct mcursor {
     int64_t maxnz;      // the last position there is room for
     uint64_t objective; // the objective row's name, packed (names.h)
     name objname;       // the same as it stands, without trailing blanks
+    ctx *c;             // for the notes of the second reading routine
 };
+
+// What the second reading routine notes of an entry that is not read as
+// the file gives it: a second value for the same row or cost (the first
+// stands), a row the table does not hold (dropped), a value field that is
+// no number (read as 0.0).
+[[gnu::noinline]] void duplicate(mcursor &f) { note(*f.c, MPSINP_NOTE_DUPLICATE); }
+[[gnu::noinline]] void norow(mcursor &f, name row) { unknownname(*f.c, row, true); }
 
 mcursor cursorfor(const ctx &c) {
     const int32_t ncols = *c.a.ncols;
@@ -41,7 +49,8 @@ mcursor cursorfor(const ctx &c) {
             .next = c.nextpos,
             .maxnz = c.maxnz,
             .objective = pack(c.objname.view()).key(),
-            .objname = trimmed(c.objname.view())};
+            .objname = trimmed(c.objname.view()),
+            .c = const_cast<ctx *>(&c)};
 }
 
 // Starts column ncols + 1 named name; false after "To many columns".
@@ -68,22 +77,34 @@ constexpr uint64_t blank = 0x2020202020202020u; // eight blanks, packed
 // One (row name, value) pair of the current column; false when it needs
 // a position past maxnz ("To many nonzeros"). The row table's form is a
 // parameter, so that the look-up of every entry need not ask for it.
-template <bool sealed> bool matrixentry(mcursor &f, name row, double v) {
+template <bool sealed, bool more> bool matrixentry(mcursor &f, name row, double v, int at) {
     const packed w = pack(row);
-    if (w.key() == blank || std::fabs(v) <= zerotol)
+    if (w.key() == blank || std::fabs(v) <= zerotol) {
+        if constexpr (more)
+            if (w.key() != blank && v == 0.0)
+                valuefield(*f.c, at);
         return true; // no row, or zero
+    }
     if (w.key() == f.objective) {
         if (std::fabs(*f.cost) <= zerotol)
             *f.cost = v; // the first non-zero coefficient stands
+        else if constexpr (more)
+            duplicate(f);
         return true;
     }
     const int32_t i = lookupin<sealed>(f.rows, w);
-    if (i == 0)
+    if (i == 0) {
+        if constexpr (more)
+            norow(f, row);
         return true;
+    }
     if (f.next > f.maxnz)
         return false;
-    if (marked(f.mark, i))
+    if (marked(f.mark, i)) {
+        if constexpr (more)
+            duplicate(f);
         return true; // the row's first value in this column stands
+    }
     f.rowind[f.next - 1] = i;
     f.values[f.next - 1] = v;
     ++f.next;
@@ -97,7 +118,12 @@ template <bool sealed> bool matrixentry(mcursor &f, name row, double v) {
 // above such a line starts a column of its own, named from field 2, that
 // holds no entry (no row is named 'MARKER'): the marker column. The columns
 // that start between the two are integer columns.
-void marker(ctx &c, const record &r, bool started) {
+//
+// The peers' model makes no column of a marker line: it only starts or ends
+// the integer columns.
+enum markerword { nomarker, intorg, intend };
+
+markerword markerof(const record &r) {
     const char *p = reinterpret_cast<const char *>(r.text);
     std::size_t k = 0;
     name w;
@@ -105,19 +131,25 @@ void marker(ctx &c, const record &r, bool started) {
         w = nextword(p, r.textlen, k);
     while (w.len > 0 && !ismarker(trimmed(w)));
     w = nextword(p, r.textlen, k);
-    const bool org = isword(w, "'INTORG'"), end = isword(w, "'INTEND'");
-    if (!org && !end)
+    return isword(w, "'INTORG'") ? intorg : isword(w, "'INTEND'") ? intend : nomarker;
+}
+
+void marker(ctx &c, markerword m, bool started) {
+    if (m == nomarker)
         return;
     if (started)
         putkind(c, *c.a.ncols, MPSINP_KIND_MARKER);
-    c.m.integer = org;
+    c.m.integer = m == intorg;
 }
 
 // The same for names of any length, as the free format gives them: each
 // compared and looked up as it stands.
-template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readable) {
-    if (blankname(row) || std::fabs(v) <= zerotol)
+template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readable, int at) {
+    if (blankname(row) || std::fabs(v) <= zerotol) {
+        if (!blankname(row) && v == 0.0)
+            valuefield(*f.c, at);
         return true;
+    }
     // The objective row, its name without trailing blanks in f.objname: a
     // free-format name has none, so most names differ in their length or
     // their last character alone.
@@ -129,6 +161,8 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readab
     if (objective) {
         if (std::fabs(*f.cost) <= zerotol)
             *f.cost = v;
+        else
+            duplicate(f);
         return true;
     }
     // A name of up to 8 characters in a packed table, looked up as the
@@ -143,12 +177,16 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readab
         const char *p = eightof(row, pad);
         i = p ? lookupin<sealed>(f.rows, pack(p)) : 0;
     }
-    if (i == 0)
+    if (i == 0) {
+        norow(f, row);
         return true;
+    }
     if (f.next > f.maxnz)
         return false;
-    if (marked(f.mark, i))
+    if (marked(f.mark, i)) {
+        duplicate(f);
         return true;
+    }
     f.rowind[f.next - 1] = i;
     f.values[f.next - 1] = v;
     ++f.next;
@@ -159,42 +197,68 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readab
 // The section's records; at its end the last column's start. Entries
 // before the first column are dropped. The second reading routine (more)
 // also keeps the names and kinds of the columns.
-template <bool sealed, bool more, bool anyname = false> bool matrix(ctx &c, mcursor &f) {
-    namebuf curcol;
-    curcol.clear();
-    for (found next; (next = nextdata(c)) != sectionend;) {
-        if (next == readfailed)
-            return false;
+//
+// A section whose layout the automatic choice decides in it goes on by the
+// fixed layout's look-ups once that is chosen (mfixed): its records are then
+// cut by the fixed columns, as all before them were.
+enum mdone { mfailed, mended, mfixed };
+
+// held: the record in c.rec, read already, comes first.
+template <bool sealed, bool more, bool anyname = false>
+mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
+    for (;; held = false) {
+        if (!held) {
+            const found next = nextdata(c);
+            if (next == sectionend)
+                break;
+            if (next == readfailed)
+                return mfailed;
+        }
+        if constexpr (anyname)
+            if (c.form == ctx::cutting::fixed)
+                return mfixed; // the record is held for the fixed layout's loop
         const record &r = c.rec;
+        // A marker line has no row name in field 3, or 'MARKER' there.
+        markerword m = nomarker;
+        if constexpr (more)
+            if (blankname(r.field3) || ismarker(trimmed(r.field3))) [[unlikely]] {
+                m = markerof(r);
+                if (m != nomarker && peers(c)) {
+                    c.m.integer = m == intorg;
+                    continue; // no column in the peers' model
+                }
+            }
         // field 2: column name
         const bool started = !samename(r.field2, curcol.view());
         if (started) {
             if (!startcolumn(c, f, r.field2))
-                return false;
+                return mfailed;
             curcol.set(r.field2);
             if constexpr (more) {
                 keepcolname(c, *c.a.ncols, r.field2);
                 putkind(c, *c.a.ncols, c.m.integer ? MPSINP_KIND_INTEGER : 0);
+                // The peers' model: an integer column's lower bound, which
+                // nothing reads before COLUMNS ends, tells startvalues so.
+                if (peers(c))
+                    c.a.lower[*c.a.ncols - 1] = c.m.integer ? 1.0 : 0.0;
             }
         }
-        // A marker line has no row name in field 3, or 'MARKER' there.
         if constexpr (more)
-            if (kindswanted(c) && (blankname(r.field3) || ismarker(trimmed(r.field3))))
-                marker(c, r, started);
+            marker(c, m, started);
         if (!f.cost)
             continue;
         // fields 3-4 and 5-6: (row, value) pairs
-        const bool room = anyname ? anyentry<sealed>(f, r.field3, r.value1, r.readable) &&
-                                        anyentry<sealed>(f, r.field5, r.value2, r.readable)
-                                  : matrixentry<sealed>(f, r.field3, r.value1) &&
-                                        matrixentry<sealed>(f, r.field5, r.value2);
+        const bool room = anyname ? anyentry<sealed>(f, r.field3, r.value1, r.readable, 0) &&
+                                        anyentry<sealed>(f, r.field5, r.value2, r.readable, 1)
+                                  : matrixentry<sealed, more>(f, r.field3, r.value1, 0) &&
+                                        matrixentry<sealed, more>(f, r.field5, r.value2, 1);
         if (!room) {
             fail(c, msgs::manynz);
-            return false;
+            return mfailed;
         }
     }
     c.colstart[*c.a.ncols + 1] = static_cast<int32_t>(f.next);
-    return true;
+    return mended;
 }
 
 } // namespace
@@ -209,11 +273,19 @@ bool columns(ctx &c) {
     mcursor f = cursorfor(c);
     // A file not read by the fixed layout from the start (free format, or
     // not yet decided) has its names looked up as they stand.
-    const bool done = c.form != ctx::cutting::fixed
-                          ? (c.rows.sealed ? matrix<true, true, true>(c, f) : matrix<false, true, true>(c, f))
-                      : extended(c)
-                          ? (c.rows.sealed ? matrix<true, true>(c, f) : matrix<false, true>(c, f))
-                          : (c.rows.sealed ? matrix<true, false>(c, f) : matrix<false, false>(c, f));
+    namebuf curcol;
+    curcol.clear();
+    mdone got =
+        c.form != ctx::cutting::fixed ? (c.rows.sealed ? matrix<true, true, true>(c, f, curcol)
+                                                       : matrix<false, true, true>(c, f, curcol))
+        : extended(c)
+            ? (c.rows.sealed ? matrix<true, true>(c, f, curcol) : matrix<false, true>(c, f, curcol))
+            : (c.rows.sealed ? matrix<true, false>(c, f, curcol) : matrix<false, false>(c, f, curcol));
+    // The automatic layout took the fixed one within the section.
+    if (got == mfixed)
+        got =
+            c.rows.sealed ? matrix<true, true>(c, f, curcol, true) : matrix<false, true>(c, f, curcol, true);
+    const bool done = got == mended;
     if (done)
         endcolnames(c, *c.a.ncols); // the end of the last column's name
     c.nextpos = f.next;
@@ -240,6 +312,8 @@ bool countcolumns(ctx &c) {
         if (next == readfailed)
             return false;
         const record &r = c.rec;
+        if (peers(c) && (blankname(r.field3) || ismarker(trimmed(r.field3))) && markerof(r) != nomarker)
+            continue; // no column in the peers' model
         if (!samename(r.field2, cur.view())) {
             ++c.n.cols;
             cur.set(r.field2);

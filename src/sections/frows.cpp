@@ -50,6 +50,8 @@ bool fcolumn(ctx &c, int32_t i, int32_t n, int32_t p, bool quad) {
     const int32_t q = qstart[n - 1];
     qstart[n] = q + 1;
     c.rowtype[i] = req;
+    if (c.m.peers)
+        c.range[i] = 0.0; // an equality row: no range (peersrowbounds)
     if (q > c.maxnz)
         return false;
     if (!quad) {
@@ -65,6 +67,12 @@ bool frows(ctx &c, bool quad) {
     const args &a = c.a;
     const int32_t nrows = *a.nrows;
     int32_t &ncols = *a.ncols;
+
+    // The peers' model: an integer column that no bound named is [0, 1].
+    if (peers(c))
+        for (int32_t j = 0; j < ncols; ++j)
+            if (isbinarydefault(a.upper[j]))
+                a.upper[j] = 1.0;
 
     const int64_t nnz0 = c.colstart[ncols + 1] - 1;
     int32_t k = 0;

@@ -172,7 +172,7 @@ void namerec(ctx &c, bool *free) {
     }
     // No line at all: an empty file, or a pipe closed before a byte.
     if (c.src.lines == 0 && !c.src.failed && !c.src.nomem)
-        because(c, msgs::emptyinput);
+        reason(c, 0, "%s", msgs::emptyinput);
     nomorelines(c, msgs::noname);
 }
 

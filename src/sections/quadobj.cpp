@@ -61,6 +61,7 @@ template <bool sealed> bool qentry(ctx &c, qcursor &q, int32_t j1, name col, dou
     const int32_t j2 = lookupin<sealed>(c.cols, col);
     if (j1 == 0 || j2 == 0) {
         warn(c, msgs::qname, r.field2, col);
+        note(c, MPSINP_NOTE_UNKNOWNNAME);
         return true;
     }
     if (j1 > j2) {
@@ -71,6 +72,7 @@ template <bool sealed> bool qentry(ctx &c, qcursor &q, int32_t j1, name col, dou
         qcolumn(c, q, j1);
     if (marked(c.mark, j2)) {
         warn(c, msgs::qduplicate, r.field2, col);
+        note(c, MPSINP_NOTE_DUPLICATE);
         return true;
     }
     if (q.next > q.max)

@@ -6,8 +6,9 @@
 
 namespace mps {
 
-// The letter of a row's type stands in column 2 or 3.
-int32_t rowcode(const char *code) {
+// The letter of a row's type stands in column 2 or 3; -1 for a code that
+// is none of them.
+int32_t knowncode(const char *code) {
     struct entry {
         const char *code;
         int32_t type;
@@ -19,7 +20,12 @@ int32_t rowcode(const char *code) {
     for (const entry &e : table)
         if (std::memcmp(code, e.code, 3) == 0)
             return e.type;
-    return rge; // every other code, blank included
+    return -1;
+}
+
+int32_t rowcode(const char *code) {
+    const int32_t t = knowncode(code);
+    return t < 0 ? rge : t; // every other code, blank included
 }
 
 bool isobjective(const char *code) {
@@ -40,7 +46,11 @@ bool rows(ctx &c) {
                 haveobj = true;
                 continue;
             }
-            note(c, MPSINP_NOTE_EXTRAN); // a free row
+            note(c, MPSINP_NOTE_EXTRAN); // a free row; none in the peers' model
+            if (peers(c)) {
+                dropname(c, r.field2);
+                continue;
+            }
         }
         if (nrows >= c.maxrows) {
             nrows = c.maxrows == INT32_MAX ? INT32_MAX : c.maxrows + 1; // counted up
@@ -51,7 +61,10 @@ bool rows(ctx &c) {
         clearmark(c.mark, nrows);
         putname(c.rows, nrows, r.field2);
         keeprowname(c, nrows, r.field2);
-        c.rowtype[nrows] = rowcode(r.code);
+        const int32_t t = knowncode(r.code);
+        if (t < 0)
+            note(c, MPSINP_NOTE_ROWTYPE);
+        c.rowtype[nrows] = t < 0 ? rge : t;
     }
     if (!haveobj) {
         fail(c, msgs::noobjective);
@@ -67,10 +80,11 @@ bool countrows(ctx &c) {
     for (found next; (next = nextcounted(c)) != sectionend;) {
         if (next == readfailed)
             return false;
-        if (!haveobj && isobjective(c.rec.code)) {
-            c.objname.set(c.rec.field2);
+        if (isobjective(c.rec.code) && (!haveobj || peers(c))) {
+            if (!haveobj)
+                c.objname.set(c.rec.field2);
             haveobj = true;
-            continue;
+            continue; // the objective row, or one the peers' model leaves out
         }
         ++c.n.rows;
         const bool frow = rowcode(c.rec.code) == rfrow;

@@ -5,12 +5,16 @@
 // the record that ended it in c.rec.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "core/extras.h"
 #include "core/lookups.h"
 #include "core/readrec.h"
 #include "core/state.h"
+#include "input/layout.h"
+#include "input/number.h"
 
 namespace mps {
 
@@ -37,8 +41,9 @@ bool passover(ctx &c);     // records that hold nothing the sizing counts (below
 // that a quadratic section follows.
 bool frows(ctx &c, bool quad);
 
-int32_t rowcode(const char *code);  // the type of a ROWS record (rfree, req, ...)
-bool isobjective(const char *code); // an N row, which the first is
+int32_t rowcode(const char *code);   // the type of a ROWS record (rfree, req, ...)
+int32_t knowncode(const char *code); // the same, -1 for a code of no type (rowcode reads it as G)
+bool isobjective(const char *code);  // an N row, which the first is
 
 inline bool iscode(const record &r, const char *code) { return std::memcmp(r.code, code, 3) == 0; }
 
@@ -56,6 +61,39 @@ inline bool inset(ctx &c, setname &s, const record &r) {
     return false;
 }
 
+// For the second reading routine: a value field of the record just read
+// (at 0: field 4, columns 25-36; 1: field 6, columns 50-61) that was read
+// as 0.0 while the file says something else there: noted. A free-format
+// record has failed already on a field that is no number.
+[[gnu::noinline]] inline void valuefield(ctx &c, int at) {
+    if (!c.m.x || c.form == ctx::cutting::free)
+        return;
+    const layout::field f = at == 0 ? layout::value1 : layout::value2;
+    char field[12];
+    for (int k = 0; k < 12; ++k) {
+        const std::size_t col = static_cast<std::size_t>(f.start + k);
+        field[k] = col < c.rec.textlen ? static_cast<char>(c.rec.text[col]) : ' ';
+        if (field[k] == '*' && !peers(c))
+            return; // a comment (noted as such)
+    }
+    if (notzero(field))
+        note(c, MPSINP_NOTE_BADNUMBER);
+}
+
+// The peers' model: the upper bound of an integer column that no BOUNDS
+// record has named yet, from startvalues on; frows makes it 1.0 (a NaN of
+// its own, which no file gives: every value read is a number).
+inline double binarydefault() { return std::bit_cast<double>(uint64_t{0x7ff80000000b0001}); }
+inline bool isbinarydefault(double v) { return std::bit_cast<uint64_t>(v) == uint64_t{0x7ff80000000b0001}; }
+
+// The second reading routine: every row's flag in the mark table clear,
+// for the duplicates of RHS and RANGES (nothing else reads the flags
+// between COLUMNS and the quadratic section).
+inline void clearrowmarks(ctx &c) {
+    if (c.m.x)
+        std::memset(c.mark, 0, (static_cast<std::size_t>(*c.a.nrows) / 32 + 1) * sizeof *c.mark);
+}
+
 // What nextdata and nextcounted found.
 enum found { readfailed = -1, sectionend = 0, datarecord = 1 };
 
@@ -70,6 +108,11 @@ inline bool endsection(ctx &c) {
             c.ends.met = k;
             return true;
         }
+    if (c.m.x && c.m.headerline == 0) { // kept for the reason of a read that then fails
+        std::memcpy(c.m.header, c.rec.code, 3);
+        c.m.headerline = c.src.lines;
+        c.m.headerin = c.m.section;
+    }
     note(c, MPSINP_NOTE_HEADER); // a header that opens nothing here
     return false;
 }
@@ -90,18 +133,15 @@ inline found nextcounted(ctx &c) {
     if (c.form != ctx::cutting::fixed) {
         if (!readother(c))
             return readfailed;
-    } else if (!nextrecord(c.src, c.rec)) {
-        nomorelines(c, msgs::wrongfile);
+    } else if (!countfixed(c)) {
         return readfailed;
     }
     if (endsection(c))
         return sectionend;
-    // The free-format flag, by the rule of the automatic layout: the data
-    // records of ROWS and the first ones after it.
-    if (c.rec.code[0] == ' ' && !c.n.freelike && (c.lay == freelayout::rows || c.n.looksleft > 0)) {
-        c.n.freelike = needsfree(c.rec.text, c.rec.textlen, c.lay);
-        c.n.looksleft -= c.lay != freelayout::rows;
-    }
+    // The free-format flag, by the rule of the automatic layout: every
+    // data record.
+    if (c.rec.code[0] == ' ' && !c.n.freelike)
+        c.n.freelike = !fitsfixed(c.rec.text, c.rec.textlen, c.lay, readable64at(c.src, c.rec.text));
     return datarecord;
 }
 

@@ -14,7 +14,9 @@
 //                 none); any other value: no reservation fails
 // The file goes into an in-memory file that the routine opens by path.
 // Where no reservation fails, the sizing pass reads it too and must agree
-// with the call (checksizing). The second reading routine reads the same
+// with the call (checksizing). The peers' model is read too, with its
+// promises (no marker column, capacities from its sizing task), and the
+// automatic layout against the fixed and the free one (checkauto). The second reading routine reads the same
 // bytes from memory, with names and column kinds, and must give the call's
 // twenty outputs byte for byte (but for a file with an OBJSENSE section,
 // which only it reads); the reading with comment lines put in is made
@@ -170,8 +172,10 @@ template <class T> class exact {
 };
 
 // The ten tables and the read buffer, and for a gzip file zlib's stream,
-// state and window.
-constexpr int plainreserved = 11, maxreserved = 14;
+// state and window; twice as many in a call of the second routine whose
+// automatic layout reads the file again in free format (one pass's all
+// given back before the next).
+constexpr int plainreserved = 11, maxreserved = 2 * 14;
 
 // The reservations: records each, fails the chosen one, and checks that
 // every block comes back once, in reverse order.
@@ -499,6 +503,7 @@ struct extras {
         x.colnames = colnames.data();
         x.colkind = colkind.data();
         x.path = nullptr;
+        x.model = MPSINP_MODEL_ROUTINE;
     }
     bool guardsintact() const {
         return names.guardsintact() && rownames.guardsintact() && colnames.guardsintact() &&
@@ -608,6 +613,98 @@ void checkfree(const infile &file, const reading &k, const double &infinity) {
     }
 }
 
+// The peers' model over the bytes of file with the capacities of the call
+// k: the promises of any call, no marker column, an upper bound at or above
+// the lower one; its sizing task's capacities hold it.
+void checkpeers(const infile &file, const reading &k, const double &infinity) {
+    const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()), file.held.size()};
+    reading m(file.path, k.maxrows, k.maxcols, k.maxnz);
+    extras e(m, file.held.size());
+    e.x.model = MPSINP_MODEL_PEERS;
+    e.x.format = file.held.size() % 3 == 0 ? MPSINP_AUTO : MPSINP_FIXED;
+    tracker tr;
+    m.run(infinity, tr, &in, &e.x);
+    EXPECT(m.guardsintact() && e.guardsintact());
+    EXPECT(tr.nlive == 0, tr.nlive);
+    EXPECT(m.status == 0 || m.status == -1 || m.status == -2, m.status);
+    EXPECT((m.status == 0) == (e.x.reason[0] == '\0'), m.status);
+    EXPECT(std::memchr(e.x.reason, '\0', sizeof e.x.reason) != nullptr);
+    if (m.status == 0)
+        for (int32_t j = 1; j <= m.ncols; ++j) {
+            EXPECT((e.x.colkind[j - 1] & MPSINP_KIND_MARKER) == 0, j);
+            EXPECT(m.upper.at(j) >= m.lower.at(j), j);
+        }
+    // Each note bit set exactly where it was counted, at a line.
+    uint32_t counted = 0;
+    for (int b = 0; b < 32; ++b) {
+        counted |= (e.x.notecount[b] > 0 ? 1u : 0u) << b;
+        EXPECT(e.x.noteline[b] >= 0, b, e.x.noteline[b]);
+    }
+    EXPECT(counted == static_cast<uint32_t>(e.x.notes), counted, e.x.notes);
+    if (m.status == -2)
+        return;
+    reading s(file.path, 0, 0, 0);
+    mpsinp_extra sx{};
+    sx.size = static_cast<int32_t>(sizeof sx);
+    sx.task = MPSINP_SIZE;
+    sx.model = MPSINP_MODEL_PEERS;
+    sx.format = e.x.format;
+    tracker ts;
+    s.run(infinity, ts, &in, &sx);
+    EXPECT(ts.nlive == 0, ts.nlive);
+    if (m.status == 0) {
+        EXPECT(s.status == 0, s.status);
+        EXPECT(sx.maxrows == m.nrows && sx.maxcols == m.ncols, sx.maxrows, sx.maxcols);
+        EXPECT(sx.maxnz > int64_t{m.nnz} + m.nqnz, sx.maxnz);
+    }
+    if (m.status == -1 && s.status == 0 && anyof(m.message.data(), noroom, std::size(noroom))) {
+        reading r(file.path, sx.maxrows, sx.maxcols, sx.maxnz);
+        extras er(r, file.held.size());
+        er.x.model = MPSINP_MODEL_PEERS;
+        er.x.format = e.x.format;
+        tracker t2;
+        r.run(infinity, t2, &in, &er.x);
+        EXPECT(!anyof(r.message.data(), noroom, std::size(noroom)), r.status);
+    }
+}
+
+// The automatic layout against the fixed and the free one over the bytes of
+// file with the capacities of the call k: where all three read the file and
+// lay out its entries alike, every number the automatic layout gives is
+// the fixed or the free reading of the same field.
+void checkauto(const infile &file, const reading &k, const double &infinity) {
+    const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()), file.held.size()};
+    reading a(file.path, k.maxrows, k.maxcols, k.maxnz), x(file.path, k.maxrows, k.maxcols, k.maxnz),
+        f(file.path, k.maxrows, k.maxcols, k.maxnz);
+    extras ea(a, file.held.size()), ex(x, file.held.size()), ef(f, file.held.size());
+    ea.x.format = MPSINP_AUTO;
+    ex.x.format = MPSINP_FIXED;
+    ef.x.format = MPSINP_FREE;
+    tracker ta, tx, tf;
+    a.run(infinity, ta, &in, &ea.x);
+    x.run(infinity, tx, &in, &ex.x);
+    f.run(infinity, tf, &in, &ef.x);
+    if (a.status != 0 || x.status != 0 || f.status != 0 || a.nnz != x.nnz || a.nnz != f.nnz ||
+        a.nqnz != x.nqnz || a.nqnz != f.nqnz || a.ncols != x.ncols || a.ncols != f.ncols ||
+        a.nrows != x.nrows || a.nrows != f.nrows)
+        return;
+    auto either = [](double v, double p, double q) {
+        return std::memcmp(&v, &p, sizeof v) == 0 || std::memcmp(&v, &q, sizeof v) == 0;
+    };
+    for (int64_t p = 1; p <= int64_t{a.nnz} + a.nqnz; ++p)
+        if (a.rowind.at(p) != x.rowind.at(p) || a.rowind.at(p) != f.rowind.at(p))
+            return;
+    for (int32_t j = 1; j <= a.ncols; ++j)
+        if (a.colcount.at(j) != x.colcount.at(j) || a.colcount.at(j) != f.colcount.at(j))
+            return;
+    for (int64_t p = 1; p <= int64_t{a.nnz} + a.nqnz; ++p)
+        EXPECT(either(a.values.at(p), x.values.at(p), f.values.at(p)), p);
+    for (int32_t i = 1; i <= a.nrows; ++i)
+        EXPECT(either(a.rhs.at(i), x.rhs.at(i), f.rhs.at(i)), i);
+    for (int32_t j = 1; j <= a.ncols; ++j)
+        EXPECT(either(a.cost.at(j), x.cost.at(j), f.cost.at(j)), j);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
@@ -653,6 +750,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         checksizing(file.path, k, z, infinity);
         checkmore(file, k, infinity, &z);
         checkfree(file, k, infinity);
+        checkpeers(file, k, infinity);
+        checkauto(file, k, infinity);
         // Comment lines put in change nothing, wherever the lines then
         // stand in the buffer; a file of compressed bytes is left alone.
         if (const int p = data[3] >> 3; p != 0 && !raw) {
