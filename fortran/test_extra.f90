@@ -1,7 +1,9 @@
 ! test_extra.f90 - type(mpsinp_extra) has the C struct's layout (its size
 ! and every member's offset, as layout.c gives them), and mpsinpx called
 ! from Fortran sizes and reads a mixed-integer file (the path from the
-! command line: tests/tools/data/mip.mps) with its names and column kinds.
+! command line: tests/tools/data/mip.mps) with its names and column kinds,
+! in the routine's model and in the peers', and gives a reason for a
+! failure.
 program test_extra
     use, intrinsic :: iso_c_binding, only: c_int8_t, c_int32_t, c_int64_t, c_intptr_t, c_double, c_char, &
                                            c_loc, c_sizeof, c_ptr, c_null_char, c_null_ptr
@@ -91,6 +93,26 @@ program test_extra
                  colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
     call check(status == -1 .and. message(1:15) == 'File not found:', 'the extra''s path: a missing file')
     x%path = c_null_ptr
+    ! The peers' model, made by the library: no marker column; Y1, integer
+    ! without a bound, and Z, BV, in [0, 1].
+    x%model = mpsinp_model_peers
+    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == 0 .and. nrows == 2 .and. ncols == 4, 'peers: status and counts')
+    call check(all(iand(int(colkind(1:4)), mpsinp_kind_marker) == 0), 'peers: no marker column')
+    call check(names(colnames(2) + 1:colnames(3)) == 'Y1', 'peers: the columns'' names')
+    call check(all(upper(1:4) == [inf, 1d0, 4d0, 1d0]), 'peers: bounds')
+    call check(x%notes == mpsinp_note_objrhs .and. x%notecount(5) == 1 .and. x%noteline(5) == 17, &
+               'peers: the objective RHS note, its line and count')
+    call check(x%reason(1) == c_null_char, 'peers: no reason after a success')
+
+    ! A failure: the reason beside the message.
+    message = ' '
+    fname = 'no/such/folder/file.mps'
+    call mpsinpx(text_of(fname), nrows, ncols, nnz, nqcols, nqnz, rowind, values, rhs, lower, upper, &
+                 colcount, qcolcount, inf, maxrows, maxcols, maxnz, cost, status, text_of(message), x)
+    call check(status == -1 .and. x%reason(1) /= c_null_char .and. any(x%reason == c_null_char), &
+               'a failure: a reason, NUL-terminated')
 
     if (fails > 0) stop 1
     print '(a)', 'ok'

@@ -251,6 +251,29 @@ MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, in
                                     const int32_t *maxcols, const int32_t *maxnz, double *cost,
                                     int32_t *status, mpsinp_text *message, mpsinp_extra *extra);
 
+/* The text of each note, for the layers to show: MPSINP_NOTE_x's is
+   MPSINP_NOTE_x_TEXT. Where the peers' model reads the point otherwise than
+   the routine's, MPSINP_NOTE_x_PEERS_TEXT says what that model did. */
+#define MPSINP_NOTE_MIBOUND_TEXT "MI bound: the upper bound is set to 0"
+#define MPSINP_NOTE_MIBOUND_PEERS_TEXT "MI bound: lower bound -inf, the upper bound left as it is"
+#define MPSINP_NOTE_ERANGE_TEXT "RANGES entry on an E row"
+#define MPSINP_NOTE_NEGRANGE_TEXT "negative RANGES value"
+#define MPSINP_NOTE_EXTRAN_TEXT "N row after the first: read as a free row"
+#define MPSINP_NOTE_EXTRAN_PEERS_TEXT "N row after the first: left out"
+#define MPSINP_NOTE_OBJRHS_TEXT "RHS entry for the objective row: objective constant = -RHS"
+#define MPSINP_NOTE_SECONDSET_TEXT "records of a second RHS, RANGES or BOUNDS set passed over"
+#define MPSINP_NOTE_BOUNDTYPE_TEXT "bound types not applied: LI, UI or SC values, or BV without a value"
+#define MPSINP_NOTE_HEADER_TEXT "header that opens nothing here (SOS, QMATRIX, ...) read as data records"
+#define MPSINP_NOTE_AFTEREND_TEXT "lines after ENDATA not read"
+#define MPSINP_NOTE_NAMESROOM_TEXT "names did not fit in the name storage"
+#define MPSINP_NOTE_BADNUMBER_TEXT "value field that is no number: read as 0"
+#define MPSINP_NOTE_OFFFIELD_TEXT "field that runs into a gap column or past its field"
+#define MPSINP_NOTE_ROWTYPE_TEXT "unknown row type: read as G"
+#define MPSINP_NOTE_UNKNOWNNAME_TEXT "entry or bound for a row or column not declared: dropped"
+#define MPSINP_NOTE_BADBOUND_TEXT "unknown bound type: not applied"
+#define MPSINP_NOTE_COMMENTFIELD_TEXT "comment mark where a field starts: the rest of the line not read"
+#define MPSINP_NOTE_DUPLICATE_TEXT "duplicate entry: the first one kept"
+
 #ifdef __cplusplus
 }
 #endif

@@ -2,7 +2,7 @@
 // the reading routine that also gives names, integer columns, the objective
 // sense and line numbers): inline code in this header, linked with -lmpsinp.
 //
-//     mpsio::problem p = mpsio::read("afiro.mps");
+//     mpsio::problem p = mpsio::read("afiro.mps"); // mpsio::error: a wrong file
 //     if (!p.ok()) { std::cerr << p.message << '\n'; return 1; }
 //     if (p.warning()) std::cerr << "warning: " << p.message << '\n';
 //     if (p.freeform) std::cerr << "warning: " << mpsio::freeformwarning << '\n';
@@ -33,28 +33,35 @@
 // capacities: one pass over the file, read where it is, so a FIFO or
 // /dev/stdin needs no copy then.
 //
-// read() hands back what the call returned, as the file means the problem
-// and as other solvers' readers give it. With status 0:
-// - the marker columns (the empty column that each INTORG/INTEND marker
-//   line starts under the routine's rule) are left out of every array:
-//   ncols, colcount, cost, the column bounds, the quadratic part (its
-//   column numbers renumbered), the names and the kinds; markers says how
-//   many there were;
-// - integrality is 1 for an integer column (between the markers, or with a
-//   BV, LI or UI bound); an integer column that no BOUNDS record names, and
-//   a BV column, get the bounds [0, 1], unless intbounds::keep is passed,
-//   which keeps the routine's bounds ([0, inf) for the first);
-// - the arrays are cut to the lengths that the counts give.
-// After a failure status, message, counts and line come back as the routine
-// gave them, and the arrays are left at their capacities (nothing left
-// out). The message has its trailing blanks removed.
-// The layer throws nothing: a path that can't be passed or arrays that
-// can't be allocated come back as a problem with called and sized false,
-// status -1 (-2 for memory) and a message of the layer's own.
+// read() hands back the model of the file that other solvers' MPS readers
+// make of it (model::peers, the default), made by the library itself in
+// the routine's arrays: no marker columns, integer columns flagged with
+// their bounds (LI/UI values applied, BV and an integer column that no
+// BOUNDS record names [0, 1]), SC and SI columns flagged as semi-continuous
+// and semi-integer (integrality 2 and 3), MI as the peers take it, no N row
+// after the first. model::routine gives exactly the arrays of mpsinp(), for
+// a caller who compares with it.
+//
+// Strict by default: a file that is wrong (a note of MPSINP_NOTES_WRONG: a
+// value field that is no number, an unknown row or bound type, an entry for
+// a name the tables do not hold, ...) throws mpsio::error, whose what() is
+// "FILE:LINE: reason" and which carries the path, the line and the reason
+// apart. strictness::lenient gives the reading instead, the notes in it
+// (problem::noted(): each with its text, its first line and its count).
+// A failure of the routine (status -1 or -2) is never thrown: it comes back
+// in the problem, with the library's reason beside the routine's message.
+//
+// With status 0 the arrays are cut to the lengths that the counts give.
+// After a failure status, message, reason, counts and line come back as the
+// routine gave them, and the arrays are left at their capacities. The
+// message has its trailing blanks removed.
+// Beyond a strict failure the layer throws nothing: a path that can't be
+// passed or arrays that can't be allocated come back as a problem with
+// called and sized false, status -1 (-2 for memory) and a message of the
+// layer's own.
 //
 // Indexing: the arrays are std::vectors indexed from 0, but the numbers they
-// hold are the routine's: row and column numbers count from 1 (after the
-// marker columns are left out, column numbers count the columns kept).
+// hold are the routine's: row and column numbers count from 1.
 // rowname(i) and colname(j) take an index from 0, as the vectors do: the
 // row that rowind calls r is rowname(r - 1).
 //
@@ -65,6 +72,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -99,10 +107,16 @@ struct capacities {
 inline constexpr const char *freeformwarning =
     "this file looks like free-format MPS; it was read as fixed columns (format free or auto reads it)";
 
-// The bounds of an integer column that no BOUNDS record names, and of a BV
-// column: [0, 1] as other solvers' readers give them (binary), or what the
-// routine wrote (keep: [0, inf) for the first).
-enum class intbounds { binary, keep };
+// The model made of the file: the one other solvers' MPS readers make
+// (peers, made by the library), or exactly the arrays of mpsinp() (routine).
+enum class model : int32_t { routine = MPSINP_MODEL_ROUTINE, peers = MPSINP_MODEL_PEERS };
+
+// "peers" or "routine": the name of a model.
+inline const char *modelname(model m) { return m == model::routine ? "routine" : "peers"; }
+
+// Whether a file that is wrong (a note of MPSINP_NOTES_WRONG) throws
+// (strict) or is read with its notes (lenient).
+enum class strictness { strict, lenient };
 
 // The layout a file is read in: fixed columns, free format (fields apart
 // by blanks, names of any length), or automatic: free when the NAME record
@@ -112,28 +126,81 @@ enum class format : int32_t { fixed = MPSINP_FIXED, free = MPSINP_FREE, automati
 // "fixed" or "free": the name of a layout read.
 inline const char *formatname(format f) { return f == format::free ? "free" : "fixed"; }
 
-// The texts of the notes, MPSINP_NOTE_ bit k's at index k.
+// The texts of the notes, MPSINP_NOTE_ bit k's at index k, as mpsinp.h
+// gives them: in the routine's model, and in the peers'.
 inline constexpr const char *notetext[] = {
-    "MI bound: the upper bound is set to 0",
-    "RANGES entry on an E row",
-    "negative RANGES value",
-    "N row after the first: read as a free row",
-    "RHS entry for the objective row: objective constant = -RHS",
-    "records of a second RHS, RANGES or BOUNDS set passed over",
-    "bound types not applied: LI, UI or SC values, or BV without a value",
-    "header that opens nothing here (SOS, QMATRIX, ...) read as data records",
-    "lines after ENDATA not read",
-    "names did not fit in the name storage",
+    MPSINP_NOTE_MIBOUND_TEXT,      MPSINP_NOTE_ERANGE_TEXT,      MPSINP_NOTE_NEGRANGE_TEXT,
+    MPSINP_NOTE_EXTRAN_TEXT,       MPSINP_NOTE_OBJRHS_TEXT,      MPSINP_NOTE_SECONDSET_TEXT,
+    MPSINP_NOTE_BOUNDTYPE_TEXT,    MPSINP_NOTE_HEADER_TEXT,      MPSINP_NOTE_AFTEREND_TEXT,
+    MPSINP_NOTE_NAMESROOM_TEXT,    MPSINP_NOTE_BADNUMBER_TEXT,   MPSINP_NOTE_OFFFIELD_TEXT,
+    MPSINP_NOTE_ROWTYPE_TEXT,      MPSINP_NOTE_UNKNOWNNAME_TEXT, MPSINP_NOTE_BADBOUND_TEXT,
+    MPSINP_NOTE_COMMENTFIELD_TEXT, MPSINP_NOTE_DUPLICATE_TEXT,
 };
+inline constexpr const char *peersnotetext[] = {
+    MPSINP_NOTE_MIBOUND_PEERS_TEXT, MPSINP_NOTE_ERANGE_TEXT,      MPSINP_NOTE_NEGRANGE_TEXT,
+    MPSINP_NOTE_EXTRAN_PEERS_TEXT,  MPSINP_NOTE_OBJRHS_TEXT,      MPSINP_NOTE_SECONDSET_TEXT,
+    MPSINP_NOTE_BOUNDTYPE_TEXT,     MPSINP_NOTE_HEADER_TEXT,      MPSINP_NOTE_AFTEREND_TEXT,
+    MPSINP_NOTE_NAMESROOM_TEXT,     MPSINP_NOTE_BADNUMBER_TEXT,   MPSINP_NOTE_OFFFIELD_TEXT,
+    MPSINP_NOTE_ROWTYPE_TEXT,       MPSINP_NOTE_UNKNOWNNAME_TEXT, MPSINP_NOTE_BADBOUND_TEXT,
+    MPSINP_NOTE_COMMENTFIELD_TEXT,  MPSINP_NOTE_DUPLICATE_TEXT,
+};
+static_assert(std::size(notetext) == std::size(peersnotetext));
+
+// The text of note bit k (0 to 31) in the model m; "note bit k" for a bit
+// this header has no text for.
+inline std::string notetextof(int k, model m) {
+    if (k >= 0 && static_cast<std::size_t>(k) < std::size(notetext))
+        return (m == model::peers ? peersnotetext : notetext)[k];
+    std::string s = "note bit "; // appended: GCC 12 warns of "text" + string on 32 bits
+    return s.append(std::to_string(k));
+}
 
 // The texts of the notes set in bits, in bit order.
-inline std::vector<std::string_view> notelist(int32_t bits) {
-    std::vector<std::string_view> v;
-    for (std::size_t k = 0; k < std::size(notetext); ++k)
-        if (bits & (int32_t{1} << k))
-            v.emplace_back(notetext[k]);
+inline std::vector<std::string> notelist(int32_t bits, model m = model::peers) {
+    std::vector<std::string> v;
+    for (int k = 0; k < 32; ++k)
+        if (static_cast<uint32_t>(bits) >> k & 1u)
+            v.push_back(notetextof(k, m));
     return v;
 }
+
+// One note of a read: its bit (MPSINP_NOTE_), text, the line of its first
+// occurrence (0 when the library gives none) and how many times it occurred.
+struct note {
+    int32_t bit = 0;
+    std::string text;
+    int64_t line = 0;
+    int64_t count = 0;
+    bool wrong() const { return (bit & MPSINP_NOTES_WRONG) != 0; }           // the file is wrong
+    bool convention() const { return (bit & MPSINP_NOTES_CONVENTION) != 0; } // a convention applied
+    bool passed() const { return (bit & MPSINP_NOTES_PASSED) != 0; }         // data passed over
+};
+
+// What a strict read throws for a file that is wrong: what() is
+// "FILE:LINE: reason" (FILE: reason when no line is known).
+class error : public std::runtime_error {
+  public:
+    error(const std::string &path, int64_t line, const std::string &reason, int32_t bit = 0)
+        : std::runtime_error(where(path, line).append(": ").append(reason)), path_(path), reason_(reason),
+          line_(line), bit_(bit) {}
+    const std::string &path() const { return path_; }
+    int64_t line() const { return line_; }
+    const std::string &reason() const { return reason_; }
+    int32_t bit() const { return bit_; } // the note (MPSINP_NOTE_) that failed the read
+
+  private:
+    // FILE:LINE, FILE alone when no line is known.
+    static std::string where(const std::string &path, int64_t line) {
+        std::string s = path;
+        if (line > 0)
+            s.append(":").append(std::to_string(line));
+        return s;
+    }
+
+    std::string path_, reason_;
+    int64_t line_;
+    int32_t bit_;
+};
 
 // What the sizing task returned.
 struct sizing {
@@ -146,7 +213,9 @@ struct sizing {
     int64_t namebytes = 0;            // with status 0: room for the names
     format asked = format::automatic; // the layout the file was sized in
     format read = format::fixed;      // the layout the sizing task read: fixed or free
+    mpsio::model made = model::peers; // the model sized for
     int64_t line = 0;                 // otherwise: the line of the record refused, 0 for none
+    std::string reason;               // otherwise: the library's reason, "" when it gives none
 
     bool ok() const { return status == 0; }
 };
@@ -158,17 +227,18 @@ struct problem {
     // message are its own (the counts are then 0 and the arrays empty);
     // with sized false the layer refused (see message).
     bool called = false;
-    int32_t status = -1;         // 0 success, -1 file/content/capacity, -2 memory
-    std::string message;         // the routine's message without trailing blanks
-    double infinity = 0;         // the value passed for an infinite bound
-    capacities cap;              // what the routine was given
-    bool sized = false;          // the sizing task ran: the capacities come from it (a pass more)
-    bool freeform = false;       // the file was read by the fixed layout, and the
-                                 // sizing task found that it looks like free-format
-                                 // MPS: the arrays hold what fixed columns give
-                                 // (often nonsense, possibly with status 0). Never
-                                 // set when the capacities were given.
-    format read = format::fixed; // the layout read: format::fixed or format::free
+    int32_t status = -1;              // 0 success, -1 file/content/capacity, -2 memory
+    std::string message;              // the routine's message without trailing blanks
+    double infinity = 0;              // the value passed for an infinite bound
+    capacities cap;                   // what the routine was given
+    bool sized = false;               // the sizing task ran: the capacities come from it (a pass more)
+    bool freeform = false;            // the file was read by the fixed layout, and the
+                                      // sizing task found that it looks like free-format
+                                      // MPS: the arrays hold what fixed columns give
+                                      // (often nonsense, possibly with status 0). Never
+                                      // set when the capacities were given.
+    format read = format::fixed;      // the layout read: format::fixed or format::free
+    mpsio::model made = model::peers; // the model made: model::peers or model::routine
 
     int32_t nrows = 0, ncols = 0, nnz = 0, nqcols = 0, nqnz = 0;
     std::vector<int32_t> rowind;    // nnz matrix rows, then nqnz quadratic rows
@@ -182,14 +252,19 @@ struct problem {
     std::vector<double> cost;       // ncols
 
     // Beyond the twenty arguments (status 0, unless said otherwise).
-    int32_t markers = 0;             // marker columns left out of the arrays
-    std::vector<int8_t> integrality; // ncols: 1 integer column, 0 continuous
-    std::vector<int8_t> colkind;     // ncols: the routine's MPSINP_KIND_ bits
+    int32_t markers = 0;             // marker columns in the arrays (the routine's model; the
+                                     // peers' has none)
+    std::vector<int8_t> integrality; // ncols: 0 continuous, 1 integer, 2 semi-continuous,
+                                     // 3 semi-integer (as scipy.optimize.milp takes them)
+    std::vector<int8_t> colkind;     // ncols: the library's MPSINP_KIND_ bits
     int32_t sense = 1;               // 1 minimise, -1 maximise (OBJSENSE MAX)
     double objrhs = 0;               // the objective row's RHS as the file gives it
     double objconstant = 0;          // the objective's constant term: -objrhs
-    int32_t notes = 0;               // MPSINP_NOTE_ bits; notelist(notes) their texts
+    int32_t notes = 0;               // MPSINP_NOTE_ bits; noted() gives their texts and lines
+    int64_t noteline[32] = {};       // the line of note bit k's first occurrence, 0 for none
+    int64_t notecount[32] = {};      // how many times note bit k occurred
     int64_t line = 0;                // after a failure: the line of the record, 0 for none
+    std::string reason;              // after a failure: what failed and where (the library's text)
     int64_t warnline = 0;            // with a warning: the line of the entry skipped
     // The names, one after another: row i's is names[rownames[i] ..
     // rownames[i + 1]), column j's names[colnames[j] .. colnames[j + 1]);
@@ -211,7 +286,38 @@ struct problem {
     std::string_view rhsname() const { return set(2); }       // the RHS set read, or empty
     std::string_view rangesname() const { return set(3); }    // the RANGES set read, or empty
     std::string_view boundsname() const { return set(4); }    // the BOUNDS set read, or empty
-    std::vector<std::string_view> notetexts() const { return notelist(notes); }
+    std::vector<std::string> notetexts() const { return notelist(notes, made); }
+    // After a failure: what failed, for FILE:LINE: text: the library's
+    // reason without the line it ends in, or the message when the library
+    // gives no reason.
+    std::string failure() const {
+        if (reason.empty())
+            return message;
+        std::string tail = " (line ";
+        tail.append(std::to_string(line)).append(")");
+        if (line > 0 && reason.size() > tail.size() &&
+            reason.compare(reason.size() - tail.size(), tail.size(), tail) == 0)
+            return reason.substr(0, reason.size() - tail.size());
+        return reason;
+    }
+    // The notes, in bit order.
+    std::vector<note> noted() const {
+        std::vector<note> v;
+        for (int k = 0; k < 32; ++k)
+            if (static_cast<uint32_t>(notes) >> k & 1u)
+                v.push_back(note{static_cast<int32_t>(uint32_t{1} << k), notetextof(k, made), noteline[k],
+                                 notecount[k]});
+        return v;
+    }
+    // The wrong note (MPSINP_NOTES_WRONG) met first in the file, bit 0 when
+    // there is none.
+    note firstwrong() const {
+        note first;
+        for (const note &n : noted())
+            if (n.wrong() && (first.bit == 0 || (n.line > 0 && (first.line == 0 || n.line < first.line))))
+                first = n;
+        return first;
+    }
 
   private:
     std::string_view span(int64_t from, int64_t to) const {
@@ -313,117 +419,35 @@ inline int64_t namesroom(const capacities &cap) {
     return 8 * (static_cast<int64_t>(size(cap.maxrows)) + static_cast<int64_t>(size(cap.maxcols)) + 4) + 255;
 }
 
-// Leaves the marker columns out of every array of p (status 0, the arrays
-// at the counts' lengths, kinds and names as the routine gave them), then
-// gives integrality and, with intbounds::binary, [0, 1] to the integer
-// columns that no BOUNDS record names and to the BV columns.
-inline void compact(problem &p, intbounds ib) {
-    const std::size_t n = size(p.ncols), r = size(p.nrows);
-    std::vector<int32_t> newcol(n + 1, 0); // column j + 1's number after, 0 for a marker
-    int32_t kept = 0;
-    for (std::size_t j = 0; j < n; ++j)
-        newcol[j + 1] = (p.colkind[j] & MPSINP_KIND_MARKER) ? 0 : ++kept;
-    p.markers = p.ncols - kept;
-    if (p.markers > 0) {
-        // The matrix: the entries of the columns kept, in order.
-        std::size_t from = 0, to = 0;
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t c = size(p.colcount[j]);
-            if (newcol[j + 1])
-                for (std::size_t k = 0; k < c; ++k, ++to) {
-                    p.rowind[to] = p.rowind[from + k];
-                    p.values[to] = p.values[from + k];
-                }
-            from += c;
-        }
-        const std::size_t newnnz = to;
-        // The quadratic part: column after column; an entry goes with a
-        // marker column on either side.
-        bool dropped = false;
-        for (std::size_t j = 0; j < n; ++j) {
-            const std::size_t c = size(p.qcolcount[j]);
-            int32_t left = 0;
-            for (std::size_t k = 0; k < c; ++k, ++from) {
-                const int32_t other = p.rowind[from];
-                const int32_t renum =
-                    other >= 1 && static_cast<std::size_t>(other) <= n ? newcol[other] : other;
-                if (newcol[j + 1] && renum != 0) {
-                    p.rowind[to] = renum;
-                    p.values[to] = p.values[from];
-                    ++to;
-                    ++left;
-                } else {
-                    dropped = true;
-                }
-            }
-            p.qcolcount[j] = left;
-        }
-        const int32_t removed = static_cast<int32_t>(from - to);
-        p.nnz = static_cast<int32_t>(newnnz);
-        p.nqnz = static_cast<int32_t>(to - newnnz);
-        // The per-column arrays, the row bounds after the column bounds.
-        std::size_t w = 0;
-        for (std::size_t j = 0; j < n; ++j)
-            if (newcol[j + 1]) {
-                p.colcount[w] = p.colcount[j];
-                p.qcolcount[w] = p.qcolcount[j];
-                p.cost[w] = p.cost[j];
-                p.lower[w] = p.lower[j];
-                p.upper[w] = p.upper[j];
-                p.colkind[w] = p.colkind[j];
-                ++w;
-            }
-        p.qcolcount[w] = p.qcolcount[n] - removed;
-        for (std::size_t i = 0; i < r; ++i) {
-            p.lower[w + i] = p.lower[n + i];
-            p.upper[w + i] = p.upper[n + i];
-        }
-        if (dropped) {
-            p.nqcols = 0;
-            for (std::size_t j = 0; j < w; ++j)
-                p.nqcols += p.qcolcount[j] > 0;
-        }
-        // The names: those of the columns kept, then the set names.
-        if (!p.colnames.empty()) {
-            int64_t at = p.colnames[0];
-            std::size_t c = 0;
-            for (std::size_t j = 0; j < n; ++j) {
-                const int64_t b = p.colnames[j], e = p.colnames[j + 1];
-                if (!newcol[j + 1])
-                    continue;
-                p.colnames[c++] = at;
-                p.names.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(e - b), p.names,
-                                static_cast<std::size_t>(b), static_cast<std::size_t>(e - b));
-                at += e - b;
-            }
-            p.colnames[c] = at;
-            const int64_t shift = p.setnames[0] - at;
-            p.names.erase(static_cast<std::size_t>(at), static_cast<std::size_t>(shift));
-            for (int64_t &k : p.setnames)
-                k -= shift;
-            p.colnames.resize(c + 1);
-        }
-        p.ncols = kept;
-        p.rowind.resize(p.rowind.size() - static_cast<std::size_t>(removed));
-        p.values.resize(p.rowind.size());
-        p.lower.resize(w + r);
-        p.upper.resize(w + r);
-        p.colcount.resize(w);
-        p.qcolcount.resize(w + 1);
-        p.cost.resize(w);
-        p.colkind.resize(w);
-    }
+// Gives integrality and markers from the kinds (status 0, the arrays at
+// the counts' lengths).
+inline void finish(problem &p) {
+    p.markers = 0;
     p.integrality.assign(p.colkind.size(), 0);
     for (std::size_t j = 0; j < p.colkind.size(); ++j) {
         const int8_t k = p.colkind[j];
-        p.integrality[j] = (k & MPSINP_KIND_INTEGER) ? 1 : 0;
-        const bool binary =
-            (k & MPSINP_KIND_BINARY) || ((k & MPSINP_KIND_INTEGER) && !(k & MPSINP_KIND_BOUNDED));
-        if (binary && ib == intbounds::binary) {
-            p.lower[j] = 0.0;
-            p.upper[j] = 1.0;
-        }
+        p.markers += (k & MPSINP_KIND_MARKER) != 0;
+        p.integrality[j] = (k & MPSINP_KIND_SEMIINT)    ? 3
+                           : (k & MPSINP_KIND_SEMICONT) ? 2
+                           : (k & MPSINP_KIND_INTEGER)  ? 1
+                                                        : 0;
     }
+}
+
+// The reason text of an extra: up to its NUL, within its size.
+inline std::string reasonof(const mpsinp_extra &x) {
+    const void *end = std::memchr(x.reason, '\0', sizeof x.reason);
+    return std::string(x.reason, end ? static_cast<std::size_t>(static_cast<const char *>(end) - x.reason)
+                                     : sizeof x.reason);
+}
+
+// Throws error for a problem read with status 0 that has a wrong note,
+// when strict; path is the file's as the caller named it.
+inline void enforce(const problem &p, const std::string &path, strictness s) {
+    if (s != strictness::strict || !p.ok() || !(p.notes & MPSINP_NOTES_WRONG))
+        return;
+    const note n = p.firstwrong();
+    throw error(path, n.line, n.text, n.bit);
 }
 
 } // namespace detail
@@ -519,7 +543,7 @@ class readable {
 };
 
 // One call of the sizing task on the file at path.
-inline sizing size(const std::string &path, format layout = format::automatic) {
+inline sizing size(const std::string &path, format layout = format::automatic, model m = model::peers) {
     sizing z;
     if (const char *why = detail::badpath(path)) {
         z.message = why;
@@ -533,13 +557,16 @@ inline sizing size(const std::string &path, format layout = format::automatic) {
     mpsinp_extra x = detail::extra(MPSINP_SIZE);
     x.format = static_cast<int32_t>(layout);
     x.path = f.whole.c_str();
+    x.model = static_cast<int32_t>(m);
     z.asked = layout;
+    z.made = m;
     mpsinpx(&f.text, &n[0], &n[1], &n[2], &n[3], &n[4], &iv[0], &dv[0], &dv[1], &dv[2], &dv[3], &iv[1],
             &iv[2], &inf, &cap[0], &cap[1], &cap[2], &dv[0], &status, &mt.text, &x);
     z.called = true;
     z.status = status;
     z.message = detail::trimmed(mt.chars);
     z.line = x.line;
+    z.reason = detail::reasonof(x);
     z.read = x.formatread == MPSINP_FREE ? format::free : format::fixed;
     if (status == 0) {
         z.cap = capacities{x.maxrows, x.maxcols, x.maxnz};
@@ -554,13 +581,14 @@ namespace detail {
 // One call of the routine with the given capacities and room for the
 // names, exactly as a C caller makes it: every array has the number of
 // elements that the routine may use.
-inline problem call(const std::string &path, const capacities &cap, int64_t namecap, double infinity,
-                    intbounds ib, format layout) {
+inline problem call(const std::string &path, const capacities &cap, int64_t namecap, double infinity, model m,
+                    format layout) {
     if (const char *why = badpath(path))
         return refuse(-1, why);
     problem p;
     p.infinity = infinity;
     p.cap = cap;
+    p.made = m;
     const std::size_t mr = size(cap.maxrows), mc = size(cap.maxcols), mz = size(cap.maxnz);
     try {
         // One spare element each keeps data() valid for a capacity of 0.
@@ -586,6 +614,7 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
     mpsinp_extra x = extra(MPSINP_READ);
     x.format = static_cast<int32_t>(layout);
     x.path = f.whole.c_str();
+    x.model = static_cast<int32_t>(m);
     x.names = p.names.data();
     x.namecap = namecap;
     x.rownames = p.rownames.data();
@@ -601,6 +630,11 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
     p.line = x.line;
     p.warnline = x.warnline;
     p.notes = x.notes;
+    for (int k = 0; k < 32; ++k) {
+        p.noteline[k] = x.noteline[k];
+        p.notecount[k] = x.notecount[k];
+    }
+    p.reason = reasonof(x);
     p.read = x.formatread == MPSINP_FREE ? format::free : format::fixed;
     if (status == 0) {
         const std::size_t r = size(p.nrows), c = size(p.ncols);
@@ -621,7 +655,7 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
         p.sense = x.sense;
         p.objrhs = x.objrhs;
         p.objconstant = x.objrhs == 0 ? 0.0 : -x.objrhs;
-        compact(p, ib);
+        finish(p);
     } else {
         // Drop the spare elements: what is left is what the routine could write.
         p.rowind.pop_back();
@@ -648,41 +682,57 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
 // Negative capacities are passed on; the routine refuses them. The file is
 // read once.
 inline problem read(const std::string &path, const capacities &cap,
-                    double infinity = std::numeric_limits<double>::infinity(),
-                    intbounds ib = intbounds::binary, format layout = format::automatic) {
-    return detail::call(path, cap, detail::namesroom(cap), infinity, ib, layout);
+                    double infinity = std::numeric_limits<double>::infinity(), model m = model::peers,
+                    format layout = format::automatic, strictness s = strictness::strict) {
+    problem p = detail::call(path, cap, detail::namesroom(cap), infinity, m, layout);
+    detail::enforce(p, path, s);
+    return p;
 }
 
-// Reads the file at path with the capacities of a sizing of it, z (from
-// size(path), its capacities possibly changed by the caller). When the
-// sizing task refused the file, its status and message come back, and the
-// routine is not called.
-inline problem read(const std::string &path, const sizing &z,
-                    double infinity = std::numeric_limits<double>::infinity(),
-                    intbounds ib = intbounds::binary) {
+namespace detail {
+
+// read(path, z) with the path to name in an error apart.
+inline problem readsized(const std::string &path, const sizing &z, double infinity, strictness s,
+                         const std::string &shown) {
     if (!z.ok()) {
         problem p = detail::refuse(z.status, z.message.c_str());
         p.sized = z.called;
         p.infinity = infinity;
         p.line = z.line;
+        p.reason = z.reason;
         p.read = z.read;
+        p.made = z.made;
         return p;
     }
-    problem p = detail::call(path, z.cap, z.namebytes, infinity, ib, z.asked);
+    problem p = detail::call(path, z.cap, z.namebytes, infinity, z.made, z.asked);
     p.sized = true;
     p.freeform = z.freeform && p.read == format::fixed;
+    enforce(p, shown, s);
     return p;
+}
+
+} // namespace detail
+
+// Reads the file at path with the capacities of a sizing of it, z (from
+// size(path), its capacities possibly changed by the caller), in the layout
+// and the model it was sized for. When the sizing task refused the file,
+// its status, message and reason come back, and the routine is not called.
+inline problem read(const std::string &path, const sizing &z,
+                    double infinity = std::numeric_limits<double>::infinity(),
+                    strictness s = strictness::strict) {
+    return detail::readsized(path, z, infinity, s, path);
 }
 
 // Reads the file at path with capacities from the sizing task: two passes
 // over the file, or over its copy for a source that can be read only once
 // (readable above).
 inline problem read(const std::string &path, double infinity = std::numeric_limits<double>::infinity(),
-                    intbounds ib = intbounds::binary, format layout = format::automatic) {
+                    model m = model::peers, format layout = format::automatic,
+                    strictness s = strictness::strict) {
     const readable src(path);
     if (src.failure())
         return detail::refuse(-1, src.failure());
-    return read(src.path(), size(src.path(), layout), infinity, ib);
+    return detail::readsized(src.path(), size(src.path(), layout, m), infinity, s, path);
 }
 
 } // namespace mpsio

@@ -14,25 +14,41 @@ ctypes; no compiled extension.
     p.row_names[0], p.col_names[-1]      # names, decoded when asked for
     p.format                             # "fixed" or "free": the layout read
     mpsinp.read("long.mps", format="free")  # or "fixed"; default "auto"
+    mpsinp.read("odd.mps", strict=False)    # a wrong file read, with warnings
+    mpsinp.read("f.mps", model="routine")   # exactly mpsinp's arrays
 
-The problem as the file means it: columns between INTORG and INTEND
-markers, and those with a BV, LI or UI bound, are integer columns
-(integrality 1); the empty column that each marker line makes is left out
-of every array (marker_columns counts them); an integer column that no
-BOUNDS record names, and a BV column, gets the bounds [0, 1]
-(integer_bounds="keep" keeps the routine's [0, inf) instead). An OBJSENSE
-section gives sense (1 minimise, -1 maximise); the objective row's RHS
-entry gives objective_rhs and objective_constant = -objective_rhs, as
-HiGHS, SCIP and Clp take it. What the file held that the arrays do not
-show is in notes (texts in NOTE_TEXTS).
+The model: the one that other solvers' MPS readers (HiGHS, SCIP) make of
+the file, made by the library (model="peers", the default): the marker
+lines make no column; columns between INTORG and INTEND markers, and those
+with a BV, LI or UI bound, are integer columns (integrality 1) with the
+bound the record gives, and [0, 1] when no BOUNDS record names them or for
+BV; SC and SI columns are semi-continuous and semi-integer (integrality 2
+and 3, as scipy.optimize.milp takes them); MI, ranges on E rows, N rows
+after the first as the peers take them. model="routine" gives exactly the
+arrays of mpsinp, marker columns included (marker_columns counts them),
+for a caller who compares with it. An OBJSENSE section gives sense (1
+minimise, -1 maximise); the objective row's RHS entry gives objective_rhs
+and objective_constant = -objective_rhs, as HiGHS, SCIP and Clp take it.
+
+Strict by default: a file that is wrong (a value field that is no number,
+an unknown row or bound type, an entry for a name that ROWS or COLUMNS did
+not give, ...: the notes of NOTES_WRONG) raises MpsError, FILE:LINE:
+reason, with path, line and reason as attributes. strict=False reads it
+and gives each of those notes as an MpsWarning. Notes of data passed over
+(NOTES_PASSED: a second set, a section not read, lines after ENDATA) give
+an MpsWarning too; conventions applied (NOTES_CONVENTION: MI, ranges on E
+rows, the objective constant) are in notes and give none. The texts of the
+notes are NOTE_TEXTS (PEERS_NOTE_TEXTS in the peers' model), those of
+mpsinp.h.
 
 The layout: format="auto" (the default) reads free format when the NAME
 record ends in FREE or one of the first records can't be fixed columns,
 otherwise fixed columns; "fixed" and "free" choose. Free format: fields
 apart by blanks or tabs, names of up to 255 characters.
 
-From the command line, python3 -m mpsinp [--format fixed|free|auto] FILE
-prints the summary that mpsread [--format ...] FILE prints.
+From the command line, python3 -m mpsinp [--format fixed|free|auto]
+[--model peers|routine] [--lenient] FILE prints the summary that mpsread
+with the same options prints, with its exit codes.
 
 The quadratic objective: the objective is c'x + 1/2 x'Qx with Q symmetric.
 The arrays hold Q's lower triangle, diagonal included, each element once, as
@@ -61,7 +77,8 @@ read. With all three given it makes the one call alone, on the file
 itself (unless the file, read as free format, has names that take more
 room than 8 characters a name: then it is sized for them and read again).
 It raises MpsError when the sizing routine or the call returns status -1
-(the file, its contents or a capacity) or -2 (working storage), and passes
+(the file, its contents or a capacity) or -2 (working storage), or, when
+strict, for a file that is wrong; it passes
 a quadratic warning (status 0 with a message: a QUADOBJ entry was
 skipped) to warnings.warn as an MpsWarning. When the
 file is read as fixed columns (format="fixed") and the sizing pass finds
@@ -89,8 +106,9 @@ from collections.abc import Sequence
 import numpy as np
 
 __all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
-           "FREEFORM_WARNING", "NOTE_TEXTS", "note_texts", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED",
-           "KIND_BINARY", "FORMATS", "library"]
+           "FREEFORM_WARNING", "NOTE_TEXTS", "PEERS_NOTE_TEXTS", "note_texts", "NOTES_WRONG", "NOTES_CONVENTION",
+           "NOTES_PASSED", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED", "KIND_BINARY", "KIND_SEMICONT",
+           "KIND_SEMIINT", "FORMATS", "MODELS", "library"]
 
 TEXTLEN = 99
 
@@ -98,7 +116,8 @@ TEXTLEN = 99
 FREEFORM_WARNING = "this file looks like free-format MPS; it was read as fixed columns (format free or auto reads it)"
 
 # What the notes of the second reading routine say, bit k of notes being
-# NOTE_TEXTS[k]: the texts that mpsread prints too.
+# NOTE_TEXTS[k] (PEERS_NOTE_TEXTS[k] in the peers' model): the texts of
+# mpsinp.h (MPSINP_NOTE_..._TEXT), which mpsread prints too.
 NOTE_TEXTS = (
     "MI bound: the upper bound is set to 0",
     "RANGES entry on an E row",
@@ -110,15 +129,38 @@ NOTE_TEXTS = (
     "header that opens nothing here (SOS, QMATRIX, ...) read as data records",
     "lines after ENDATA not read",
     "names did not fit in the name storage",
+    "value field that is no number: read as 0",
+    "field that runs into a gap column or past its field",
+    "unknown row type: read as G",
+    "entry or bound for a row or column not declared: dropped",
+    "unknown bound type: not applied",
+    "comment mark where a field starts: the rest of the line not read",
+    "duplicate entry: the first one kept",
 )
+PEERS_NOTE_TEXTS = (("MI bound: lower bound -inf, the upper bound left as it is",) + NOTE_TEXTS[1:3]
+                    + ("N row after the first: left out",) + NOTE_TEXTS[4:])
 NOTE_OBJRHS = 16
 NOTE_NAMESROOM = 512
 
+# The notes in three groups (MPSINP_NOTES_ of mpsinp.h): what is wrong in
+# the file (a strict read fails on it), conventions applied (no warning),
+# data passed over (a warning). NAMESROOM, about the caller's room, is in
+# none of them and warns.
+NOTES_WRONG = 1024 | 2048 | 4096 | 8192 | 16384 | 32768 | 65536
+NOTES_CONVENTION = 1 | 2 | 4 | 8 | 16
+NOTES_PASSED = 32 | 64 | 128 | 256
+
 # Bits of a column's kind (colkind).
-KIND_INTEGER = 1  # between INTORG and INTEND markers, or a BV, LI or UI bound
-KIND_MARKER = 2   # the empty column that a marker line makes
-KIND_BOUNDED = 4  # a BOUNDS record of the set read names it
-KIND_BINARY = 8   # a BV bound
+KIND_INTEGER = 1    # between INTORG and INTEND markers, or a BV, LI or UI bound
+KIND_MARKER = 2     # the empty column that a marker line makes (the routine's model)
+KIND_BOUNDED = 4    # a BOUNDS record of the set read names it
+KIND_BINARY = 8     # a BV bound
+KIND_SEMICONT = 16  # an SC bound: 0 or between the bounds (the peers' model)
+KIND_SEMIINT = 32   # an SI bound: 0 or an integer between the bounds (the peers' model)
+
+# The models, as read() takes them, at the routine's numbers
+# (MPSINP_MODEL_ROUTINE 0, MPSINP_MODEL_PEERS 1).
+MODELS = ("routine", "peers")
 
 _READ, _SIZE = 0, 1  # the routine's tasks
 
@@ -142,25 +184,52 @@ def _format_read(code):
     return "free" if code == _FREE else "fixed"
 
 
-def note_texts(notes):
-    """The texts of the note bits in notes, in bit order."""
-    return [t for k, t in enumerate(NOTE_TEXTS) if notes >> k & 1]
+def _model_code(model):
+    if model not in MODELS:
+        raise ValueError('model is "peers" or "routine", not %r' % (model,))
+    return MODELS.index(model)
+
+
+def _note_text(k, model="peers"):
+    texts = PEERS_NOTE_TEXTS if model == "peers" else NOTE_TEXTS
+    return texts[k] if k < len(texts) else "note bit %d" % k
+
+
+def note_texts(notes, model="peers"):
+    """The texts of the note bits in notes, in bit order, as the model
+    ("routine" or "peers") reads them."""
+    return [_note_text(k, model) for k in range(32) if notes >> k & 1]
 
 
 class MpsError(Exception):
-    """The routine refused the file. status is -1 (file, contents or
-    capacity) or -2 (working storage); message is its text without trailing
-    blanks; line is the line of the record at which the read failed (0 when
-    it failed before reading a record: a file that can't be opened,
-    storage); problem holds the arrays as the routine left them."""
+    """The file could not be read: str() is FILE:LINE: reason (FILE: reason
+    when no line is known). path is the file's path as given to read();
+    line the line at which the read failed (0 when it failed before reading
+    a record: a file that can't be opened, storage); reason what failed.
 
-    def __init__(self, status, message, problem=None, line=0):
-        where = " (line %d)" % line if line else ""
-        super().__init__("mpsinp status %d: %s%s" % (status, message, where))
+    Either the routine refused the file: status is -1 (file, contents or
+    capacity) or -2 (working storage), message its text without trailing
+    blanks, reason the library's reason beside it (the message when it
+    gives none), and str() ends in "(mpsinp status S: message)"; or the
+    read was strict and the file is wrong: status is 0 and message "",
+    reason is the text of the note met first in the file (note, its bit),
+    line the line of its first occurrence. problem holds the arrays as the
+    routine left them (for a wrong file: the reading that strict=False
+    gives)."""
+
+    def __init__(self, status, message, problem=None, line=0, path=None, reason=None, note=0):
         self.status = status
         self.message = message
         self.problem = problem
         self.line = line
+        self.path = path
+        self.reason = _bare(reason, line) if reason else message
+        self.note = note
+        where = "" if path is None else os.fsdecode(path) + (":%d" % line if line else "")
+        text = (where + ": " if where else "") + self.reason
+        if status != 0:
+            text += " (mpsinp status %d%s)" % (status, "" if self.reason == message else ": " + message)
+        super().__init__(text)
 
 
 class MpsWarning(UserWarning):
@@ -187,7 +256,10 @@ class _Extra(ctypes.Structure):
                 ("maxrows", ctypes.c_int32), ("maxcols", ctypes.c_int32), ("maxnz", ctypes.c_int32),
                 ("freeform", ctypes.c_int32), ("namebytes", ctypes.c_int64),
                 ("format", ctypes.c_int32), ("formatread", ctypes.c_int32),
-                ("path", ctypes.c_char_p)]
+                ("path", ctypes.c_char_p),
+                ("model", ctypes.c_int32), ("reserved33", ctypes.c_int32),
+                ("noteline", ctypes.c_int64 * 32), ("notecount", ctypes.c_int64 * 32),
+                ("reason", ctypes.c_char * 200)]
 
 
 _i32p = ctypes.POINTER(ctypes.c_int32)
@@ -279,14 +351,14 @@ def library():
 
 # ---- capacities from the sizing routine ------------------------------------
 
-Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform namebytes line format",
-                    defaults=(0, 0, "fixed"))
+Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform namebytes line format model reason",
+                    defaults=(0, 0, "fixed", "peers", ""))
 Sizing.__doc__ = ("What the sizing task of mpsinpx returned: status 0 with the capacities with which the "
                   "call has room (rows and columns exactly), freeform (the file looks like free-format MPS) "
                   "and namebytes (the room the names take); otherwise status -1 or -2, its message, the "
                   "line at which it failed (0 for none), and capacities of 0. format is the layout that the pass "
                   "read, \"fixed\" or \"free\"; freeform is True too when the file was read as free "
-                  "format.")
+                  "format. model is the model sized for; reason the library's reason for a refusal.")
 
 
 def _text(raw=b""):
@@ -302,7 +374,7 @@ def _path(path):
     return raw
 
 
-def _extra(task, format, raw):
+def _extra(task, format, raw, model):
     # The extra of one call on the file raw (a path as bytes), whole but for
     # the blanks at its ends, which the routines drop from fname too.
     x = _Extra()
@@ -310,6 +382,7 @@ def _extra(task, format, raw):
     x.task = task
     x.format = format
     x.path = raw.strip(b" ")
+    x.model = model
     return x
 
 
@@ -319,14 +392,27 @@ def _fname(raw):
     return _text(raw if len(raw) <= TEXTLEN else b"")
 
 
-def size(path, format="auto"):
+def _reason(x):
+    return x.reason.decode("latin-1")
+
+
+def _bare(reason, line):
+    # The library's reason without the " (line N)" it ends in, for
+    # FILE:LINE: reason.
+    tail = " (line %d)" % line
+    return reason[:-len(tail)] if line and reason.endswith(tail) and len(reason) > len(tail) else reason
+
+
+def size(path, format="auto", model="peers"):
     """One sizing pass of mpsinpx (task MPSINP_SIZE) over the file at path:
     a Sizing. It reads the file as the call will, in the layout format
     ("fixed", "free" or "auto", as read() takes it; gzip-compressed files
     too, and an OBJSENSE section, which mpssize refuses; with "fixed" it
-    gives what mpssize gives) and never raises for the file's sake: a
-    failure is in status, message and line."""
+    gives what mpssize gives), for the model read() will make ("peers" or
+    "routine"), and never raises for the file's sake: a failure is in
+    status, message, line and reason."""
     code = _format_code(format)
+    mcode = _model_code(model)
     raw = _path(path)
     fbuf, ftext = _fname(raw)
     mbuf, mtext = _text()
@@ -336,7 +422,7 @@ def size(path, format="auto"):
     inf = ctypes.c_double(0.0)
     caps = [ctypes.c_int32(0) for _ in range(3)]
     status = ctypes.c_int32(-1)
-    x = _extra(_SIZE, code, raw)
+    x = _extra(_SIZE, code, raw, mcode)
     ref = ctypes.byref
     ip, dp = ctypes.cast(ia, _i32p), ctypes.cast(da, _f64p)
     library().mpsinpx(ref(ftext), *(ref(v) for v in n), ip, dp, dp, dp, dp, ip, ip, ref(inf),
@@ -344,8 +430,8 @@ def size(path, format="auto"):
     message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
     layout = _format_read(x.formatread)
     if status.value != 0:
-        return Sizing(status.value, message, 0, 0, 0, False, 0, x.line, layout)
-    return Sizing(0, message, x.maxrows, x.maxcols, x.maxnz, x.freeform != 0, x.namebytes, 0, layout)
+        return Sizing(status.value, message, 0, 0, 0, False, 0, x.line, layout, model, _reason(x))
+    return Sizing(0, message, x.maxrows, x.maxcols, x.maxnz, x.freeform != 0, x.namebytes, 0, layout, model)
 
 
 # ---- the names -------------------------------------------------------------
@@ -439,14 +525,9 @@ class Problem:
     ncols + 1 (counts, then the position after the last quadratic entry),
     cost ncols.
 
-    After status 0 the arrays hold the problem as the file means it: the
-    marker columns (the empty column that each marker line makes) are left
-    out of all of them, so ncols, colcount, qcolcount, cost, the column
-    bounds, the quadratic part (its column numbers renumbered), col_names,
-    colkind and integrality count the other columns alone; marker_columns
-    says how many were left out. With integer_bounds="binary" (read()'s
-    default) an integer column that no BOUNDS record names, and a BV
-    column, have the bounds [0, 1].
+    After status 0 the arrays hold the model read (model: "peers", the
+    model other solvers' readers make, made by the library, or "routine",
+    exactly mpsinp's arrays; see the module's text).
 
     Also: status, message, infinity, capacities (maxrows, maxcols, maxnz as
     passed), sized (the capacities not given came from the sizing routine;
@@ -466,18 +547,24 @@ class Problem:
           with names=False, or when the name storage (namecap) was too
           small;
       colkind: int8 per column, the KIND_ bits; integrality: int8 per
-          column, 1 for an integer column, as scipy.optimize.milp takes it;
-      marker_columns: the marker columns left out;
+          column, 0 continuous, 1 integer, 2 semi-continuous, 3
+          semi-integer, as scipy.optimize.milp takes it;
+      marker_columns: the marker columns in the arrays (the routine's
+          model; the peers' has none);
       sense: 1 minimise, -1 maximise (OBJSENSE MAX);
       objective_rhs: the objective row's RHS as the file gives it (0 when
           none); objective_constant: -objective_rhs, the constant that the
           objective c'x + 1/2 x'Qx leaves out, as HiGHS, SCIP and Clp take
           it (GLPK takes +RHS);
-      notes: list of str (NOTE_TEXTS), what the file held that the arrays
-          do not show; note_bits: the same as the routine's bits;
+      notes: list of str (NOTE_TEXTS, PEERS_NOTE_TEXTS), what the file
+          held that the arrays do not show, in bit order; note_bits: the
+          same as the routine's bits; note_lines, note_counts: for each of
+          notes, the line of its first occurrence (0 when none is known)
+          and how many times it occurred;
       line: after a failure, the line of the record at which the read
-          failed (0 for none); warnline: the line of the first quadratic
-          entry skipped with a warning (0 for none)."""
+          failed (0 for none); reason: after a failure, the library's text
+          of what failed ("" when it gives none); warnline: the line of
+          the first quadratic entry skipped with a warning (0 for none)."""
 
     def __init__(self, **kw):
         self.__dict__.update(kw)
@@ -552,7 +639,9 @@ class Problem:
         holds the objective constant: the file's objective value is
         sense * r.fun + objective_constant. Integer columns are solved as
         continuous ones (the relaxation): when there are any, an MpsWarning
-        says so (to_milp() keeps them).
+        says so (to_milp() keeps them). A semi-continuous or semi-integer
+        column, 0 or between its bounds, is relaxed to the bounds with 0
+        put in.
 
         A quadratic problem (QUADOBJ entries or rows of type F) raises
         ValueError: linprog has no quadratic term."""
@@ -574,15 +663,20 @@ class Problem:
             a_ub = sp.vstack([A[ub], -A[lb]], format="csr")
             b_ub = np.concatenate([up[ub], -lo[lb]])
         a_eq, b_eq = (A[eq], lo[eq].copy()) if eq.any() else (None, None)
+        semi = self.integrality >= 2
+        col_lower = np.where(semi & (s.col_lower != -inf), np.minimum(s.col_lower, 0.0), s.col_lower)
+        col_upper = np.where(semi & (s.col_upper != inf), np.maximum(s.col_upper, 0.0), s.col_upper)
         bounds = [(None if l == -inf else float(l), None if u == inf else float(u))
-                  for l, u in zip(s.col_lower.tolist(), s.col_upper.tolist())]
+                  for l, u in zip(col_lower.tolist(), col_upper.tolist())]
         c = -s.c if self.sense < 0 else s.c
         return dict(c=c, A_ub=a_ub, b_ub=b_ub, A_eq=a_eq, b_eq=b_eq, bounds=bounds)
 
     def to_milp(self):
         """The keyword arguments of scipy.optimize.milp for this problem, so
         that milp(**p.to_milp()) solves it with its integer columns: c,
-        integrality (int8, 1 for an integer column), bounds (a
+        integrality (int8: 1 integer, 2 semi-continuous, 3 semi-integer
+        column, as milp takes them: a semi-continuous column is 0 or
+        between its bounds), bounds (a
         scipy.optimize.Bounds of the column bounds) and constraints (one
         scipy.optimize.LinearConstraint of every row, lower <= A x <= upper
         with the absolute row bounds; absent when there is no row). A bound
@@ -654,7 +748,7 @@ def _copy_if_once(raw):
 
 
 def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=True, names=True,
-         integer_bounds="binary", namecap=None, format="auto"):
+         namecap=None, format="auto", model="peers", strict=True):
     """Reads the MPS file at path. Capacities not given come from the sizing
     task (size(path): a pass over the file before the call), so that no
     capacity message can occur; a source that can be read only once (a
@@ -678,29 +772,33 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
     is given whatever names says; when the default room is too little for
     such a file with all three capacities given, the file (a regular one)
     is sized for its names and read again with the room it needs.
-    Marker columns are left out of every array (see Problem).
-    integer_bounds="binary" (the default) gives an integer column that no
-    BOUNDS record names, and a BV column, the bounds [0, 1], as other MPS
-    readers do; "keep" keeps the routine's bounds ([0, inf) for a column
-    no BOUNDS record names).
+
+    model="peers" (the default) makes the model that other solvers' MPS
+    readers make of the file, in the library; model="routine" gives
+    mpsinp's arrays exactly (marker columns included, LI/UI values not
+    applied, ...), for a caller who compares with mpsinp.
 
     Status -1 or -2, from the sizing task or the call, raises MpsError
-    (with the line at which the read failed). A quadratic warning (status
-    0 with a message), each note (Problem.notes) and, when the sizing pass
-    ran, a file read as fixed columns (format="fixed") that looks like
-    free-format MPS give an MpsWarning; the latter also sets the Problem's
-    freeform to True (sized says whether the sizing pass ran; a file read as
-    free format gets no such warning). With check=False a status of -1 or -2 returns the
-    Problem instead of raising MpsError, and no warning is issued."""
-    if integer_bounds not in ("binary", "keep"):
-        raise ValueError('integer_bounds is "binary" or "keep", not %r' % (integer_bounds,))
+    (with the path, the line at which the read failed and the library's
+    reason). strict=True (the default) raises MpsError too for a file that
+    is wrong (a note of NOTES_WRONG), with the line of the fault met first;
+    strict=False reads it and warns. A quadratic warning (status 0 with a
+    message), each note of NOTES_WRONG (strict=False), of NOTES_PASSED and
+    NAMESROOM, as FILE:LINE: text, and, when the sizing pass ran, a file
+    read as fixed columns (format="fixed") that looks like free-format MPS
+    give an MpsWarning; the latter also sets the Problem's freeform to True
+    (sized says whether the sizing pass ran; a file read as free format
+    gets no such warning). Conventions applied (NOTES_CONVENTION) are in
+    notes alone. With check=False nothing is raised and no warning is
+    issued: the Problem comes back as the routine left it."""
     code = _format_code(format)
+    mcode = _model_code(model)
     raw = _path(path)
     sized = maxrows is None or maxcols is None or maxnz is None
     copy = _copy_if_once(raw) if sized else None
     try:
         return _read(raw if copy is None else os.fsencode(copy), infinity, maxrows, maxcols, maxnz, check,
-                     names, integer_bounds, namecap, code)
+                     names, namecap, code, mcode, strict, path)
     finally:
         if copy is not None:
             os.unlink(copy)
@@ -714,35 +812,11 @@ def _unread(p, line=0):
     p.integrality = np.empty(0, dtype=np.int8)
     p.marker_columns = 0
     p.sense, p.objective_rhs, p.objective_constant = 1, 0.0, 0.0
-    p.note_bits, p.notes = 0, []
+    p.note_bits, p.notes, p.note_lines, p.note_counts = 0, [], [], []
     p.line, p.warnline = line, 0
 
 
-def _leave_out_markers(p, kind, keep):
-    # The arrays of p without the columns that keep (bool per column) leaves
-    # out; quadratic entries renumbered.
-    n, nnz = p.ncols, p.nnz
-    ent = keep[np.repeat(np.arange(n), p.colcount)]
-    qcol = np.repeat(np.arange(n), p.qcolcount[:n])  # the column run of each quadratic entry
-    qother = p.rowind[nnz:].astype(np.int64) - 1  # its second column
-    qkeep = keep[qcol] & keep[qother]
-    number = np.cumsum(keep, dtype=np.int64)  # new number of a kept column, from 1
-    p.rowind = np.concatenate([p.rowind[:nnz][ent], number[qother[qkeep]].astype(np.int32)])
-    p.values = np.concatenate([p.values[:nnz][ent], p.values[nnz:][qkeep]])
-    qcount = np.bincount(qcol[qkeep], minlength=n).astype(np.int32)
-    p.nnz, p.nqnz = int(ent.sum()), int(qkeep.sum())
-    p.nqcols -= int(np.count_nonzero((p.qcolcount[:n] > 0) & ~(keep & (qcount > 0))))
-    p.colcount = p.colcount[keep]
-    p.qcolcount = np.concatenate([qcount[keep], np.array([p.nnz + p.nqnz + 1], dtype=np.int32)])
-    p.lower = np.concatenate([p.lower[:n][keep], p.lower[n:]])
-    p.upper = np.concatenate([p.upper[:n][keep], p.upper[n:]])
-    p.cost = p.cost[keep]
-    p.ncols = int(keep.sum())
-    p.marker_columns = n - p.ncols
-    return kind[keep]
-
-
-def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, namecap, code):
+def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, namecap, code, mcode, strict, shown):
     # read() on the file raw (a path as bytes) that can be read twice.
     for v in (maxrows, maxcols, maxnz):
         if v is not None and not -2**31 <= int(v) < 2**31:
@@ -750,20 +824,20 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
     sized = maxrows is None or maxcols is None or maxnz is None
     freeform = False
     if sized:
-        z = size(raw, FORMATS[code])
+        z = size(raw, FORMATS[code], MODELS[mcode])
         if z.status != 0:
             # The sizing task refused the file: its status, message and
             # line, as from a failed call, with nothing read.
             p = Problem(status=z.status, message=z.message, infinity=float(infinity), capacities=(0, 0, 0),
-                        sized=True, freeform=False, format=z.format, nrows=0, ncols=0, nnz=0, nqcols=0,
-                        nqnz=0)
+                        sized=True, freeform=False, format=z.format, model=z.model, reason=z.reason, nrows=0,
+                        ncols=0, nnz=0, nqcols=0, nqnz=0)
             p.rowind = np.empty(0, dtype=np.int32)
             p.values, p.rhs, p.lower, p.upper, p.cost = (np.empty(0) for _ in range(5))
             p.colcount = np.empty(0, dtype=np.int32)
             p.qcolcount = np.empty(0, dtype=np.int32)
             _unread(p, z.line)
             if check:
-                raise MpsError(p.status, p.message, p, p.line)
+                raise MpsError(p.status, p.message, p, p.line, shown, p.reason)
             return p
         maxrows = z.maxrows if maxrows is None else maxrows
         maxcols = z.maxcols if maxcols is None else maxcols
@@ -783,20 +857,20 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, integer_bounds, 
     # storage, which the routine then needs whether the names are wanted or
     # not.
     store = names or code != _FIXED
-    call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code)
+    call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode)
     short = (call[0] == -1 and call[1] == _NOSTORE) or (call[0] == 0 and call[2].notes & NOTE_NAMESROOM)
     if guessed and not sized and code != _FIXED and short and os.path.isfile(raw):
         # The capacities were given but the room for the names guessed, and
         # this file's take more: the room they take, and the call again.
-        z = size(raw, FORMATS[code])
+        z = size(raw, FORMATS[code], MODELS[mcode])
         if z.status == 0 and z.namebytes > namecap:
             namecap = z.namebytes
-            call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code)
+            call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode)
     return _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freeform, check, names,
-                    integer_bounds)
+                    MODELS[mcode], strict, shown)
 
 
-def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code):
+def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode):
     # One call of mpsinpx into fresh arrays: the status, the message, the
     # extra, the counts and the arrays.
     # One spare element each keeps the addresses valid for a capacity of 0.
@@ -811,7 +885,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
     qcolcount = np.empty(mc + 1, dtype=np.int32)
     cost = np.empty(mc + 1, dtype=np.float64)
     colkind = np.empty(mc + 1, dtype=np.int8)
-    x = _extra(_READ, code, raw)
+    x = _extra(_READ, code, raw, mcode)
     x.colkind = colkind.ctypes.data
     namebuf = rownames = colnames = None
     if store:
@@ -843,8 +917,15 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
                                                colkind, namebuf, rownames, colnames))
 
 
-def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freeform, check, names,
-             integer_bounds):
+def _first_wrong(p):
+    # The bit and the line of the wrong note met first in the file (the
+    # lowest line known; the lowest bit among equals).
+    return min(((k, line) for k, line in zip(_bits(p.note_bits), p.note_lines) if NOTES_WRONG >> k & 1),
+               key=lambda kl: (kl[1] == 0, kl[1], kl[0]))
+
+
+def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freeform, check, names, model,
+             strict, shown):
     # The Problem of what one call returned.
     status, message, x, counts, arrays = call
     rowind, values, rhs, lower, upper, colcount, qcolcount, cost, colkind, namebuf, rownames, colnames = arrays
@@ -852,13 +933,16 @@ def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freefor
     # The free-format warning only for a file read as fixed columns.
     p = Problem(status=status, message=message, infinity=float(infinity),
                 capacities=(maxrows, maxcols, maxnz), sized=sized, freeform=freeform and layout == "fixed",
-                format=layout, nrows=counts[0], ncols=counts[1], nnz=counts[2], nqcols=counts[3],
-                nqnz=counts[4])
+                format=layout, model=model, reason=_reason(x), nrows=counts[0], ncols=counts[1],
+                nnz=counts[2], nqcols=counts[3], nqnz=counts[4])
     _unread(p, x.line)
     p.sense, p.objective_rhs = int(x.sense), float(x.objrhs)
     p.objective_constant = 0.0 - p.objective_rhs
-    p.note_bits = int(x.notes)
-    p.notes = note_texts(p.note_bits)
+    p.note_bits = int(x.notes) & 0xFFFFFFFF
+    bits = _bits(p.note_bits)
+    p.notes = [_note_text(k, model) for k in bits]
+    p.note_lines = [int(x.noteline[k]) for k in bits]
+    p.note_counts = [int(x.notecount[k]) for k in bits]
     p.warnline = int(x.warnline)
     if p.status == 0:
         r, c = p.nrows, p.ncols
@@ -866,27 +950,16 @@ def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freefor
         p.rhs, p.lower, p.upper = rhs[:r], lower[:c + r], upper[:c + r]
         p.colcount, p.qcolcount, p.cost = colcount[:c], qcolcount[:c + 1], cost[:c]
         kind = colkind[:c]
-        keep = None
-        if np.any(kind & KIND_MARKER):
-            keep = (kind & KIND_MARKER) == 0
-            kind = _leave_out_markers(p, kind, keep)
         if names and not p.note_bits & NOTE_NAMESROOM:
             buf = namebuf[:int(x.namelen)]
-            cstarts, cends = colnames[:c], colnames[1:c + 1]
-            if keep is not None:
-                cstarts, cends = cstarts[keep], cends[keep]
             p.row_names = Names(buf, rownames[:r], rownames[1:r + 1])
-            p.col_names = Names(buf, cstarts, cends)
+            p.col_names = Names(buf, colnames[:c], colnames[1:c + 1])
             sets = [buf[int(x.setnames[k]):int(x.setnames[k + 1])].tobytes().decode("latin-1") for k in range(5)]
             p.name, p.objective_name, p.rhs_name, p.ranges_name, p.bounds_name = sets
         p.colkind = kind
-        p.integrality = (kind & KIND_INTEGER).astype(np.int8)
-        if integer_bounds == "binary":
-            zero_one = ((kind & (KIND_INTEGER | KIND_BOUNDED)) == KIND_INTEGER) | ((kind & KIND_BINARY) != 0)
-            if zero_one.any():
-                n = p.ncols
-                p.lower[:n][zero_one] = 0.0
-                p.upper[:n][zero_one] = 1.0
+        p.marker_columns = int(np.count_nonzero(kind & KIND_MARKER))
+        p.integrality = np.select([(kind & KIND_SEMIINT) != 0, (kind & KIND_SEMICONT) != 0,
+                                   (kind & KIND_INTEGER) != 0], [3, 2, 1], 0).astype(np.int8)
     else:
         p.rowind, p.values, p.rhs = rowind[:mz], values[:mz], rhs[:mr]
         p.lower, p.upper = lower[:mc + mr], upper[:mc + mr]
@@ -895,11 +968,19 @@ def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freefor
         if p.freeform:
             warnings.warn(MpsWarning(FREEFORM_WARNING), stacklevel=4)
         if p.status != 0:
-            raise MpsError(p.status, p.message, p, p.line)
+            raise MpsError(p.status, p.message, p, p.line, shown, p.reason)
+        if strict and p.note_bits & NOTES_WRONG:
+            # The fault met first in the file.
+            k, line = _first_wrong(p)
+            raise MpsError(0, "", p, line, shown, _note_text(k, model), 1 << k)
         if p.message:
             warnings.warn(MpsWarning(p.message), stacklevel=4)
-        for text in p.notes:
-            warnings.warn(MpsWarning(text), stacklevel=4)
+        where = os.fsdecode(shown)
+        for k, text, line, count in zip(bits, p.notes, p.note_lines, p.note_counts):
+            if not NOTES_CONVENTION >> k & 1:
+                times = " (%d times)" % count if count > 1 else ""
+                warnings.warn(MpsWarning("%s%s: %s%s" % (where, ":%d" % line if line else "", text, times)),
+                              stacklevel=4)
     return p
 
 
@@ -911,7 +992,8 @@ def summary(path, p):
     types (after status 0), capacities, status and message; after status 0
     also the problem's, the objective's and the sets' names, the sense,
     the integer and marker columns, the objective constant and the
-    notes."""
+    notes (a convention applied as a note, the others as warnings with
+    their lines)."""
     lines = []
 
     def add(label, value):
@@ -922,6 +1004,7 @@ def summary(path, p):
 
     add("file", os.fsencode(path))
     add("format", p.format.encode("ascii"))
+    add("model", p.model.encode("ascii"))
     add("rows", num(p.nrows))
     add("columns", num(p.ncols))
     add("entries", num(p.nnz))
@@ -955,6 +1038,8 @@ def summary(path, p):
         add("warning", message)
     elif p.status != 0:
         add("message", message)
+    if p.status != 0 and p.reason:
+        add("reason", p.reason.encode("latin-1"))
     if p.freeform:
         add("warning", FREEFORM_WARNING.encode("ascii"))
     if p.status == 0:
@@ -969,16 +1054,26 @@ def summary(path, p):
                                                    (b"BOUNDS", p.bounds_name)) if v]
         if sets:
             add("sets", b", ".join(sets))
-        nint = int(np.count_nonzero(p.integrality))
-        if nint:
-            add("integer", b"%d columns" % nint)
+        count = [int(np.count_nonzero(p.integrality == k)) for k in range(4)]
+        if count[1]:
+            add("integer", b"%d columns" % count[1])
+        if count[2] + count[3]:
+            add("semi", b"%d semi-continuous, %d semi-integer columns" % (count[2], count[3]))
         if p.marker_columns:
-            add("markers", b"%d columns left out" % p.marker_columns)
+            add("markers", b"%d columns (the routine's model keeps them)" % p.marker_columns)
         if p.note_bits & NOTE_OBJRHS:
             add("objective", b"constant -RHS = " + _shortest(p.objective_constant))
-        for text in p.notes:
-            add("note", text.encode("ascii"))
+        for bit, text, line, count in zip(_bits(p.note_bits), p.notes, p.note_lines, p.note_counts):
+            convention = NOTES_CONVENTION >> bit & 1
+            text = text.encode("ascii")
+            if not convention and line > 0:
+                text += b" (line %d%s)" % (line, b", %d times" % count if count > 1 else b"")
+            add("note" if convention else "warning", text)
     return b"".join(lines)
+
+
+def _bits(bits):
+    return [k for k in range(32) if bits >> k & 1]
 
 
 def _shortest(v):
@@ -994,27 +1089,32 @@ def _shortest(v):
 
 
 def _main(argv):
-    """python3 -m mpsinp [--format fixed|free|auto] FILE: mpsread's summary
-    (- for standard input; the layout as read() takes it, default auto),
-    with its exit codes: 0 read (a warning included), 1 status -1 or -2, 2
-    usage or a file that can't be opened. After status -1 or -2 standard
-    error gets FILE:LINE: message, as from mpsread."""
+    """python3 -m mpsinp [--format fixed|free|auto] [--model peers|routine]
+    [--lenient] FILE: mpsread's summary (- for standard input; the layout
+    and the model as read() takes them, default auto and peers), with its
+    exit codes: 0 read (a warning included), 1 status -1 or -2, or a wrong
+    file without --lenient, 2 usage or a file that can't be opened. After
+    status -1 or -2 standard error gets FILE:LINE: reason (the library's,
+    or the message when it gives none), and for a wrong file FILE:LINE:
+    and the note's text, as from mpsread."""
     prog = "python3 -m mpsinp"
-    usage = "usage: %s [--format fixed|free|auto] FILE\n" % prog
+    usage = "usage: %s [--format fixed|free|auto] [--model peers|routine] [--lenient] FILE\n" % prog
 
     def fail(text):
         sys.stderr.write("%s: %s\n%s" % (prog, text, usage))
         return 2
 
-    path, format = None, "auto"
+    path, format, model, lenient = None, "auto", "peers", False
     i = 0
     while i < len(argv):
         a = argv[i]
         name, eq, value = a.partition("=") if a.startswith("--") else (a, "", "")
         if a in ("-h", "--help"):
             print(usage + "\nReads the MPS file FILE (- for standard input) in the layout given by --format "
-                  "(fixed columns, free format, or the automatic choice: the default) and prints the "
-                  "summary that mpsread FILE prints.")
+                  "(fixed columns, free format, or the automatic choice: the default), into the model "
+                  "given by --model (the peers', the default, or the routine's), and prints the "
+                  "summary that mpsread FILE prints. A file that is wrong fails unless --lenient is "
+                  "given.")
             return 0
         if name == "--format":
             if not eq:
@@ -1025,6 +1125,17 @@ def _main(argv):
             if value not in FORMATS:
                 return fail("--format needs fixed, free or auto")
             format = value
+        elif name == "--model":
+            if not eq:
+                if i + 1 >= len(argv):
+                    return fail("--model needs peers or routine")
+                i += 1
+                value = argv[i]
+            if value not in MODELS:
+                return fail("--model needs peers or routine")
+            model = value
+        elif a == "--lenient":
+            lenient = True
         elif a == "--":
             if path is not None or i + 2 != len(argv):
                 return fail("exactly one FILE expected")
@@ -1041,19 +1152,29 @@ def _main(argv):
         return fail("exactly one FILE expected")
     try:
         # mpsread's default infinity
-        p = read("/dev/stdin" if path == "-" else path, infinity=1.0e30, check=False, format=format)
+        p = read("/dev/stdin" if path == "-" else path, infinity=1.0e30, check=False, format=format,
+                 model=model)
     except (ValueError, OSError) as e:
         sys.stderr.write("%s: %s\n" % (prog, e))
         return 2
     sys.stdout.flush()
     sys.stdout.buffer.write(summary(path, p))
     sys.stdout.buffer.flush()
+    def where(line):
+        # FILE:LINE, as compilers report, LINE left out when 0.
+        return os.fsencode(path) + (b":%d" % line if line else b"")
+
     if p.status != 0:
-        # FILE:LINE: message, as compilers report, LINE left out when 0.
-        where = os.fsencode(path) + (b":%d" % p.line if p.line else b"")
         sys.stderr.flush()
-        sys.stderr.buffer.write(where + b": " + p.message.encode("latin-1") + b"\n")
+        text = _bare(p.reason, p.line) if p.reason else p.message
+        sys.stderr.buffer.write(where(p.line) + b": " + text.encode("latin-1") + b"\n")
         sys.stderr.buffer.flush()
+    elif p.note_bits & NOTES_WRONG and not lenient:
+        k, line = _first_wrong(p)
+        sys.stderr.flush()
+        sys.stderr.buffer.write(where(line) + b": " + _note_text(k, model).encode("ascii") + b"\n")
+        sys.stderr.buffer.flush()
+        return 1
     if p.status == 0:
         return 0
     return 2 if p.message.startswith("File not found:") else 1

@@ -10,17 +10,21 @@
 // sized and read. When the sizing pass finds
 // that the file looks like free-format MPS, a warning says so.
 //
-// The problem is shown as the file means it (mpsinp.hpp): the marker
-// columns of a mixed-integer file left out, integer columns flagged and,
-// without --integer-bounds keep, given [0, 1] when no BOUNDS record names
-// them (and so every BV column), with the names, the objective sense, the
-// objective row's RHS and the notes. A failed read is named on standard
-// error as FILE:LINE: message (FILE: message when no line is known).
+// The problem is shown as the library's peers' model makes it (mpsinp.hpp):
+// the marker columns of a mixed-integer file left out, integer,
+// semi-continuous and semi-integer columns flagged with their bounds, with
+// the names, the objective sense, the objective row's RHS and the notes;
+// --model routine shows the routine's arrays instead, exactly as mpsinp()
+// gives them. A failed read is named on standard error as FILE:LINE:
+// reason (FILE: reason when no line is known; the library's reason, or the
+// routine's message when it gives none); so is a file that is wrong
+// (a value field that is no number, an unknown row type, ...: the notes of
+// MPSINP_NOTES_WRONG) unless --lenient is given, with the reason.
 //
 // Exit codes: 0 the file was read (status 0, with or without a warning);
 // 1 the routine refused the file's contents or the capacities (status -1 or
-// -2); 2 a usage error, or a file that can't be opened or an output that
-// can't be written.
+// -2), or the file is wrong (without --lenient); 2 a usage error, or a file
+// that can't be opened or an output that can't be written.
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -49,11 +53,12 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "prints a summary: problem size, entries, quadratic entries, row types (from\n"
                      "the row bounds), column bound types and the outcome, then the problem,\n"
                      "objective and set names, the objective sense, the integer columns, the\n"
-                     "marker columns left out, the objective constant and the notes. The\n"
-                     "routine's message is printed as it came back; a warning (status 0 with a\n"
-                     "message) is always shown, and so is a warning when the file looks like\n"
-                     "free-format MPS. A failed read is also named on standard error as\n"
-                     "FILE:LINE: message.\n"
+                     "marker columns, the objective constant and the notes. The routine's\n"
+                     "message is printed as it came back; a warning (status 0 with a message)\n"
+                     "is always shown, and so is a warning when the file looks like free-format\n"
+                     "MPS, and one for each note of data passed over or of what is wrong in the\n"
+                     "file, with its line. A failed read is also named on standard error as\n"
+                     "FILE:LINE: reason; so is a file that is wrong, unless --lenient is given.\n"
                      "\n"
                      "options:\n"
                      "  --json          write every returned count and array as JSON instead\n"
@@ -67,15 +72,20 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "                  the layout: fixed columns, free format, or automatic (the\n"
                      "                  default: free when the NAME record ends in FREE or one of\n"
                      "                  the first records can't be fixed columns)\n"
-                     "  --integer-bounds binary|keep\n"
-                     "                  bounds of an integer column that no BOUNDS record names,\n"
-                     "                  and of a BV column: [0, 1] (binary, the default) or the\n"
-                     "                  routine's (keep: [0, inf) for the first)\n"
+                     "  --model peers|routine\n"
+                     "                  the model read: the one other solvers' MPS readers make\n"
+                     "                  (peers, the default: no marker columns, LI/UI/SC/SI\n"
+                     "                  bounds applied, integer columns without a bound [0, 1])\n"
+                     "                  or exactly the arrays of mpsinp (routine)\n"
+                     "  --lenient       read a file that is wrong (a value field that is no\n"
+                     "                  number, an unknown row type, ...) with a warning for each\n"
+                     "                  fault, rather than fail\n"
                      "  -h, --help      show this text\n"
                      "  --version       show the version\n"
                      "\n"
                      "exit status: 0 read (a warning included), 1 status -1 or -2 (contents or\n"
-                     "capacities), 2 usage error or a file that can't be opened or written.\n";
+                     "capacities) or a wrong file (without --lenient), 2 usage error or a file\n"
+                     "that can't be opened or written.\n";
 
 int fail(const char *what, const char *arg) {
     std::fprintf(stderr, "mpsread: %s%s\n%s", what, arg, "Try 'mpsread --help'.\n");
@@ -201,6 +211,7 @@ class json {
 
     static char *write(char *p, int32_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
     static char *write(char *p, int8_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
+    static char *write(char *p, int64_t v) { return std::to_chars(p, p + maxnumber + 9, v).ptr; }
     static char *write(char *p, double v) {
         if (std::isfinite(v))
             return mpsread::shortest(p, v);
@@ -254,6 +265,8 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
     j.put(p.freeform ? "true" : "false");
     j.key("format");
     j.text(mpsio::formatname(p.read));
+    j.key("model");
+    j.text(mpsio::modelname(p.made));
     j.key("nrows");
     j.number(p.nrows);
     j.key("ncols");
@@ -268,6 +281,8 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
     if (!p.ok()) {
         j.key("line");
         j.number(p.line);
+        j.key("reason");
+        j.text(p.reason);
     }
     // The arrays only when they are complete; after a failure the counts
     // say how far the routine got, and the arrays hold partial data.
@@ -282,8 +297,17 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
         j.number(p.objrhs);
         j.key("marker_columns");
         j.number(p.markers);
-        const auto notes = p.notetexts();
-        j.texts("notes", notes.size(), [&](std::size_t k) { return notes[k]; });
+        // The notes in bit order: their texts, the lines of their first
+        // occurrences and their counts.
+        const std::vector<mpsio::note> notes = p.noted();
+        j.texts("notes", notes.size(), [&](std::size_t k) { return std::string_view(notes[k].text); });
+        std::vector<int64_t> lines, counts;
+        for (const mpsio::note &n : notes) {
+            lines.push_back(n.line);
+            counts.push_back(n.count);
+        }
+        j.array("note_lines", lines);
+        j.array("note_counts", counts);
         j.array("rowind", p.rowind);
         j.array("values", p.values);
         j.array("rhs", p.rhs);
@@ -336,17 +360,31 @@ std::string model(const mpsio::problem &p) {
             ((sets += sets.empty() ? "" : ", ") += label).append(name);
     if (!sets.empty())
         add("sets", sets);
-    int32_t integer = 0;
+    int32_t count[4] = {0, 0, 0, 0}; // continuous, integer, semi-continuous, semi-integer
     for (int8_t k : p.integrality)
-        integer += k != 0;
-    if (integer > 0)
-        add("integer", std::to_string(integer) + " columns");
+        ++count[k >= 0 && k <= 3 ? k : 0];
+    if (count[1] > 0)
+        add("integer", std::to_string(count[1]) + " columns");
+    if (count[2] + count[3] > 0)
+        add("semi", std::to_string(count[2]) + " semi-continuous, " + std::to_string(count[3]) +
+                        " semi-integer columns");
     if (p.markers > 0)
-        add("markers", std::to_string(p.markers) + " columns left out");
+        add("markers", std::to_string(p.markers) + " columns (the routine's model keeps them)");
     if (p.notes & MPSINP_NOTE_OBJRHS)
         add("objective", "constant -RHS = " + shortg(p.objconstant));
-    for (std::string_view t : p.notetexts())
-        add("note", t);
+    // A convention applied is a note; data passed over, and what is wrong
+    // in the file, a warning with the line of its first occurrence.
+    for (const mpsio::note &n : p.noted()) {
+        if (n.convention() || n.line <= 0) {
+            add(n.convention() ? "note" : "warning", n.text);
+            continue;
+        }
+        std::string text = n.text;
+        text.append(" (line ").append(std::to_string(n.line));
+        if (n.count > 1)
+            text.append(", ").append(std::to_string(n.count)).append(" times");
+        add("warning", text.append(")"));
+    }
     return s;
 }
 
@@ -361,6 +399,7 @@ std::string summary(const std::string &path, const mpsio::problem &p) {
     };
     add("file", path);
     add("format", mpsio::formatname(p.read));
+    add("model", mpsio::modelname(p.made));
     add("rows", std::to_string(p.nrows));
     add("columns", std::to_string(p.ncols));
     add("entries", std::to_string(p.nnz));
@@ -410,6 +449,8 @@ std::string summary(const std::string &path, const mpsio::problem &p) {
         add("warning", p.message);
     else if (!p.ok())
         add("message", p.message);
+    if (!p.ok() && !p.reason.empty())
+        add("reason", p.reason);
     if (p.freeform)
         add("warning", mpsio::freeformwarning);
     if (p.ok())
@@ -427,7 +468,8 @@ struct options {
     bool given[3] = {false, false, false}; // --max-rows, --max-cols, --max-nz
     mpsio::capacities cap;
     double infinity = 1.0e30;
-    mpsio::intbounds ib = mpsio::intbounds::binary;
+    mpsio::model model = mpsio::model::peers;
+    bool lenient = false;
     mpsio::format form = mpsio::format::automatic;
     const char *path = nullptr;
     bool help = false;
@@ -478,11 +520,16 @@ int parseargs(int argc, char **argv, options &o) {
             o.form = std::strcmp(v, "fixed") == 0  ? mpsio::format::fixed
                      : std::strcmp(v, "free") == 0 ? mpsio::format::free
                                                    : mpsio::format::automatic;
-        } else if (a == "--integer-bounds") {
+        } else if (a == "--model") {
             const char *v;
-            if (!value(v) || (std::strcmp(v, "binary") != 0 && std::strcmp(v, "keep") != 0))
-                return fail("--integer-bounds needs binary or keep", "");
-            o.ib = std::strcmp(v, "keep") == 0 ? mpsio::intbounds::keep : mpsio::intbounds::binary;
+            if (!value(v) || (std::strcmp(v, "peers") != 0 && std::strcmp(v, "routine") != 0))
+                return fail("--model needs peers or routine", "");
+            o.model = std::strcmp(v, "routine") == 0 ? mpsio::model::routine : mpsio::model::peers;
+        } else if (a == "--lenient" && !hasval) {
+            o.lenient = true;
+        } else if (a == "--integer-bounds") {
+            return fail("--integer-bounds is gone: the library makes the model; --model routine gives ",
+                        "the routine's bounds");
         } else if (a == "--max-rows" || a == "--max-cols" || a == "--max-nz") {
             int k = a == "--max-rows" ? 0 : a == "--max-cols" ? 1 : 2;
             const char *v;
@@ -506,25 +553,26 @@ int parseargs(int argc, char **argv, options &o) {
     return -1;
 }
 
-// One call with the capacities given, the sizing routine's for the others.
+// One call with the capacities given, the sizing routine's for the others,
+// lenient: report() fails a wrong file after showing it.
 // Without all three, a source that can be read only once (standard input, a
 // pipe, a FIFO) is copied to a temporary file, which is sized and read.
 mpsio::problem readfile(options &o) {
     const char *source = std::strcmp(o.path, "-") == 0 ? "/dev/stdin" : o.path;
     if (o.allgiven())
-        return mpsio::read(source, o.cap, o.infinity, o.ib, o.form);
+        return mpsio::read(source, o.cap, o.infinity, o.model, o.form, mpsio::strictness::lenient);
     const mpsio::readable src(source);
     if (src.failure()) {
         mpsio::problem p;
         p.message = src.failure();
         return p;
     }
-    mpsio::sizing z = mpsio::size(src.path(), o.form);
+    mpsio::sizing z = mpsio::size(src.path(), o.form, o.model);
     int32_t *sized[3] = {&z.cap.maxrows, &z.cap.maxcols, &z.cap.maxnz};
     for (int k = 0; k < 3; ++k)
         if (o.given[k])
             *sized[k] = *o.capof(k);
-    return mpsio::read(src.path(), z, o.infinity, o.ib);
+    return mpsio::read(src.path(), z, o.infinity, mpsio::strictness::lenient);
 }
 
 // The JSON is the same bytes everywhere: on Windows, standard output is
@@ -547,17 +595,31 @@ int report(const options &o, const mpsio::problem &p) {
         std::fprintf(stderr, "mpsread: cannot write the output\n");
         return 2;
     }
-    // A failure is named on standard error with the line of its record;
-    // with --json a warning goes there as well, so that neither is lost in
-    // a pipe.
-    if (!p.ok() && p.line > 0)
-        std::fprintf(stderr, "%s:%lld: %s\n", o.path, static_cast<long long>(p.line), p.message.c_str());
-    else if (!p.ok())
-        std::fprintf(stderr, "%s: %s\n", o.path, p.message.c_str());
+    // A failure is named on standard error with the line of its record,
+    // and so is a wrong file when strict; with --json a warning goes there
+    // as well, so that none is lost in a pipe.
+    auto where = [&](int64_t line) {
+        std::string s = o.path;
+        if (line > 0)
+            s.append(":").append(std::to_string(line));
+        return s;
+    };
+    if (!p.ok())
+        std::fprintf(stderr, "%s: %s\n", where(p.line).c_str(), p.failure().c_str());
     else if (o.asjson && !p.message.empty())
         std::fprintf(stderr, "mpsread: warning: %s\n", p.message.c_str());
     if (o.asjson && p.freeform)
         std::fprintf(stderr, "mpsread: warning: %s\n", mpsio::freeformwarning);
+    const bool wrong = p.ok() && (p.notes & MPSINP_NOTES_WRONG) != 0;
+    if (wrong && !o.lenient) {
+        const mpsio::note n = p.firstwrong();
+        std::fprintf(stderr, "%s: %s\n", where(n.line).c_str(), n.text.c_str());
+        return 1;
+    }
+    if (o.asjson && p.ok())
+        for (const mpsio::note &n : p.noted())
+            if (!n.convention())
+                std::fprintf(stderr, "mpsread: warning: %s: %s\n", where(n.line).c_str(), n.text.c_str());
     if (p.ok())
         return 0;
     return p.message.rfind("File not found:", 0) == 0 ? 2 : 1;

@@ -1,9 +1,14 @@
 """Tests of what read() gives beside the arrays, through the second reading
-routine: names (one buffer, decoded on access), integer and marker columns
-(markers left out of every array, [0, 1] for an integer column no BOUNDS
-record names), the objective sense in both OBJSENSE layouts, the objective
-constant, notes and the line of a failure; to_milp() and to_linprog() on
-mixed-integer files of known optimum; the summary's lines for them."""
+routine: names (one buffer, decoded on access), the peers' model that the
+library makes (no marker columns, [0, 1] for an integer column no BOUNDS
+record names, LI/UI values applied, semi-continuous and semi-integer
+columns) and the routine's model (mpsinp's arrays exactly), the objective
+sense in both OBJSENSE layouts, the objective constant, notes with their
+lines, strict and lenient reads of wrong files, and the line and reason of
+a failure; to_milp() and to_linprog() on mixed-integer files of known
+optimum; the summary's lines for them."""
+
+import re
 
 import os
 import subprocess
@@ -24,6 +29,9 @@ EXAMPLE = os.path.join(ROOT, "examples", "example.mps")
 QP = os.path.join(ROOT, "tests", "data", "qp_small.mps")
 AFIRO = os.path.join(ROOT, "tests", "data", "afiro.mps")
 TOOLDATA = os.path.join(ROOT, "tests", "tools", "data")
+SEMI = os.path.join(TOOLDATA, "semi.mps")
+BADNUMBER = os.path.join(TOOLDATA, "wrong", "bad_number.mps")
+UNKNOWNROW = os.path.join(TOOLDATA, "wrong", "unknown_row.mps")
 ARRAYS = ("rowind", "values", "rhs", "lower", "upper", "colcount", "qcolcount", "cost")
 
 
@@ -74,7 +82,7 @@ def routine_mpsinp(path):
     """The arrays of the first routine, mpsinp, called here with the sizing
     task's capacities: the file as the routine counts it, marker columns
     and all."""
-    z = mpsinp.size(path)
+    z = mpsinp.size(path, model="routine")
     assert z.status == 0, z.message
     mr, mc, mz = z.maxrows, z.maxcols, z.maxnz
     a = dict(rowind=np.zeros(mz + 1, np.int32), values=np.zeros(mz + 1), rhs=np.zeros(mr + 1),
@@ -102,9 +110,11 @@ def routine_mpsinp(path):
 # ---- a mixed-integer file: names, kinds, bounds, sense, constant ------------
 
 def test_mip_model_as_the_file_means_it():
-    with pytest.warns(mpsinp.MpsWarning, match="objective constant = -RHS"):
+    # The objective constant is a convention applied: in notes, no warning.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
         p = mpsinp.read(MIPMAX)
-    assert (p.status, p.nrows, p.ncols, p.nnz, p.marker_columns) == (0, 2, 4, 5, 2)
+    assert (p.status, p.nrows, p.ncols, p.nnz, p.marker_columns, p.model) == (0, 2, 4, 5, 0, "peers")
     assert (p.name, p.objective_name) == ("MIPMAX", "PROFIT")
     assert (p.rhs_name, p.ranges_name, p.bounds_name) == ("RHS", "", "BND")
     assert list(p.row_names) == ["CAP", "LIM"] and list(p.col_names) == ["X", "Y", "Z", "B"]
@@ -123,24 +133,44 @@ def test_mip_model_as_the_file_means_it():
     assert p.note_bits == 16 and p.line == 0
 
 
-def test_integer_bounds_keep():
-    p = quiet_read(MIPMAX, integer_bounds="keep")
-    # Y keeps [0, inf); the rest as the BOUNDS records set them
-    np.testing.assert_array_equal(p.upper[:4], [4, np.inf, 0.5, 1])
-    np.testing.assert_array_equal(p.integrality, [1, 1, 0, 1])
-    with pytest.raises(ValueError, match="integer_bounds"):
-        mpsinp.read(MIPMAX, integer_bounds="zero")
+@pytest.mark.parametrize("path", [COVER, EXAMPLE, QP, SEMI, os.path.join(TOOLDATA, "mip.mps")])
+def test_routine_model_is_mpsinps_arrays(path):
+    # model="routine": every array exactly as mpsinp gives it, marker
+    # columns included (Y keeps [0, inf) in MIPMAX).
+    p = quiet_read(path, model="routine", strict=False)
+    raw = routine_mpsinp(path)
+    assert p.model == "routine"
+    for k in ("nrows", "ncols", "nnz", "nqnz") + ARRAYS:
+        np.testing.assert_array_equal(getattr(p, k), raw[k], err_msg=k)
+    markers = int(np.count_nonzero(p.colkind & mpsinp.KIND_MARKER))
+    assert p.marker_columns == markers
+    assert "MARKER" in list(p.col_names) if markers else "MARKER" not in list(p.col_names)
+    np.testing.assert_array_equal(p.integrality, (p.colkind & mpsinp.KIND_INTEGER) != 0)
+
+
+def test_routine_model_of_the_mip_and_bad_choices():
+    p = quiet_read(MIPMAX, model="routine")
+    assert (p.ncols, p.marker_columns) == (6, 2)
+    # MARKER X Y MARKER Z B: Y keeps [0, inf); the rest as the BOUNDS records set them
+    np.testing.assert_array_equal(p.upper[:6], [np.inf, 4, np.inf, np.inf, 0.5, 1])
+    np.testing.assert_array_equal(p.integrality, [0, 1, 1, 0, 0, 1])
+    with pytest.raises(ValueError, match="model"):
+        mpsinp.read(MIPMAX, model="solver")
+    with pytest.raises(TypeError):
+        mpsinp.read(MIPMAX, integer_bounds="keep")  # the library makes the model now
 
 
 def test_bv_without_value(tmp_path):
     # The routine applies a BV bound without a value as an upper bound 0 (and
-    # notes it); as other readers do, read() makes it [0, 1].
+    # notes it, a warning); the peers read no value for BV: [0, 1].
     path = write(tmp_path, mps(ROWS, ["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1")], ["RHS"],
                                ["BOUNDS", rec(" BV", "BND", "X")]))
-    with pytest.warns(mpsinp.MpsWarning, match="BV without a value"):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
         p = mpsinp.read(path)
     assert (p.lower[0], p.upper[0], p.integrality[0]) == (0, 1, 1)
-    q = quiet_read(path, integer_bounds="keep")
+    with pytest.warns(mpsinp.MpsWarning, match="BV without a value"):
+        q = mpsinp.read(path, model="routine")
     assert (q.lower[0], q.upper[0]) == (0, 0)
 
 
@@ -162,10 +192,11 @@ def test_milp_known_optimum(path, optimum, objective):
     assert np.all(np.abs(r.x[p.integrality == 1] - np.round(r.x[p.integrality == 1])) < 1e-9)
 
 
-def test_milp_keep_bounds_changes_the_optimum():
-    # With Y in [0, inf): Y = 5, B = 1 gives 22 (the file's costs, maximised).
+def test_milp_routine_bounds_change_the_optimum():
+    # In the routine's model Y is in [0, inf): Y = 5, B = 1 gives 22 (the
+    # file's costs, maximised); the empty marker columns change nothing.
     from scipy.optimize import milp
-    p = quiet_read(MIPMAX, integer_bounds="keep")
+    p = quiet_read(MIPMAX, model="routine")
     r = milp(**p.to_milp())
     assert r.status == 0 and abs(-r.fun - 22) < 1e-9
 
@@ -229,8 +260,9 @@ QUAD_MARKED = ["QUADOBJ", rec("", "X", "X", "2"), rec("", "X", "Z", "1"), rec(""
 @pytest.mark.parametrize("quadratic", [False, True], ids=["lp", "qp"])
 def test_markers_left_out_of_every_array(tmp_path, columns, marked, quadratic):
     # The file with its marker lines reads, arrays and names, as the same
-    # file without them (integer_bounds="keep": the same bounds), with the
-    # marked columns flagged; the routine itself has a column per marker.
+    # file without them, with the marked columns flagged and, where no
+    # BOUNDS record names them, [0, 1]; the routine's model has a column
+    # per marker, with the routine's bounds.
     extra = [QUAD_MARKED] if quadratic else []
     plain = [l for l in columns if "'MARKER'" not in l]
     bounds = ["BOUNDS", rec(" UP", "BND", "Z", "7")]
@@ -238,14 +270,25 @@ def test_markers_left_out_of_every_array(tmp_path, columns, marked, quadratic):
                                       *extra), "marked.mps")
     plain_path = write(tmp_path, mps(ROWS, ["COLUMNS"] + plain, ["RHS", rec("", "RHS", "LIM1", "5")], bounds,
                                      *extra), "plain.mps")
-    p = quiet_read(marked_path, integer_bounds="keep")
-    q = quiet_read(plain_path, integer_bounds="keep")
+    p = quiet_read(marked_path)
+    q = quiet_read(plain_path)
     markers = len(columns) - len(plain)
     raw = routine_mpsinp(marked_path)
     assert raw["ncols"] == 3 + markers
-    assert (p.ncols, p.marker_columns, p.nnz, p.nqnz, p.nqcols) == (3, markers, q.nnz, q.nqnz, q.nqcols)
+    assert (p.ncols, p.marker_columns, p.nnz, p.nqnz, p.nqcols) == (3, 0, q.nnz, q.nqnz, q.nqcols)
     for k in ARRAYS:
-        np.testing.assert_array_equal(getattr(p, k), getattr(q, k), err_msg=k)
+        if k not in ("lower", "upper"):
+            np.testing.assert_array_equal(getattr(p, k), getattr(q, k), err_msg=k)
+    # The bounds: a marked column that no BOUNDS record names (not Z) is
+    # [0, 1]; the rest as without markers.
+    binary = np.array(marked, bool) & np.array([True, True, False])
+    np.testing.assert_array_equal(p.lower, q.lower)
+    np.testing.assert_array_equal(p.upper[:3], np.where(binary, 1.0, q.upper[:3]))
+    np.testing.assert_array_equal(p.upper[3:], q.upper[3:])
+    r = quiet_read(marked_path, model="routine")
+    assert (r.ncols, r.marker_columns) == (3 + markers, markers)
+    for k in ARRAYS:
+        np.testing.assert_array_equal(getattr(r, k), raw[k], err_msg=k)
     assert list(p.col_names) == list(q.col_names) == ["X", "Y", "Z"]
     assert list(p.row_names) == list(q.row_names)
     np.testing.assert_array_equal(p.integrality, marked)
@@ -266,6 +309,8 @@ def test_markers_left_out_of_every_array(tmp_path, columns, marked, quadratic):
     np.testing.assert_array_equal(raw["colcount"][~keep], 0)
     np.testing.assert_array_equal(raw["cost"][keep], p.cost)
     np.testing.assert_array_equal(raw["lower"][:raw["ncols"]][keep], p.lower[:3])
+    np.testing.assert_array_equal(raw["upper"][:raw["ncols"]][keep], q.upper[:3])
+    np.testing.assert_array_equal(r.colkind & mpsinp.KIND_MARKER != 0, ~keep)
     np.testing.assert_array_equal(raw["rowind"][:raw["nnz"]], p.rowind[:p.nnz])
     np.testing.assert_array_equal(raw["values"], p.values)
 
@@ -356,10 +401,14 @@ def test_names_with_capacities_given_and_too_little_room():
 
 
 def test_sizing_gives_name_room():
-    z = mpsinp.size(MIPMAX)
+    z = mpsinp.size(MIPMAX, model="routine")
     # rows CAP LIM, columns MARKER X Y MARKER Z B, MIPMAX PROFIT RHS BND
     assert z.namebytes == len("CAPLIM" + "MARKERXYMARKERZB" + "MIPMAXPROFITRHSBND")
-    assert (z.maxrows, z.maxcols) == (2, 6)
+    assert (z.maxrows, z.maxcols, z.model) == (2, 6, "routine")
+    # The peers' model has no marker column: the columns exactly.
+    z = mpsinp.size(MIPMAX)
+    assert (z.maxrows, z.maxcols, z.model) == (2, 4, "peers")
+    assert z.namebytes >= len("CAPLIM" + "XYZB" + "MIPMAXPROFITRHSBND")
 
 
 # ---- the objective sense ---------------------------------------------------------
@@ -416,18 +465,25 @@ N = mpsinp.NOTE_TEXTS
     ([], []),
 ])
 def test_notes_and_their_warnings(tmp_path, sections, notes):
+    # In the routine's model. A convention applied (N[0] to N[4]) is noted
+    # without a warning; data passed over warns, FILE:LINE: text, the line
+    # that of its first occurrence.
     rhs = ["RHS", rec("", "RHS", "LIM1", "5")]
     path = write(tmp_path, mps(ROWS, ["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1"), rec("", "X", "EQ", "1")],
                                rhs, *sections))
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always")
-        p = mpsinp.read(path)
+        p = mpsinp.read(path, model="routine", strict=False)
     assert p.status == 0 and p.notes == notes
-    assert [str(w.message) for w in got if issubclass(w.category, mpsinp.MpsWarning)] == notes
+    assert len(p.note_lines) == len(p.note_counts) == len(notes)
+    assert all(line > len(ROWS) + 1 for line in p.note_lines) and all(n >= 1 for n in p.note_counts)
+    warned = [t for t in notes if N.index(t) > 4]
+    expected = ["%s:%d: %s" % (path, line, t) for t, line in zip(notes, p.note_lines) if t in warned]
+    assert [str(w.message) for w in got if issubclass(w.category, mpsinp.MpsWarning)] == expected
     assert p.note_bits == sum(1 << N.index(t) for t in notes)
     with warnings.catch_warnings():
         warnings.simplefilter("error", mpsinp.MpsWarning)
-        assert mpsinp.read(path, check=False).notes == notes  # no warning without check
+        assert mpsinp.read(path, check=False, model="routine").notes == notes  # no warning without check
 
 
 @pytest.mark.parametrize("rows,rhs,notes", [
@@ -437,7 +493,7 @@ def test_notes_and_their_warnings(tmp_path, sections, notes):
 ])
 def test_row_and_rhs_notes(tmp_path, rows, rhs, notes):
     path = write(tmp_path, mps(["ROWS"] + rows, ["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1")], ["RHS"] + rhs))
-    p = quiet_read(path)
+    p = quiet_read(path, model="routine")
     assert p.notes == notes
     objrhs = -7.113 if N[4] in notes else 0.0
     assert (p.objective_rhs, p.objective_constant) == (objrhs, -objrhs)
@@ -445,8 +501,172 @@ def test_row_and_rhs_notes(tmp_path, rows, rhs, notes):
 
 
 def test_note_texts():
-    assert len(N) == 10 and mpsinp.note_texts(16 | 1) == [N[0], N[4]]
+    assert len(N) == 17 and mpsinp.note_texts(16 | 1, model="routine") == [N[0], N[4]]
     assert mpsinp.note_texts(0) == []
+    P = mpsinp.PEERS_NOTE_TEXTS
+    assert mpsinp.note_texts(16 | 1 | 8) == [P[0], P[3], P[4]]  # the peers' model by default
+    assert P[0] != N[0] and P[3] != N[3] and P[4] == N[4] and len(P) == len(N)
+    # The three groups are apart.
+    assert not (mpsinp.NOTES_WRONG & mpsinp.NOTES_CONVENTION or mpsinp.NOTES_WRONG & mpsinp.NOTES_PASSED
+                or mpsinp.NOTES_CONVENTION & mpsinp.NOTES_PASSED)
+
+
+def test_note_texts_are_the_headers():
+    # One source of the texts and the groups: those of mpsinp.h.
+    with open(os.path.join(ROOT, "include", "mpsinp.h")) as f:
+        header = f.read()
+    bits = dict((m, int(v)) for m, v in re.findall(r"#define MPSINP_NOTE_([A-Z]+) +(\d+)", header))
+    texts = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_TEXT +"([^"]*)"', header))
+    peers = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_PEERS_TEXT +"([^"]*)"', header))
+    assert len(texts) == len(N)
+    for name, text in texts.items():
+        k = bits[name].bit_length() - 1
+        assert N[k] == text, name
+        assert mpsinp.PEERS_NOTE_TEXTS[k] == peers.get(name, text), name
+
+    def mask(group):
+        # the define and its continued lines
+        body = re.search(r"#define MPSINP_NOTES_%s\b((?:[^\n]*\\\n)*[^\n]*)" % group, header).group(1)
+        return sum(bits[m] for m in re.findall(r"MPSINP_NOTE_([A-Z]+)", body))
+
+    assert (mask("WRONG"), mask("CONVENTION"), mask("PASSED")) == (
+        mpsinp.NOTES_WRONG, mpsinp.NOTES_CONVENTION, mpsinp.NOTES_PASSED)
+
+
+@pytest.mark.parametrize("sections,notes,bounds", [
+    # MI leaves an UP bound as it stands; LI, UI, SC applied with no note.
+    ([["BOUNDS", rec(" UP", "BND", "X", "4"), rec(" MI", "BND", "X")]], [0], (-np.inf, 4)),
+    ([["BOUNDS", rec(" LI", "BND", "X", "1")]], [], (1, np.inf)),
+    ([["BOUNDS", rec(" UI", "BND", "X", "3")]], [], (0, 3)),
+    ([["BOUNDS", rec(" SC", "BND", "X", "5")]], [], (0, 5)),
+    # data passed over warns in this model too
+    ([["BOUNDS", rec(" UP", "BND", "X", "4"), rec(" UP", "OTHER", "X", "5")]], [5], (0, 4)),
+    ([["BOUNDS"], ["ENDATA", "QUADOBJ"]], [8], (0, np.inf)),
+])
+def test_peers_notes(tmp_path, sections, notes, bounds):
+    rhs = ["RHS", rec("", "RHS", "LIM1", "5")]
+    path = write(tmp_path, mps(ROWS, ["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1"), rec("", "X", "EQ", "1")],
+                               rhs, *sections))
+    with warnings.catch_warnings(record=True) as got:
+        warnings.simplefilter("always")
+        p = mpsinp.read(path)
+    P = mpsinp.PEERS_NOTE_TEXTS
+    assert p.notes == [P[k] for k in notes]
+    assert [str(w.message).endswith(P[k]) for w in got for k in notes if k > 4] == [True] * len(
+        [k for k in notes if k > 4])
+    assert len([w for w in got if issubclass(w.category, mpsinp.MpsWarning)]) == len([k for k in notes if k > 4])
+    assert (p.lower[0], p.upper[0]) == bounds
+
+
+def test_peers_leave_a_second_n_row_out(tmp_path):
+    path = write(tmp_path, mps(["ROWS", " N  OBJ", " L  LIM1", " N  FREE"],
+                               ["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1"), rec("", "X", "FREE", "2")],
+                               ["RHS", rec("", "RHS", "LIM1", "5")]))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
+        p = mpsinp.read(path)
+    assert (p.nrows, p.nnz, list(p.row_names)) == (1, 1, ["LIM1"])
+    assert p.notes == [mpsinp.PEERS_NOTE_TEXTS[3]]
+    q = quiet_read(path, model="routine")
+    assert (q.nrows, q.nnz, q.notes) == (2, 2, [N[3]])
+
+
+# ---- semi-continuous and semi-integer columns ---------------------------------------
+
+def test_semi_continuous_and_semi_integer_columns():
+    from scipy.optimize import milp
+    p = mpsinp.read(SEMI)
+    # U LI 2, V UI 7, S SC 5, T SI 3, W LO 1.5 then SC 8
+    np.testing.assert_array_equal(p.integrality, [1, 1, 2, 3, 2])
+    k = mpsinp
+    assert p.colkind[2] & k.KIND_SEMICONT and p.colkind[3] & k.KIND_SEMIINT
+    np.testing.assert_array_equal(p.lower[:5], [2, 0, 0, 0, 1.5])
+    np.testing.assert_array_equal(p.upper[:5], [np.inf, 7, 5, 3, 8])
+    kw = p.to_milp()
+    np.testing.assert_array_equal(kw["integrality"], [1, 1, 2, 3, 2])
+    r = milp(**kw)
+    assert r.status == 0 and abs(r.fun - 3) < 1e-9  # U = 3, the rest 0
+    # The routine's model has no semi-continuous column.
+    q = quiet_read(SEMI, model="routine", strict=False)
+    assert not np.any(q.colkind & (k.KIND_SEMICONT | k.KIND_SEMIINT)) and not np.any(q.integrality > 1)
+
+
+def test_milp_takes_semi_columns_as_such(tmp_path):
+    # S in {0} or [2, 5] with S <= 1: S = 0; T in {0, 2, 3} with T <= 2.5:
+    # T = 2. As continuous columns they would give S = 1 (or none), T = 2.5.
+    path = write(tmp_path, mps(["ROWS", " N  OBJ", " L  CAPS", " L  CAPT"],
+                               ["COLUMNS", rec("", "S", "OBJ", "-1", "CAPS", "1"), rec("", "T", "OBJ", "-1", "CAPT", "1")],
+                               ["RHS", rec("", "RHS", "CAPS", "1", "CAPT", "2.5")],
+                               ["BOUNDS", rec(" LO", "BND", "S", "2"), rec(" SC", "BND", "S", "5"),
+                                rec(" LO", "BND", "T", "2"), rec(" SI", "BND", "T", "3")]))
+    from scipy.optimize import milp
+    p = mpsinp.read(path)
+    np.testing.assert_array_equal(p.integrality, [2, 3])
+    np.testing.assert_array_equal(p.lower[:2], [2, 2])
+    r = milp(**p.to_milp())
+    assert r.status == 0 and abs(r.fun - -2) < 1e-9
+    np.testing.assert_allclose(r.x, [0, 2], atol=1e-9)
+    # The relaxation puts 0 into their bounds: S <= 1, T <= 2.5.
+    from scipy.optimize import linprog
+    with pytest.warns(mpsinp.MpsWarning, match="integrality dropped: 2 "):
+        kw = p.to_linprog()
+    assert kw["bounds"] == [(0.0, 5.0), (0.0, 3.0)]
+    r = linprog(**kw)
+    assert r.status == 0 and abs(r.fun - -3.5) < 1e-9
+
+
+# ---- strict and lenient reads of a wrong file ----------------------------------------
+
+WRONG_BODY = ["ROWS", " N  OBJ", " L  LIM1"]
+
+
+@pytest.mark.parametrize("lines,faulty,bit,count", [
+    # faulty: the start of the line of the fault's first occurrence
+    ([["COLUMNS", rec("", "X", "OBJ", "1.O7", "LIM1", "1"), rec("", "Y", "LIM1", "1,5")], ["RHS"]], b"    X ", 10, 2),
+    ([["COLUMNS", rec("", "X", "OBJ", "1", "NOROW", "1")], ["RHS"]], b"    X ", 13, 1),
+    ([["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1")], ["RHS"], ["BOUNDS", rec(" XX", "BND", "X", "1")]],
+     b" XX", 14, 1),
+    ([["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1")], ["RHS"], ["BOUNDS", rec(" UP", "BND", "NOCOL", "1")]],
+     b" UP", 13, 1),
+    ([["COLUMNS", rec("", "X", "OBJ", "1", "LIM1", "1"), rec("", "X", "LIM1", "2")], ["RHS"]], b"    X         LIM1", 16,
+     1),
+], ids=["bad number", "unknown row", "bound type", "unknown column", "duplicate"])
+@pytest.mark.parametrize("model", mpsinp.MODELS)
+def test_strict_and_lenient(tmp_path, lines, faulty, bit, count, model):
+    path = write(tmp_path, mps(WRONG_BODY, *lines))
+    line = line_of(path, faulty)
+    text = (mpsinp.PEERS_NOTE_TEXTS if model == "peers" else N)[bit]
+    with pytest.raises(mpsinp.MpsError) as e:
+        mpsinp.read(path, model=model)
+    assert (e.value.path, e.value.line, e.value.reason, e.value.status, e.value.note) == (path, line, text, 0,
+                                                                                         1 << bit)
+    assert str(e.value) == "%s:%d: %s" % (path, line, text)
+    assert e.value.problem.note_bits & mpsinp.NOTES_WRONG == 1 << bit
+    with warnings.catch_warnings(record=True) as got:
+        warnings.simplefilter("always")
+        p = mpsinp.read(path, model=model, strict=False)
+    assert p.status == 0 and text in p.notes
+    k = p.notes.index(text)
+    assert (p.note_lines[k], p.note_counts[k]) == (line, count)
+    times = " (%d times)" % count if count > 1 else ""
+    assert "%s:%d: %s%s" % (path, line, text, times) in [str(w.message) for w in got]
+    # check=False: neither raised nor warned.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
+        assert mpsinp.read(path, model=model, check=False).note_bits & 1 << bit
+
+
+def test_strict_fails_at_the_first_fault_in_the_file():
+    # An entry for an unknown row at line 9, a bound for an unknown column
+    # at line 13: the first fails the read.
+    with pytest.raises(mpsinp.MpsError) as e:
+        mpsinp.read(UNKNOWNROW)
+    assert (e.value.line, e.value.note) == (9, 1 << 13)
+    with pytest.raises(mpsinp.MpsError) as e:
+        mpsinp.read(BADNUMBER)
+    assert (e.value.line, e.value.reason) == (9, N[10])
+    p = mpsinp.read(BADNUMBER, strict=False, check=False)
+    assert p.note_counts[p.notes.index(N[10])] == 2
 
 
 # ---- the line of a failure ----------------------------------------------------------
@@ -468,7 +688,11 @@ def test_failure_lines(tmp_path):
         else:
             assert e.value.line == line, (path, e.value.line)
         assert e.value.line == e.value.problem.line
-        assert ("(line %d)" % e.value.line in str(e.value)) == (e.value.line > 0)
+        # FILE:LINE: reason, the library's reason without its own "(line N)"
+        assert e.value.path == path and e.value.reason and e.value.status == -1
+        where = "%s:%d: " % (path, e.value.line) if e.value.line else path + ": "
+        assert str(e.value).startswith(where + e.value.reason) and "(line " not in e.value.reason
+        assert e.value.message in str(e.value)
 
 
 def test_failure_line_within_the_file(tmp_path):
@@ -481,7 +705,7 @@ def test_failure_line_within_the_file(tmp_path):
 
 def test_warning_line():
     path = os.path.join(TOOLDATA, "qp_duplicate.mps")
-    p = quiet_read(path)
+    p = quiet_read(path, strict=False)
     assert p.message.startswith("Duplicate entry in Quadobj") and p.line == 0
     with open(path, "rb") as f:
         lines = f.read().split(b"\n")
@@ -499,9 +723,10 @@ def test_warning_line():
 
 # ---- the summary ------------------------------------------------------------------------
 
-def run_module(path):
+def run_module(path, *options):
     env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
-    return subprocess.run([sys.executable, "-m", "mpsinp", path], capture_output=True, env=env, check=False)
+    return subprocess.run([sys.executable, "-m", "mpsinp", *options, path], capture_output=True, env=env,
+                          check=False)
 
 
 def test_summary_of_a_mip():
@@ -512,10 +737,13 @@ def test_summary_of_a_mip():
                     b"objective  PROFIT  (maximise)\n"
                     b"sets       RHS=RHS, BOUNDS=BND\n"
                     b"integer    3 columns\n"
-                    b"markers    2 columns left out\n"
                     b"objective  constant -RHS = 2.5\n"
                     b"note       RHS entry for the objective row: objective constant = -RHS\n")
-    assert b"columns    4\n" in out.stdout and b"capacity   rows 2  columns 6  entries 6\n" in out.stdout
+    assert b"model      peers\n" in out.stdout and b"columns    4\n" in out.stdout
+    assert b"capacity   rows 2  columns 4  entries " in out.stdout
+    out = run_module(MIPMAX, "--model", "routine")
+    assert out.returncode == 0 and b"columns    6\n" in out.stdout and b"capacity   rows 2  columns 6  entries 6\n" in out.stdout
+    assert b"markers    2 columns (the routine's model keeps them)\n" in out.stdout
 
 
 def test_summary_of_an_lp():
@@ -535,11 +763,30 @@ def test_summary_failure_says_file_and_line(tmp_path):
     bad = write(tmp_path, mps(["OBJSENSE", "    UP"], SENSE_BODY), "sense.mps")
     out = run_module(bad)
     assert out.returncode == 1
-    assert out.stderr == b"%s:3: Wrong objective sense in OBJSENSE\n" % os.fsencode(bad)
-    assert b"message    Wrong objective sense in OBJSENSE\n" in out.stdout and b"\nobjective " not in out.stdout
+    p = mpsinp.read(bad, check=False)
+    reason = p.reason.encode("ascii")
+    assert reason.endswith(b" (line 3)")
+    assert out.stderr == b"%s:3: %s\n" % (os.fsencode(bad), reason[:-len(b" (line 3)")])
+    assert b"message    Wrong objective sense in OBJSENSE\nreason     %s\n" % reason in out.stdout
+    assert b"\nobjective " not in out.stdout
     missing = os.path.join(TOOLDATA, "missing.mps")
     out = run_module(missing)
-    assert out.returncode == 2 and out.stderr.startswith(os.fsencode(missing) + b": File not found:")
+    assert out.returncode == 2 and out.stderr.startswith(os.fsencode(missing) + b": ")
+
+
+@pytest.mark.parametrize("options,code", [((), 1), (("--lenient",), 0), (("--model", "routine"), 1),
+                                          (("--model=routine", "--lenient"), 0)])
+def test_summary_of_a_wrong_file(options, code):
+    # Strict: the summary, then FILE:LINE: reason and exit 1; lenient: the
+    # same summary, exit 0. Either way the fault is a warning with its line.
+    out = run_module(BADNUMBER, *options)
+    assert out.returncode == code
+    assert b"warning    %s (line 9, 2 times)\n" % N[10].encode("ascii") in out.stdout
+    assert out.stderr == (b"%s:9: %s\n" % (os.fsencode(BADNUMBER), N[10].encode("ascii")) if code else b"")
+    mpsread = os.environ.get("MPSREAD")
+    if mpsread:
+        c = subprocess.run([mpsread, *options, BADNUMBER], capture_output=True, check=False)
+        assert (c.returncode, c.stdout, c.stderr) == (out.returncode, out.stdout, out.stderr)
 
 
 # ---- Netlib: names and the objective RHS against the files' own columns -------------

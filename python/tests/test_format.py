@@ -75,6 +75,15 @@ def read_quiet(path, **kw):
         return mpsinp.read(path, **kw)
 
 
+def note_warnings(p, path):
+    """The warnings that read() gives for the notes of p, read from path:
+    FILE:LINE: text for each note that is no convention applied."""
+    bits = [k for k in range(32) if p.note_bits >> k & 1]
+    return ["%s%s: %s%s" % (path, ":%d" % line if line else "", text, " (%d times)" % n if n > 1 else "")
+            for k, text, line, n in zip(bits, p.notes, p.note_lines, p.note_counts)
+            if not mpsinp.NOTES_CONVENTION >> k & 1]
+
+
 def same_model(p, q, suffix=""):
     """p and q hold the same model; q's names are p's followed by suffix."""
     for k in ("status", "nrows", "ncols", "nnz", "nqcols", "nqnz", "marker_columns", "sense", "objective_rhs",
@@ -103,7 +112,7 @@ def test_free_twin_reads_to_the_fixed_model(tmp_path, path, format, suffix):
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always", mpsinp.MpsWarning)
         q = mpsinp.read(twin, format=format)
-    assert [str(w.message) for w in got] == q.notes  # no free-format warning
+    assert [str(w.message) for w in got] == note_warnings(q, twin)  # no free-format warning
     assert q.format == "free" and not q.freeform and q.sized
     same_model(p, q, suffix)
     # names=False: the storage the long names need is still given.
@@ -120,11 +129,12 @@ def test_bundled_free_fixture_is_the_fixed_twin():
     assert (p.format, q.format) == ("fixed", "free")
     for k in ("nrows", "ncols", "nnz", "marker_columns", "sense", "objective_rhs"):
         assert getattr(p, k) == getattr(q, k), k
-    # The BV bound without a value is noted; with binary integer bounds the
-    # column is [0, 1] all the same.
-    assert q.note_bits == p.note_bits | 64
+    # The peers read no value for BV: [0, 1] either way, and no note.
+    assert q.note_bits == p.note_bits
     for k in ARRAYS:
         np.testing.assert_array_equal(getattr(p, k), getattr(q, k), err_msg=k)
+    # The routine's model notes the BV bound without a value.
+    assert read_quiet(MIPFREE, model="routine").note_bits == read_quiet(MIPMAX, model="routine").note_bits | 64
     assert list(q.col_names) == ["make_x_units", "make_y_units", "make_z_fraction", "build_b_or_not"]
     assert list(q.row_names) == ["capacity_limit", "limit_on_x_and_b"]
     assert (q.name, q.objective_name, q.rhs_name, q.bounds_name) == (
@@ -154,10 +164,15 @@ def test_fixed_on_a_free_file_warns(free_long):
     # sizing pass flags it, and only then is there the free-format warning.
     z = mpsinp.size(free_long, format="fixed")
     assert z.status == 0 and z.freeform and z.format == "fixed"
+    # Strict, the fields that run off their columns fail the read; lenient,
+    # they warn after the free-format warning.
+    with pytest.raises(mpsinp.MpsError) as e:
+        read_quiet(free_long, format="fixed")
+    assert e.value.note == 2048 and e.value.status == 0 and e.value.line == 3
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always", mpsinp.MpsWarning)
-        p = mpsinp.read(free_long, format="fixed")
-    assert [str(w.message) for w in got] == [mpsinp.FREEFORM_WARNING]
+        p = mpsinp.read(free_long, format="fixed", strict=False)
+    assert [str(w.message) for w in got] == [mpsinp.FREEFORM_WARNING] + note_warnings(p, free_long)
     assert p.format == "fixed" and p.freeform
     with warnings.catch_warnings():
         warnings.simplefilter("error", mpsinp.MpsWarning)
@@ -210,7 +225,7 @@ def test_bad_free_field_fails_with_its_line(tmp_path, record, line):
             mpsinp.read(path, format=format)
         assert e.value.status == -1 and e.value.line == line, format
         assert e.value.problem.format == "free"
-        assert "line %d" % line in str(e.value)
+        assert str(e.value).startswith("%s:%d: " % (path, line))
 
 
 def test_name_past_the_limit_fails_with_its_line(tmp_path):
@@ -258,22 +273,28 @@ def module(*args):
 
 @pytest.mark.parametrize("args, layout, warned", [
     ([], "free", False), (["--format", "auto"], "free", False), (["--format=free"], "free", False),
-    (["--format", "fixed"], "fixed", True)])
+    (["--format", "fixed", "--lenient"], "fixed", True)])
 def test_module_format_option_and_line(free_long, args, layout, warned):
     out = module(*(args + [free_long]))
     lines = out.stdout.split(b"\n")
     assert lines[0] == b"file       " + os.fsencode(free_long)
     assert lines[1] == b"format     " + layout.encode()
+    assert lines[2] == b"model      peers"
     assert (b"warning    " + mpsinp.FREEFORM_WARNING.encode() in lines) == warned
     assert out.returncode == 0
+    if layout == "fixed":
+        # Strict, the fields off their columns fail it, after the summary.
+        strict = module("--format", "fixed", free_long)
+        assert strict.returncode == 1 and strict.stdout == out.stdout
+        assert strict.stderr.startswith(os.fsencode(free_long) + b":3: ")
     if layout == "free":
-        assert lines[4] == b"entries    12"
+        assert lines[5] == b"entries    12"
         # The fixture and its fixed twin: the same lines after the file and
         # format lines, up to the names.
         free = module(MIPFREE).stdout.split(b"\n")
         fixed = module(MIPMAX).stdout.split(b"\n")
         assert (free[1], fixed[1]) == (b"format     free", b"format     fixed")
-        assert free[2:10] == fixed[2:10] and free[9] == b"status     0"
+        assert free[2:11] == fixed[2:11] and free[10] == b"status     0"
 
 
 @pytest.mark.parametrize("args", [["--format"], ["--format", "loose", MIPMAX], ["--format=", MIPMAX]])
@@ -321,3 +342,27 @@ def test_netlib_free_twin(tmp_path, name):
     q = read_quiet(out)
     assert q.format == "free" and not q.freeform
     same_model(p, q, "_in_free_form")
+
+
+def test_late_long_number_read_as_free(tmp_path):
+    # 250 records that fixed columns hold, then one whose number runs past
+    # its field: the automatic layout reads the whole file as free format
+    # (format "free"), as format="free" does, and cuts no number; fixed
+    # columns asked for cut it, a wrong file (strict fails, lenient warns).
+    cols = ["    C%04d     OBJ                1.0   LIM1               1.0" % j for j in range(250)]
+    cols.append("    LAST      OBJ                1.0   LIM1               65.1139494114701")
+    text = "\n".join(["NAME          LATE", "ROWS", " N  OBJ", " L  LIM1", "COLUMNS"] + cols +
+                     ["RHS", "    RHS       LIM1               4.0", "ENDATA"]) + "\n"
+    path = str(tmp_path / "late.mps")
+    with open(path, "w") as f:
+        f.write(text)
+    p = mpsinp.read(path)
+    q = mpsinp.read(path, format="free")
+    assert (p.format, q.format) == ("free", "free") and p.values[-1] == 65.1139494114701
+    for k in ARRAYS:
+        np.testing.assert_array_equal(getattr(p, k), getattr(q, k), err_msg=k)
+    with pytest.raises(mpsinp.MpsError) as e:
+        read_quiet(path, format="fixed")  # the free-format warning before the error
+    assert e.value.line == 256 and e.value.status == 0
+    r = read_quiet(path, format="fixed", strict=False)
+    assert r.format == "fixed" and r.values[-1] != 65.1139494114701

@@ -29,22 +29,25 @@ INF = 1.0e30
 
 
 def routine(path, infinity=INF):
-    """What the C routine returned, through mpsread --json (its own call)."""
+    """What the C routine returned, through mpsread --json --lenient (its
+    own call)."""
     if not MPSREAD:
         pytest.skip("MPSREAD (path of the mpsread program) not set")
-    out = subprocess.run([MPSREAD, "--json", "--infinity", repr(infinity), path], capture_output=True, check=False)
+    out = subprocess.run([MPSREAD, "--json", "--lenient", "--infinity", repr(infinity), path], capture_output=True,
+                         check=False)
     assert out.returncode == 0, out.stderr
     return json.loads(out.stdout.decode("ascii"))
 
 
 def test_example_arrays():
+    # The routine's model.
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always")
-        p = mpsinp.read(EXAMPLE, infinity=INF)
+        p = mpsinp.read(EXAMPLE, infinity=INF, model="routine")
     assert (p.status, p.message) == (0, "")
-    # X4's MI bound and MYEQN's range, noted and warned of
+    # X4's MI bound and MYEQN's range: conventions applied, noted without a warning
     assert p.notes == ["MI bound: the upper bound is set to 0", "RANGES entry on an E row"]
-    assert [str(w.message) for w in got] == p.notes
+    assert [str(w.message) for w in got] == []
     assert (p.nrows, p.ncols, p.nnz, p.nqcols, p.nqnz) == (4, 4, 8, 0, 0)
     assert p.rowind.dtype == np.int32 and p.values.dtype == np.float64
     np.testing.assert_array_equal(p.rowind, [1, 2, 1, 3, 4, 3, 2, 4])
@@ -56,6 +59,21 @@ def test_example_arrays():
     # columns X1..X4, then rows LIM1 (L, range 2.5), LIM2 (G), MYEQN (E), LIM3 (L)
     np.testing.assert_array_equal(p.lower, [0, -1, -INF, -INF, -2.5, 0, 0, -INF])
     np.testing.assert_array_equal(p.upper, [4, 1, INF, 0, 0, INF, 0, 0])
+
+
+def test_example_peers_model():
+    # The peers' model of the same file: MI leaves X4's upper bound
+    # infinite, and MYEQN's range 3 makes it 7 <= row <= 10; the rest as the
+    # routine reads it.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)
+        p = mpsinp.read(EXAMPLE, infinity=INF)
+    q = mpsinp.read(EXAMPLE, infinity=INF, model="routine")
+    assert p.notes == [mpsinp.PEERS_NOTE_TEXTS[0], mpsinp.PEERS_NOTE_TEXTS[1]]
+    np.testing.assert_array_equal(p.lower, [0, -1, -INF, -INF, -2.5, 0, 0, -INF])
+    np.testing.assert_array_equal(p.upper, [4, 1, INF, INF, 0, INF, 3, 0])
+    for k in ("rowind", "values", "colcount", "qcolcount", "cost", "rhs"):
+        np.testing.assert_array_equal(getattr(p, k), getattr(q, k), err_msg=k)
 
 
 @pytest.mark.parametrize("platform,pointer_bytes,first,stem", [
@@ -74,7 +92,9 @@ def test_library_of_its_own_bitness(platform, pointer_bytes, first, stem):
 
 
 def test_example_scipy():
-    s = mpsinp.read(EXAMPLE, infinity=INF).to_scipy()
+    # The routine's model (MYEQN an equality row, its range passed over);
+    # test_example_peers_model has the peers' row bounds.
+    s = mpsinp.read(EXAMPLE, infinity=INF, model="routine").to_scipy()
     assert isinstance(s.A, sp.csc_matrix) and s.A.shape == (4, 4)
     dense = np.array([[1, 1, 0, 0],
                       [1, 0, 0, 3],
@@ -133,9 +153,19 @@ def test_capacity_given_by_caller():
 
 
 def test_warning_is_visible():
-    with pytest.warns(mpsinp.MpsWarning, match="Duplicate entry in Quadobj:X        Y"):
-        p = mpsinp.read(os.path.join(TOOLDATA, "qp_duplicate.mps"))
+    # The routine's warning, and the note of a duplicate entry: lenient, a
+    # warning each; strict, an MpsError at the entry.
+    path = os.path.join(TOOLDATA, "qp_duplicate.mps")
+    with warnings.catch_warnings(record=True) as got:
+        warnings.simplefilter("always")
+        p = mpsinp.read(path, strict=False)
     assert p.status == 0 and p.nqnz == 4
+    assert [str(w.message) for w in got] == ["Duplicate entry in Quadobj:X        Y",
+                                             "%s:22: %s" % (path, mpsinp.NOTE_TEXTS[16])]
+    with pytest.raises(mpsinp.MpsError) as e, warnings.catch_warnings():
+        warnings.simplefilter("ignore", mpsinp.MpsWarning)
+        mpsinp.read(path)
+    assert (e.value.line, e.value.note) == (22, 65536)
 
 
 def test_no_warning_on_clean_file():
@@ -247,7 +277,7 @@ def test_sizing_refusal_as_a_failed_call(tmp_path):
 def test_same_as_mpsread(path):
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", mpsinp.MpsWarning)
-        p = mpsinp.read(path, infinity=INF)
+        p = mpsinp.read(path, infinity=INF, strict=False)
     j = routine(path)
     for k in ("status", "nrows", "ncols", "nnz", "nqcols", "nqnz"):
         assert getattr(p, k) == j[k], k
@@ -481,8 +511,13 @@ def test_netlib_no_free_format_warning():
         with warnings.catch_warnings(record=True) as got:
             warnings.simplefilter("always", mpsinp.MpsWarning)
             p = mpsinp.read(os.path.join(NETLIB, name))
-        # the notes' warnings only (e226's objective RHS, ...)
-        assert [str(w.message) for w in got] == p.notes, name
+        # the notes' warnings only, those of no convention applied (e226's
+        # objective RHS is one: no warning)
+        bits = [k for k in range(32) if p.note_bits >> k & 1]
+        warned = [t for k, t in zip(bits, p.notes) if not mpsinp.NOTES_CONVENTION >> k & 1]
+        assert len(got) == len(warned), name
+        assert all(str(w.message).startswith(os.path.join(NETLIB, name) + ":") and str(w.message).endswith(t)
+                   for w, t in zip(got, warned)), name
         assert p.sized and not p.freeform, name
         assert p.capacities[:2] == (p.nrows, p.ncols), name
     missing = sorted(set(netlib_files()) - set(files))
@@ -501,7 +536,7 @@ def test_linprog_afiro_optimum():
 
 @pytest.mark.parametrize("infinity", [np.inf, INF])
 def test_linprog_example_rows_and_bounds(infinity):
-    k = mpsinp.read(EXAMPLE, infinity=infinity).to_linprog()
+    k = mpsinp.read(EXAMPLE, infinity=infinity, model="routine").to_linprog()
     np.testing.assert_array_equal(k["c"], [1, 2, -1.5, 0])
     # MYEQN (E; its range is ignored) is the one equality row
     np.testing.assert_array_equal(k["A_eq"].toarray(), [[0, -1, 1, 0]])
@@ -518,14 +553,18 @@ def test_linprog_example_rows_and_bounds(infinity):
 
 
 def test_linprog_example_is_infeasible():
-    # LIM3 and MYEQN need X4 >= 8 + 2.5 X2 >= 5.5, and MI leaves X4 <= 0.
+    # LIM3 and MYEQN need X4 >= 8 + 2.5 X2 >= 5.5, and MI leaves X4 <= 0 in
+    # the routine's model; the peers' leaves X4 free.
     from scipy.optimize import linprog
-    assert linprog(**mpsinp.read(EXAMPLE).to_linprog()).status == 2
+    assert linprog(**mpsinp.read(EXAMPLE, model="routine").to_linprog()).status == 2
+    assert linprog(**mpsinp.read(EXAMPLE).to_linprog()).status == 0
 
 
-def test_linprog_free_and_ranged_rows(tmp_path):
-    # A later N row is a free row and is left out; a G row with range 2 and
-    # an E row make one row of A_ub each way and one of A_eq.
+@pytest.mark.parametrize("model", mpsinp.MODELS)
+def test_linprog_free_and_ranged_rows(tmp_path, model):
+    # A later N row is a free row (the routine's model) or no row at all
+    # (the peers'), and is left out; a G row with range 2 and an E row make
+    # one row of A_ub each way and one of A_eq.
     path = tmp_path / "rows.mps"
     path.write_bytes(b"NAME          ROWS\n"
                      b"ROWS\n N  OBJ\n G  R1\n N  FREE\n E  R2\n"
@@ -536,9 +575,11 @@ def test_linprog_free_and_ranged_rows(tmp_path):
                      b"RHS\n    RHS       R1                 3.0   R2                 1.0\n"
                      b"RANGES\n    RNG       R1                 2.0\n"
                      b"ENDATA\n")
-    with pytest.warns(mpsinp.MpsWarning, match="N row after the first: read as a free row"):
-        p = mpsinp.read(str(path))
-    assert p.nrows == 3
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", mpsinp.MpsWarning)  # a convention: noted, no warning
+        p = mpsinp.read(str(path), model=model)
+    assert p.nrows == (3 if model == "routine" else 2)
+    assert p.notes == [mpsinp.note_texts(8, model)[0]]
     k = p.to_linprog()
     np.testing.assert_array_equal(k["A_ub"].toarray(), [[1, 1], [-1, -1]])
     np.testing.assert_array_equal(k["b_ub"], [5, -3])
@@ -564,6 +605,18 @@ def test_linprog_refuses_quadratic():
                           for n in ("mip_max.mps", "mip_cover.mps")])
 def test_summary_as_mpsread(path):
     same_summary(path)
+
+
+@pytest.mark.parametrize("options", [("--model", "routine"), ("--lenient",), ("--model=routine", "--lenient")])
+@pytest.mark.parametrize("path", [EXAMPLE, QP, os.path.join(TOOLDATA, "semi.mps"), os.path.join(TOOLDATA, "notes.mps"),
+                                  os.path.join(TOOLDATA, "mip.mps"), os.path.join(TOOLDATA, "max_sense.mps"),
+                                  os.path.join(TOOLDATA, "qp_backwards.mps"),
+                                  os.path.join(TOOLDATA, "wrong", "bad_number.mps"),
+                                  os.path.join(TOOLDATA, "wrong", "unknown_row.mps")], ids=os.path.basename)
+def test_summary_as_mpsread_models(path, options):
+    # The models, strict and lenient: the same summary, standard error and
+    # exit code.
+    same_summary(path, *options)
 
 
 @pytest.mark.parametrize("kind", ["free_name", "free_long", "gzip"])
@@ -602,13 +655,15 @@ def test_module_reads_standard_input(how, tmp_path):
     assert os.listdir(str(tmp_path)) == []
 
 
-def same_summary(path):
-    """python3 -m mpsinp path and mpsread path print the same; the output."""
+def same_summary(path, *options):
+    """python3 -m mpsinp [options] path and mpsread [options] path print the
+    same; the output."""
     if not MPSREAD:
         pytest.skip("MPSREAD (path of the mpsread program) not set")
     env = dict(os.environ, PYTHONPATH=os.path.dirname(os.path.abspath(mpsinp.__file__)))
-    py = subprocess.run([sys.executable, "-m", "mpsinp", path], capture_output=True, env=env, check=False)
-    c = subprocess.run([MPSREAD, path], capture_output=True, check=False)
+    py = subprocess.run([sys.executable, "-m", "mpsinp", *options, path], capture_output=True, env=env,
+                        check=False)
+    c = subprocess.run([MPSREAD, *options, path], capture_output=True, check=False)
     # the same standard error too: nothing, or FILE:LINE: message after a failure
     assert py.stderr == c.stderr
     assert (py.returncode, py.stdout) == (c.returncode, c.stdout)

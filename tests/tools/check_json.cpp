@@ -1,13 +1,14 @@
 // check_json.cpp - runs "mpsread --json [options] FILE", reads the JSON back
 // and compares every count and array with a call of the routine mpsinpx
-// made here with the same capacities and infinity: numbers bit for bit,
-// after the marker columns are left out here (the quadratic part
-// renumbered) and the integer columns without a BOUNDS record and the BV
-// columns given [0, 1] (unless --integer-bounds keep is among the options);
-// and the names, integrality, sense, objective RHS, notes and, after a
-// failure, the line. Where the capacities came from the sizing task, it is
-// called here too: the capacities not given, the free-format flag, and,
-// when it refused the file, status, message and line must be its own.
+// made here with the same capacities, infinity and model (the peers', or
+// the routine's when --model routine is among the options): numbers bit
+// for bit, as the library made them; and the names, integrality, sense,
+// objective RHS, notes with their lines and counts, the exit code (1 for a
+// wrong file unless --lenient is among the options) and, after a failure,
+// the line and the reason. Where the capacities came from the sizing task,
+// it is called here too, for the same model: the capacities not given, the
+// free-format flag, and, when it refused the file, status, message, line
+// and reason must be its own.
 //
 // usage: check_json MPSREAD FILE [mpsread options]
 //        check_json MPSREAD --every DIR...   every .mps file of the folders
@@ -33,7 +34,7 @@
 
 #include <sys/wait.h>
 
-#include "mpsinp.h"
+#include "mpsinp.hpp"
 
 namespace {
 
@@ -157,6 +158,7 @@ void expect(bool ok, const std::string &what) {
 bool same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 bool same(int32_t a, double b) { return static_cast<double>(a) == b; }
 bool same(int8_t a, double b) { return static_cast<double>(a) == b; }
+bool same(int64_t a, double b) { return static_cast<double>(a) == b; }
 
 template <class T>
 void samearray(std::map<std::string, value> &j, const char *key, const std::vector<T> &x, std::size_t n) {
@@ -168,87 +170,6 @@ void samearray(std::map<std::string, value> &j, const char *key, const std::vect
             expect(false, std::string(key) + "[" + std::to_string(k) + "]");
             break;
         }
-}
-
-// The texts of the notes, bit k's at index k.
-const char *const notetexts[] = {
-    "MI bound: the upper bound is set to 0",
-    "RANGES entry on an E row",
-    "negative RANGES value",
-    "N row after the first: read as a free row",
-    "RHS entry for the objective row: objective constant = -RHS",
-    "records of a second RHS, RANGES or BOUNDS set passed over",
-    "bound types not applied: LI, UI or SC values, or BV without a value",
-    "header that opens nothing here (SOS, QMATRIX, ...) read as data records",
-    "lines after ENDATA not read",
-    "names did not fit in the name storage",
-};
-
-// The problem without its marker columns.
-struct model {
-    int32_t ncols = 0, nnz = 0, nqnz = 0;
-    std::vector<int32_t> rowind, colcount, qcolcount;
-    std::vector<double> values, lower, upper, cost;
-    std::vector<int8_t> integrality;
-};
-
-// The routine's arrays with the marker columns taken out: a column's
-// entries go with it, a quadratic entry on a marker column too, and the
-// quadratic part's column numbers count the columns kept. An integer
-// column that no BOUNDS record names, and a BV column, get [0, 1] unless
-// keep.
-model without_markers(int32_t nrows, int32_t ncols, int32_t nnz, int32_t nqnz,
-                      const std::vector<int32_t> &rowind, const std::vector<double> &values,
-                      const std::vector<double> &lower, const std::vector<double> &upper,
-                      const std::vector<int32_t> &colcount, const std::vector<int32_t> &qcolcount,
-                      const std::vector<double> &cost, const std::vector<int8_t> &kind, bool keep) {
-    model m;
-    std::vector<int32_t> number(static_cast<std::size_t>(ncols) + 1, 0);
-    for (int32_t k = 0; k < ncols; ++k)
-        if (!(kind[k] & MPSINP_KIND_MARKER))
-            number[k + 1] = ++m.ncols;
-    std::vector<std::vector<std::pair<int32_t, double>>> quad(static_cast<std::size_t>(ncols));
-    int32_t at = 0, qat = nnz;
-    for (int32_t k = 0; k < ncols; ++k) {
-        for (int32_t e = 0; e < qcolcount[k]; ++e, ++qat)
-            quad[k].push_back({rowind[qat], values[qat]});
-        const bool marker = number[k + 1] == 0;
-        for (int32_t e = 0; e < colcount[k]; ++e, ++at)
-            if (!marker) {
-                m.rowind.push_back(rowind[at]);
-                m.values.push_back(values[at]);
-            }
-        if (marker)
-            continue;
-        const int8_t t = kind[k];
-        const bool binary =
-            (t & MPSINP_KIND_BINARY) || ((t & MPSINP_KIND_INTEGER) && !(t & MPSINP_KIND_BOUNDED));
-        m.colcount.push_back(colcount[k]);
-        m.cost.push_back(cost[k]);
-        m.lower.push_back(binary && !keep ? 0.0 : lower[k]);
-        m.upper.push_back(binary && !keep ? 1.0 : upper[k]);
-        m.integrality.push_back((t & MPSINP_KIND_INTEGER) ? 1 : 0);
-    }
-    m.nnz = static_cast<int32_t>(m.rowind.size());
-    for (int32_t k = 0; k < ncols; ++k) {
-        if (number[k + 1] == 0)
-            continue;
-        int32_t n = 0;
-        for (const auto &[other, v] : quad[k])
-            if (number[other] != 0) {
-                m.rowind.push_back(number[other]);
-                m.values.push_back(v);
-                ++n;
-            }
-        m.qcolcount.push_back(n);
-    }
-    m.nqnz = static_cast<int32_t>(m.rowind.size()) - m.nnz;
-    m.qcolcount.push_back(qcolcount[ncols] - (nnz + nqnz - static_cast<int32_t>(m.rowind.size())));
-    for (int32_t i = 0; i < nrows; ++i) {
-        m.lower.push_back(lower[ncols + i]);
-        m.upper.push_back(upper[ncols + i]);
-    }
-    return m;
 }
 
 std::string trim(const char *msg) {
@@ -300,12 +221,35 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
     std::memset(fname, ' ', sizeof fname);
     std::memcpy(fname, file, std::strlen(file));
     mpsinp_text ft = {fname, MPSINP_TEXTLEN}, mt = {msg, MPSINP_TEXTLEN};
+    bool routine = false, lenient = false;
+    for (int k = 0; k < nopts; ++k) {
+        routine |= std::strcmp(opts[k], "--model=routine") == 0 ||
+                   (k + 1 < nopts && std::strcmp(opts[k], "--model") == 0 &&
+                    std::strcmp(opts[k + 1], "routine") == 0);
+        lenient |= std::strcmp(opts[k], "--lenient") == 0;
+    }
+    const int32_t model = routine ? MPSINP_MODEL_ROUTINE : MPSINP_MODEL_PEERS;
+    // The layout asked for, mpsread's default automatic.
+    int32_t layout = MPSINP_AUTO;
+    for (int k = 0; k < nopts; ++k) {
+        const char *v = std::strncmp(opts[k], "--format=", 9) == 0               ? opts[k] + 9
+                        : std::strcmp(opts[k], "--format") == 0 && k + 1 < nopts ? opts[k + 1]
+                                                                                 : nullptr;
+        if (v)
+            layout = std::strcmp(v, "fixed") == 0  ? MPSINP_FIXED
+                     : std::strcmp(v, "free") == 0 ? MPSINP_FREE
+                                                   : MPSINP_AUTO;
+    }
+    expect(j["model"].istext && j["model"].text == (routine ? "routine" : "peers"), "model");
+    std::string zreason;
     if (!allgiven) {
         // The sizing task: the twenty arguments' arrays are left alone.
         mpsinp_extra z;
         std::memset(&z, 0, sizeof z);
         z.size = sizeof z;
         z.task = MPSINP_SIZE;
+        z.model = model;
+        z.format = layout;
         int32_t n[5], iv[3], cap[3] = {0, 0, 0};
         double dv[4], zinf = 0;
         mpsinpx(&ft, &n[0], &n[1], &n[2], &n[3], &n[4], &iv[0], &dv[0], &dv[1], &dv[2], &dv[3], &iv[1],
@@ -318,6 +262,7 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
             znames = z.namebytes;
         }
         zline = z.line;
+        zreason = z.reason;
         expect((sizing == "refused") == (zstatus != 0), "sizing refused: " + sizing);
         expect(j["freeform"].num == (zstatus == 0 && zfree != 0), "freeform flag");
     } else {
@@ -332,6 +277,7 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
         expect(j["nrows"].num == 0 && j["ncols"].num == 0 && j["nnz"].num == 0, "counts after a refusal");
         expect(!j["rowind"].isarray, "arrays written after a refusal");
         expect(j["line"].num == static_cast<double>(zline), "line of the sizing task's refusal");
+        expect(j["reason"].istext && j["reason"].text == zreason, "reason of the sizing task's refusal");
         const int code = message.rfind("File not found:", 0) == 0 ? 2 : 1;
         expect(WIFEXITED(rc) && WEXITSTATUS(rc) == code, "exit code");
         if (failures == 0)
@@ -362,6 +308,8 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
     std::memset(&x, 0, sizeof x);
     x.size = sizeof x;
     x.task = MPSINP_READ;
+    x.model = model;
+    x.format = layout;
     x.names = names.data();
     x.namecap = namecap;
     x.rownames = rownames.data();
@@ -371,31 +319,40 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
             upper.data(), colcount.data(), qcolcount.data(), &inf, &maxrows, &maxcols, &maxnz, cost.data(),
             &status, &mt, &x);
     const std::string message = trim(msg);
-    bool keep = false;
-    for (int k = 0; k + 1 < nopts; ++k)
-        keep |= std::strcmp(opts[k], "--integer-bounds") == 0 && std::strcmp(opts[k + 1], "keep") == 0;
 
     expect(j["file"].text == file, "file");
     expect(j["status"].num == status, "status");
     expect(j["message"].text == message, "message: " + j["message"].text + " / " + message);
-    expect(WIFEXITED(rc) && WEXITSTATUS(rc) == (status == 0 ? 0 : 1), "exit code");
+    const bool wrong = status == 0 && (x.notes & MPSINP_NOTES_WRONG) != 0;
+    expect(WIFEXITED(rc) && WEXITSTATUS(rc) == (status == 0 && !(wrong && !lenient) ? 0 : 1), "exit code");
     if (status == 0) {
-        model m = without_markers(nrows, ncols, nnz, nqnz, rowind, values, lower, upper, colcount, qcolcount,
-                                  cost, kind, keep);
-        expect(j["nrows"].num == nrows && j["ncols"].num == m.ncols && j["nnz"].num == m.nnz, "counts");
-        expect(j["nqcols"].num == (m.nqnz == nqnz ? nqcols : j["nqcols"].num) && j["nqnz"].num == m.nqnz,
-               "quadratic counts");
-        const std::size_t r = static_cast<std::size_t>(nrows), c = static_cast<std::size_t>(m.ncols);
-        samearray(j, "rowind", m.rowind, m.rowind.size());
-        samearray(j, "values", m.values, m.values.size());
+        expect(j["nrows"].num == nrows && j["ncols"].num == ncols && j["nnz"].num == nnz, "counts");
+        expect(j["nqcols"].num == nqcols && j["nqnz"].num == nqnz, "quadratic counts");
+        const std::size_t r = static_cast<std::size_t>(nrows), c = static_cast<std::size_t>(ncols);
+        const std::size_t q = static_cast<std::size_t>(nnz + nqnz);
+        samearray(j, "rowind", rowind, q);
+        samearray(j, "values", values, q);
         samearray(j, "rhs", rhs, r);
-        samearray(j, "lower", m.lower, c + r);
-        samearray(j, "upper", m.upper, c + r);
-        samearray(j, "colcount", m.colcount, c);
-        samearray(j, "qcolcount", m.qcolcount, c + 1);
-        samearray(j, "cost", m.cost, c);
-        samearray(j, "integrality", m.integrality, c);
-        expect(j["marker_columns"].num == ncols - m.ncols, "marker_columns");
+        samearray(j, "lower", lower, c + r);
+        samearray(j, "upper", upper, c + r);
+        samearray(j, "colcount", colcount, c);
+        samearray(j, "qcolcount", qcolcount, c + 1);
+        samearray(j, "cost", cost, c);
+        // integrality from the kinds: 3 semi-integer, 2 semi-continuous, 1
+        // integer; the marker columns of the routine's model counted.
+        std::vector<int8_t> integrality(c);
+        int32_t markers = 0;
+        for (std::size_t k = 0; k < c; ++k) {
+            integrality[k] = (kind[k] & MPSINP_KIND_SEMIINT)    ? 3
+                             : (kind[k] & MPSINP_KIND_SEMICONT) ? 2
+                             : (kind[k] & MPSINP_KIND_INTEGER)  ? 1
+                                                                : 0;
+            markers += (kind[k] & MPSINP_KIND_MARKER) != 0;
+        }
+        samearray(j, "integrality", integrality, c);
+        expect(j["marker_columns"].num == markers, "marker_columns");
+        if (!routine)
+            expect(markers == 0, "a marker column in the peers' model");
         // The names, from the offsets.
         auto piece = [&](int64_t b, int64_t e) {
             return names.substr(static_cast<std::size_t>(b), static_cast<std::size_t>(e - b));
@@ -403,9 +360,8 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
         std::vector<std::string> rn, cn;
         for (std::size_t i = 0; i < r; ++i)
             rn.push_back(piece(rownames[i], rownames[i + 1]));
-        for (std::size_t k = 0; k < static_cast<std::size_t>(ncols); ++k)
-            if (!(kind[k] & MPSINP_KIND_MARKER))
-                cn.push_back(piece(colnames[k], colnames[k + 1]));
+        for (std::size_t k = 0; k < c; ++k)
+            cn.push_back(piece(colnames[k], colnames[k + 1]));
         expect(j["row_names"].isarray && j["row_names"].texts == rn, "row_names");
         expect(j["col_names"].isarray && j["col_names"].texts == cn, "col_names");
         expect(j["problem_name"].istext && j["problem_name"].text == piece(x.setnames[0], x.setnames[1]),
@@ -415,10 +371,16 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
         expect(j["sense"].num == x.sense, "sense");
         expect(same(x.objrhs, j["objective_rhs"].num), "objective_rhs");
         std::vector<std::string> notes;
-        for (int b = 0; b < 10; ++b)
-            if (x.notes & (1 << b))
-                notes.push_back(notetexts[b]);
+        std::vector<int64_t> lines, counts;
+        for (int b = 0; b < 32; ++b)
+            if (static_cast<uint32_t>(x.notes) >> b & 1u) {
+                notes.push_back(mpsio::notetextof(b, routine ? mpsio::model::routine : mpsio::model::peers));
+                lines.push_back(x.noteline[b]);
+                counts.push_back(x.notecount[b]);
+            }
         expect(j["notes"].isarray && j["notes"].texts == notes, "notes");
+        samearray(j, "note_lines", lines, lines.size());
+        samearray(j, "note_counts", counts, counts.size());
         expect(!j.count("line"), "line written after a success");
     } else {
         expect(j["nrows"].num == nrows && j["ncols"].num == ncols && j["nnz"].num == nnz, "counts");
@@ -426,6 +388,7 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
         expect(!j["rowind"].isarray, "arrays written after a failure");
         expect(!j["row_names"].isarray, "names written after a failure");
         expect(j["line"].num == static_cast<double>(x.line), "line");
+        expect(j["reason"].istext && j["reason"].text == mpsio::detail::reasonof(x), "reason");
     }
     if (failures == 0)
         std::printf("ok: %s: status %d, %d rows, %d columns, %d + %d entries\n", file, status, nrows, ncols,

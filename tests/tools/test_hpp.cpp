@@ -125,6 +125,8 @@ class sizingpass : public testing::TestWithParam<sizecase> {};
 // read(path) takes the sizing routine's capacities; they read the file with
 // status 0, rows and columns exactly, and give what ample capacities give.
 // A file the sizing routine refuses comes back with its status and message.
+// In either model, lenient: some of the files are odd on purpose; the
+// capacities of the table are the routine's.
 TEST_P(sizingpass, capacitiesReadTheFileAsAmpleOnesDo) {
     const sizecase &k = GetParam();
     std::string name = k.name;
@@ -132,40 +134,48 @@ TEST_P(sizingpass, capacitiesReadTheFileAsAmpleOnesDo) {
         if (ch == ' ')
             ch = '_';
     std::string path = writefile(name, k.text);
-    mpsio::sizing z = mpsio::size(path);
-    EXPECT_TRUE(z.called);
-    EXPECT_FALSE(z.freeform);
-    mpsio::problem sized = mpsio::read(path, 1.0e30);
-    mpsio::problem ample = mpsio::read(path, mpsio::capacities{1000, 1000, 1000}, 1.0e30);
-    EXPECT_EQ(ample.status, k.status) << ample.message;
-    EXPECT_TRUE(sized.sized);
-    EXPECT_FALSE(ample.sized);
-    EXPECT_FALSE(sized.freeform);
-    if (k.refusal) {
-        EXPECT_EQ(z.status, k.status);
-        EXPECT_EQ(z.message, k.refusal);
-        // The refusal as from a failed call; mpsinp() was not called.
-        EXPECT_FALSE(sized.called);
-        EXPECT_EQ(sized.status, z.status);
-        EXPECT_EQ(sized.message, z.message);
-        EXPECT_EQ(sized.nrows + sized.ncols + sized.nnz, 0);
-        EXPECT_TRUE(sized.rowind.empty() && sized.lower.empty() && sized.cost.empty());
-        return;
+    constexpr auto automatic = mpsio::format::automatic;
+    constexpr auto lenient = mpsio::strictness::lenient;
+    for (mpsio::model m : {mpsio::model::routine, mpsio::model::peers}) {
+        SCOPED_TRACE(mpsio::modelname(m));
+        mpsio::sizing z = mpsio::size(path, automatic, m);
+        EXPECT_TRUE(z.called);
+        EXPECT_FALSE(z.freeform);
+        mpsio::problem sized = mpsio::read(path, 1.0e30, m, automatic, lenient);
+        mpsio::problem ample =
+            mpsio::read(path, mpsio::capacities{1000, 1000, 1000}, 1.0e30, m, automatic, lenient);
+        EXPECT_EQ(ample.status, k.status) << ample.message;
+        EXPECT_TRUE(sized.sized);
+        EXPECT_FALSE(ample.sized);
+        EXPECT_FALSE(sized.freeform);
+        if (k.refusal) {
+            EXPECT_EQ(z.status, k.status);
+            EXPECT_EQ(z.message, k.refusal);
+            // The refusal as from a failed call; mpsinp() was not called.
+            EXPECT_FALSE(sized.called);
+            EXPECT_EQ(sized.status, z.status);
+            EXPECT_EQ(sized.message, z.message);
+            EXPECT_EQ(sized.nrows + sized.ncols + sized.nnz, 0);
+            EXPECT_TRUE(sized.rowind.empty() && sized.lower.empty() && sized.cost.empty());
+            continue;
+        }
+        ASSERT_EQ(z.status, 0) << z.message;
+        EXPECT_EQ(z.message, "");
+        if (m == mpsio::model::routine) { // the capacities given are the routine's
+            EXPECT_EQ(z.cap.maxrows, k.cap.maxrows);
+            EXPECT_EQ(z.cap.maxcols, k.cap.maxcols);
+            EXPECT_EQ(z.cap.maxnz, k.cap.maxnz);
+        }
+        EXPECT_TRUE(sized.called);
+        EXPECT_EQ(sized.cap.maxrows, z.cap.maxrows);
+        EXPECT_EQ(sized.cap.maxcols, z.cap.maxcols);
+        EXPECT_EQ(sized.cap.maxnz, z.cap.maxnz);
+        ASSERT_EQ(sized.status, 0) << sized.message;
+        EXPECT_EQ(sized.nrows, z.cap.maxrows);
+        EXPECT_EQ(sized.ncols, z.cap.maxcols);
+        EXPECT_LE(sized.nnz + sized.nqnz + 1, z.cap.maxnz);
+        expectsame(sized, ample);
     }
-    ASSERT_EQ(z.status, 0) << z.message;
-    EXPECT_EQ(z.message, "");
-    EXPECT_EQ(z.cap.maxrows, k.cap.maxrows);
-    EXPECT_EQ(z.cap.maxcols, k.cap.maxcols);
-    EXPECT_EQ(z.cap.maxnz, k.cap.maxnz);
-    EXPECT_TRUE(sized.called);
-    EXPECT_EQ(sized.cap.maxrows, z.cap.maxrows);
-    EXPECT_EQ(sized.cap.maxcols, z.cap.maxcols);
-    EXPECT_EQ(sized.cap.maxnz, z.cap.maxnz);
-    ASSERT_EQ(sized.status, 0) << sized.message;
-    EXPECT_EQ(sized.nrows, z.cap.maxrows);
-    EXPECT_EQ(sized.ncols, z.cap.maxcols);
-    EXPECT_LE(sized.nnz + sized.nqnz + 1, z.cap.maxnz);
-    expectsame(sized, ample);
 }
 
 INSTANTIATE_TEST_SUITE_P(files, sizingpass, testing::ValuesIn(sizecases), [](const auto &info) {
@@ -226,11 +236,17 @@ TEST(read, trimsArraysToTheCounts) {
     EXPECT_EQ(p.upper[3], std::numeric_limits<double>::infinity()); // the F column, default infinity
 }
 
+// A duplicate quadratic entry: the routine's warning (status 0, the
+// message), and the note of a duplicate entry, which a strict read throws.
 TEST(read, warningKeepsStatusZero) {
-    mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps");
+    const std::string path = MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps";
+    mpsio::problem p =
+        mpsio::read(path, 1.0e30, mpsio::model::peers, mpsio::format::automatic, mpsio::strictness::lenient);
     EXPECT_TRUE(p.ok());
     EXPECT_TRUE(p.warning());
     EXPECT_EQ(p.message, "Duplicate entry in Quadobj:X        Y");
+    EXPECT_TRUE(p.notes & MPSINP_NOTE_DUPLICATE);
+    EXPECT_THROW((void)mpsio::read(path), mpsio::error);
 }
 
 TEST(read, failuresComeBackAsValues) {
@@ -313,17 +329,20 @@ TEST_P(freeformat, warnsWithoutChangingTheResult) {
     mpsio::sizing z = mpsio::size(path, mpsio::format::fixed);
     ASSERT_TRUE(z.ok()) << z.message;
     EXPECT_TRUE(z.freeform);
-    mpsio::problem p = mpsio::read(path, 1.0e30, mpsio::intbounds::binary, mpsio::format::fixed);
+    // Read by fixed columns, the fields run off their columns: lenient.
+    constexpr auto lenient = mpsio::strictness::lenient;
+    mpsio::problem p = mpsio::read(path, 1.0e30, mpsio::model::peers, mpsio::format::fixed, lenient);
     EXPECT_TRUE(p.sized);
     EXPECT_TRUE(p.freeform);
     EXPECT_EQ(p.read, mpsio::format::fixed);
-    mpsio::problem given = mpsio::read(path, z.cap, 1.0e30, mpsio::intbounds::binary, mpsio::format::fixed);
+    mpsio::problem given =
+        mpsio::read(path, z.cap, 1.0e30, mpsio::model::peers, mpsio::format::fixed, lenient);
     EXPECT_FALSE(given.sized);
     EXPECT_FALSE(given.freeform);
     expectsame(p, given);
 
     for (mpsio::format f : {mpsio::format::automatic, mpsio::format::free}) {
-        mpsio::problem q = mpsio::read(path, 1.0e30, mpsio::intbounds::binary, f);
+        mpsio::problem q = mpsio::read(path, 1.0e30, mpsio::model::peers, f);
         ASSERT_TRUE(q.ok()) << q.message;
         EXPECT_EQ(q.read, mpsio::format::free);
         EXPECT_FALSE(q.freeform);
@@ -354,7 +373,8 @@ void expectfixed(const std::vector<std::string> &files) {
     ASSERT_FALSE(files.empty());
     for (const std::string &f : files) {
         SCOPED_TRACE(f);
-        mpsio::problem p = mpsio::read(f, 1.0e30);
+        mpsio::problem p =
+            mpsio::read(f, 1.0e30, mpsio::model::peers, mpsio::format::automatic, mpsio::strictness::lenient);
         EXPECT_TRUE(p.sized);
         EXPECT_FALSE(p.freeform);
         if (p.ok()) {
