@@ -24,7 +24,7 @@ module mpsinp_f
               mpsinp_note_objrhs, mpsinp_note_secondset, mpsinp_note_boundtype, mpsinp_note_header, &
               mpsinp_note_afterend, mpsinp_note_namesroom, mpsinp_note_badnumber, mpsinp_note_offfield, &
               mpsinp_note_rowtype, mpsinp_note_unknownname, mpsinp_note_badbound, mpsinp_note_commentfield, &
-              mpsinp_note_duplicate
+              mpsinp_note_duplicate, mpsinp_note_namecut
 
     integer, parameter :: mpsinp_textlen = 99
 
@@ -39,7 +39,7 @@ module mpsinp_f
                           mpsinp_note_namesroom = 512, mpsinp_note_badnumber = 1024, mpsinp_note_offfield = 2048, &
                           mpsinp_note_rowtype = 4096, mpsinp_note_unknownname = 8192, &
                           mpsinp_note_badbound = 16384, mpsinp_note_commentfield = 32768, &
-                          mpsinp_note_duplicate = 65536
+                          mpsinp_note_duplicate = 65536, mpsinp_note_namecut = 131072
 
     type, bind(c) :: mpsinp_text
         type(c_ptr) :: addr

@@ -273,6 +273,7 @@ MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, in
 #define MPSINP_NOTE_BADBOUND_TEXT "unknown bound type: not applied"
 #define MPSINP_NOTE_COMMENTFIELD_TEXT "comment mark where a field starts: the rest of the line not read"
 #define MPSINP_NOTE_DUPLICATE_TEXT "duplicate entry: the first one kept"
+#define MPSINP_NOTE_NAMECUT_TEXT "problem name cut: it runs on past the 80 bytes that fixed columns read"
 
 #ifdef __cplusplus
 }
