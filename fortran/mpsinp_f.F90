@@ -24,7 +24,9 @@ module mpsinp_f
               mpsinp_note_objrhs, mpsinp_note_secondset, mpsinp_note_boundtype, mpsinp_note_header, &
               mpsinp_note_afterend, mpsinp_note_namesroom, mpsinp_note_badnumber, mpsinp_note_offfield, &
               mpsinp_note_rowtype, mpsinp_note_unknownname, mpsinp_note_badbound, mpsinp_note_commentfield, &
-              mpsinp_note_duplicate, mpsinp_note_namecut
+              mpsinp_note_duplicate, mpsinp_note_namecut, mpsinp_note_asymmetric
+    public :: mpsinp_cone_quad, mpsinp_cone_rquad, mpsinp_cone_pexp, mpsinp_cone_ppow, mpsinp_cone_dexp, &
+              mpsinp_cone_dpow, mpsinp_cone_zero
 
     integer, parameter :: mpsinp_textlen = 99
 
@@ -39,7 +41,10 @@ module mpsinp_f
                           mpsinp_note_namesroom = 512, mpsinp_note_badnumber = 1024, mpsinp_note_offfield = 2048, &
                           mpsinp_note_rowtype = 4096, mpsinp_note_unknownname = 8192, &
                           mpsinp_note_badbound = 16384, mpsinp_note_commentfield = 32768, &
-                          mpsinp_note_duplicate = 65536, mpsinp_note_namecut = 131072
+                          mpsinp_note_duplicate = 65536, mpsinp_note_namecut = 131072, &
+                          mpsinp_note_asymmetric = 262144
+    integer, parameter :: mpsinp_cone_quad = 1, mpsinp_cone_rquad = 2, mpsinp_cone_pexp = 3, &
+                          mpsinp_cone_ppow = 4, mpsinp_cone_dexp = 5, mpsinp_cone_dpow = 6, mpsinp_cone_zero = 7
 
     type, bind(c) :: mpsinp_text
         type(c_ptr) :: addr
@@ -73,6 +78,34 @@ module mpsinp_f
         integer(c_int64_t) :: noteline(32) = 0       ! out: line of the first occurrence of note bit k - 1
         integer(c_int64_t) :: notecount(32) = 0      ! out: how many times note bit k - 1 occurred
         character(kind=c_char) :: reason(200) = c_null_char ! out: what failed and where, NUL-terminated
+        ! The later sections of the peers' model; capacities in (mpsinp_read),
+        ! out (mpsinp_size); indices from 1, starts from 0 (see mpsinp.h).
+        integer(c_int32_t) :: maxqcrows = 0, maxqcnz = 0 ! quadratic rows (QCMATRIX, QSECTION with a row)
+        integer(c_int32_t) :: nqcrows = 0, nqcnz = 0     ! out
+        type(c_ptr) :: qcrow = c_null_ptr            ! out: int32(maxqcrows), the row of each
+        type(c_ptr) :: qcstart = c_null_ptr          ! out: int32(maxqcrows + 1)
+        type(c_ptr) :: qcrowind = c_null_ptr         ! out: int32(maxqcnz)
+        type(c_ptr) :: qccolind = c_null_ptr         ! out: int32(maxqcnz)
+        type(c_ptr) :: qcvalue = c_null_ptr          ! out: double(maxqcnz)
+        integer(c_int32_t) :: maxsos = 0, maxsosnz = 0   ! SOS sets and their members
+        integer(c_int32_t) :: nsos = 0, nsosnz = 0       ! out
+        type(c_ptr) :: sostype = c_null_ptr          ! out: int8(maxsos), 1 or 2
+        type(c_ptr) :: sospriority = c_null_ptr      ! out: int32(maxsos)
+        type(c_ptr) :: sosstart = c_null_ptr         ! out: int32(maxsos + 1)
+        type(c_ptr) :: sosmember = c_null_ptr        ! out: int32(maxsosnz)
+        type(c_ptr) :: sosweight = c_null_ptr        ! out: double(maxsosnz)
+        type(c_ptr) :: sosnames = c_null_ptr         ! out: int64(2 * maxsos), start and end of each name
+        integer(c_int32_t) :: maxcones = 0, maxconenz = 0 ! cones (CSECTION) and their members
+        integer(c_int32_t) :: ncones = 0, nconenz = 0     ! out
+        type(c_ptr) :: conetype = c_null_ptr         ! out: int8(maxcones), mpsinp_cone_
+        type(c_ptr) :: coneparam = c_null_ptr        ! out: double(maxcones)
+        type(c_ptr) :: conestart = c_null_ptr        ! out: int32(maxcones + 1)
+        type(c_ptr) :: conemember = c_null_ptr       ! out: int32(maxconenz)
+        type(c_ptr) :: conenames = c_null_ptr        ! out: int64(2 * maxcones)
+        integer(c_int32_t) :: maxind = 0, nind = 0   ! indicator constraints: in, out
+        type(c_ptr) :: indrow = c_null_ptr           ! out: int32(maxind)
+        type(c_ptr) :: indcol = c_null_ptr           ! out: int32(maxind)
+        type(c_ptr) :: indvalue = c_null_ptr         ! out: int8(maxind), 0 or 1
     end type mpsinp_extra
 
     interface

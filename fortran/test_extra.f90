@@ -17,7 +17,7 @@ program test_extra
         end function mpsinp_extra_layout
     end interface
     type(mpsinp_extra), target :: x
-    integer(c_int64_t) :: c(32), f(28)
+    integer(c_int64_t) :: c(65), f(61)
     integer(c_int32_t), parameter :: maxrows = 5, maxcols = 8, maxnz = 20
     integer(c_int64_t), parameter :: namecap = 400
     character(kind=c_char, len=mpsinp_textlen), target :: fname, message, blank
@@ -33,18 +33,28 @@ program test_extra
     integer :: fails = 0, k
 
     ! The layout.
-    call check(mpsinp_extra_layout(c) == 28, 'members counted in layout.c')
+    call check(mpsinp_extra_layout(c) == 61, 'members counted in layout.c')
     f = [int(c_sizeof(x), c_int64_t), at(c_loc(x%size)), at(c_loc(x%task)), at(c_loc(x%names)), &
          at(c_loc(x%namecap)), at(c_loc(x%rownames)), at(c_loc(x%colnames)), at(c_loc(x%setnames)), &
          at(c_loc(x%namelen)), at(c_loc(x%colkind)), at(c_loc(x%objrhs)), at(c_loc(x%sense)), &
          at(c_loc(x%notes)), at(c_loc(x%line)), at(c_loc(x%warnline)), at(c_loc(x%maxrows)), &
          at(c_loc(x%maxcols)), at(c_loc(x%maxnz)), at(c_loc(x%freeform)), at(c_loc(x%namebytes)), &
          at(c_loc(x%format)), at(c_loc(x%formatread)), at(c_loc(x%path)), at(c_loc(x%model)), &
-         at(c_loc(x%reserved33)), at(c_loc(x%noteline)), at(c_loc(x%notecount)), at(c_loc(x%reason))]
+         at(c_loc(x%reserved33)), at(c_loc(x%noteline)), at(c_loc(x%notecount)), at(c_loc(x%reason)), &
+         at(c_loc(x%maxqcrows)), at(c_loc(x%maxqcnz)), at(c_loc(x%nqcrows)), at(c_loc(x%nqcnz)), &
+         at(c_loc(x%qcrow)), at(c_loc(x%qcstart)), at(c_loc(x%qcrowind)), at(c_loc(x%qccolind)), &
+         at(c_loc(x%qcvalue)), at(c_loc(x%maxsos)), at(c_loc(x%maxsosnz)), at(c_loc(x%nsos)), &
+         at(c_loc(x%nsosnz)), at(c_loc(x%sostype)), at(c_loc(x%sospriority)), &
+         at(c_loc(x%sosstart)), at(c_loc(x%sosmember)), at(c_loc(x%sosweight)), &
+         at(c_loc(x%sosnames)), at(c_loc(x%maxcones)), at(c_loc(x%maxconenz)), at(c_loc(x%ncones)), &
+         at(c_loc(x%nconenz)), at(c_loc(x%conetype)), at(c_loc(x%coneparam)), &
+         at(c_loc(x%conestart)), at(c_loc(x%conemember)), at(c_loc(x%conenames)), &
+         at(c_loc(x%maxind)), at(c_loc(x%nind)), at(c_loc(x%indrow)), at(c_loc(x%indcol)), &
+         at(c_loc(x%indvalue))]
     do k = 1, size(f)
         if (f(k) /= c(k)) print '(a, i0, a, i0, a, i0)', 'value ', k, ': Fortran ', f(k), ', C ', c(k)
     end do
-    call check(all(f == c(1:28)), 'size and offsets of type(mpsinp_extra)')
+    call check(all(f == c(1:61)), 'size and offsets of type(mpsinp_extra)')
 
     if (command_argument_count() /= 1) stop 2
     call get_command_argument(1, fname)

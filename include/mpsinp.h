@@ -68,7 +68,12 @@
  * the model that other solvers' MPS readers make of the file instead of
  * mpsinp()'s; every point where a reading is not what the file says is
  * noted with its first line and a count, and a failed read says what
- * failed in reason.
+ * failed in reason. That model also reads RHS, RANGES and BOUNDS in any
+ * order (RHS may be missing), OBJNAME, and the sections real files hold
+ * after them: QUADOBJ in any order, QMATRIX and QSECTION into the same
+ * quadratic part, and quadratic rows (QCMATRIX, QSECTION), SOS sets, cones
+ * (CSECTION) and indicator constraints into arrays of the extra
+ * (docs/sections.md).
  */
 #ifndef MPSINP_H
 #define MPSINP_H
@@ -140,8 +145,10 @@ typedef struct mpsinp_extra {
        line's first 80 bytes hold it; in free format its first word after
        NAME, whole), the objective row's name and the names of the RHS,
        RANGES and BOUNDS sets that were read: name k (0 to 4) is
-       names[setnames[k] .. setnames[k + 1] - 1]. Wanted when names,
-       rownames and colnames are all given. */
+       names[setnames[k] .. setnames[k + 1] - 1]; on the peers' model the
+       names of SOS sets and cones stand between the columns' and these
+       (sosnames, conenames). Wanted when names, rownames and colnames are
+       all given. */
     char *names;         /* out: namecap bytes */
     int64_t namecap;     /* in */
     int64_t *rownames;   /* out: int64[maxrows + 1] */
@@ -185,6 +192,73 @@ typedef struct mpsinp_extra {
     int64_t noteline[32];  /* out: line of the first occurrence of note bit k, 0 for none */
     int64_t notecount[32]; /* out: how many times note bit k occurred */
     char reason[200];      /* out: NUL-terminated: what failed and where, when status is -1; else "" */
+
+    /* The sections after the linear ones that the arrays above can't hold,
+       read on the peers' model alone (on the routine's model every count
+       stays 0 and no array is written): quadratic constraints, SOS sets,
+       cones and indicator constraints. Rows and columns are numbered from 1
+       as in the arrays above; starts count from 0. Each group is wanted
+       when all its arrays are given; a group not wanted is still read and
+       counted (its n members say how many the file holds). A capacity is
+       in for MPSINP_READ, and out for MPSINP_SIZE: what the file needs. A
+       wanted group that its capacities can't hold fails the call. */
+
+    /* Quadratic constraints: a QCMATRIX or QSECTION section whose header
+       names a row other than the objective. Quadratic row k (0 to
+       nqcrows - 1) is row qcrow[k]; its entries are qcstart[k] to
+       qcstart[k + 1] - 1, each the entry (qcrowind, qccolind) = qcvalue of
+       the row's matrix Q in its term x'Qx, whole: a QCMATRIX's entries as
+       written, a QSECTION's (lower triangle) with each entry off the
+       diagonal given twice, at (i, j) and (j, i). */
+    int32_t maxqcrows; /* in: room for quadratic rows (MPSINP_SIZE: out) */
+    int32_t maxqcnz;   /* in: room for their entries (MPSINP_SIZE: out) */
+    int32_t nqcrows;   /* out */
+    int32_t nqcnz;     /* out */
+    int32_t *qcrow;    /* out: int32[maxqcrows] */
+    int32_t *qcstart;  /* out: int32[maxqcrows + 1] */
+    int32_t *qcrowind; /* out: int32[maxqcnz] */
+    int32_t *qccolind; /* out: int32[maxqcnz] */
+    double *qcvalue;   /* out: double[maxqcnz] */
+
+    /* SOS sets (the SOS section): set k (0 to nsos - 1) has type
+       sostype[k] (1 or 2), priority sospriority[k] (0 when none is given)
+       and members sosstart[k] to sosstart[k + 1] - 1, each a column
+       sosmember with its weight sosweight (0 when none is given). Its name
+       is names[sosnames[2k] .. sosnames[2k + 1] - 1], when names are wanted. */
+    int32_t maxsos;       /* in: room for sets (MPSINP_SIZE: out) */
+    int32_t maxsosnz;     /* in: room for their members (MPSINP_SIZE: out) */
+    int32_t nsos;         /* out */
+    int32_t nsosnz;       /* out */
+    int8_t *sostype;      /* out: int8[maxsos] */
+    int32_t *sospriority; /* out: int32[maxsos] */
+    int32_t *sosstart;    /* out: int32[maxsos + 1] */
+    int32_t *sosmember;   /* out: int32[maxsosnz] */
+    double *sosweight;    /* out: double[maxsosnz] */
+    int64_t *sosnames;    /* out: int64[2 * maxsos], offsets into names */
+
+    /* Cones (a CSECTION section each): cone k has type conetype[k]
+       (MPSINP_CONE_), parameter coneparam[k] (0 when none is given) and
+       members conestart[k] to conestart[k + 1] - 1, the columns conemember
+       in the file's order. Its name is names[conenames[2k] ..
+       conenames[2k + 1] - 1], when names are wanted. */
+    int32_t maxcones;     /* in: room for cones (MPSINP_SIZE: out) */
+    int32_t maxconenz;    /* in: room for their members (MPSINP_SIZE: out) */
+    int32_t ncones;       /* out */
+    int32_t nconenz;      /* out */
+    int8_t *conetype;     /* out: int8[maxcones] */
+    double *coneparam;    /* out: double[maxcones] */
+    int32_t *conestart;   /* out: int32[maxcones + 1] */
+    int32_t *conemember;  /* out: int32[maxconenz] */
+    int64_t *conenames;   /* out: int64[2 * maxcones], offsets into names */
+
+    /* Indicator constraints (the INDICATORS section): constraint k says
+       that row indrow[k] holds when the binary column indcol[k] takes the
+       value indvalue[k] (0 or 1). */
+    int32_t maxind;   /* in: room for indicator constraints (MPSINP_SIZE: out) */
+    int32_t nind;     /* out */
+    int32_t *indrow;  /* out: int32[maxind] */
+    int32_t *indcol;  /* out: int32[maxind] */
+    int8_t *indvalue; /* out: int8[maxind] */
 } mpsinp_extra;
 
 #define MPSINP_FIXED 0 /* fixed columns, as mpsinp() reads them */
@@ -195,6 +269,14 @@ typedef struct mpsinp_extra {
 
 #define MPSINP_MODEL_ROUTINE 0 /* the routine's model: mpsinp()'s arrays exactly */
 #define MPSINP_MODEL_PEERS 1   /* the model the peers' MPS readers make of the file */
+
+#define MPSINP_CONE_QUAD 1  /* x1 >= ||(x2, ..., xn)|| */
+#define MPSINP_CONE_RQUAD 2 /* 2 x1 x2 >= ||(x3, ..., xn)||^2, x1, x2 >= 0 */
+#define MPSINP_CONE_PEXP 3  /* primal exponential cone */
+#define MPSINP_CONE_PPOW 4  /* primal power cone, its exponent the parameter */
+#define MPSINP_CONE_DEXP 5  /* dual exponential cone */
+#define MPSINP_CONE_DPOW 6  /* dual power cone, its exponent the parameter */
+#define MPSINP_CONE_ZERO 7  /* every member 0 */
 
 #define MPSINP_READ 0 /* read the file into the arrays */
 #define MPSINP_SIZE 1 /* give the capacities and the name storage alone */
@@ -225,6 +307,7 @@ typedef struct mpsinp_extra {
 #define MPSINP_NOTE_DUPLICATE 65536    /* a duplicate entry; the first wins */
 #define MPSINP_NOTE_NAMECUT 131072     /* the problem name runs on past the 80 bytes of the NAME line that
                                           fixed columns read: what they hold of it is given */
+#define MPSINP_NOTE_ASYMMETRIC 262144 /* QMATRIX: an entry and its mirror differ; both read as their mean */
 
 /* The notes in three groups. WRONG: what is wrong in the file (a strict
    reader fails on it). CONVENTION: a convention applied, as every reader
@@ -232,7 +315,7 @@ typedef struct mpsinp_extra {
    warning). NAMESROOM is about the caller's room, in none of them. */
 #define MPSINP_NOTES_WRONG                                                                                   \
     (MPSINP_NOTE_BADNUMBER | MPSINP_NOTE_OFFFIELD | MPSINP_NOTE_ROWTYPE | MPSINP_NOTE_UNKNOWNNAME |          \
-     MPSINP_NOTE_BADBOUND | MPSINP_NOTE_COMMENTFIELD | MPSINP_NOTE_DUPLICATE)
+     MPSINP_NOTE_BADBOUND | MPSINP_NOTE_COMMENTFIELD | MPSINP_NOTE_DUPLICATE | MPSINP_NOTE_ASYMMETRIC)
 #define MPSINP_NOTES_CONVENTION                                                                              \
     (MPSINP_NOTE_MIBOUND | MPSINP_NOTE_ERANGE | MPSINP_NOTE_NEGRANGE | MPSINP_NOTE_EXTRAN |                  \
      MPSINP_NOTE_OBJRHS)
@@ -274,6 +357,7 @@ MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, in
 #define MPSINP_NOTE_COMMENTFIELD_TEXT "comment mark where a field starts: the rest of the line not read"
 #define MPSINP_NOTE_DUPLICATE_TEXT "duplicate entry: the first one kept"
 #define MPSINP_NOTE_NAMECUT_TEXT "problem name cut: it runs on past the 80 bytes that fixed columns read"
+#define MPSINP_NOTE_ASYMMETRIC_TEXT "QMATRIX entry and its mirror differ: both read as their mean"
 
 #ifdef __cplusplus
 }

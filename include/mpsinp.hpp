@@ -103,6 +103,17 @@ struct capacities {
     int32_t maxnz = 0;
 };
 
+// The room for the peers' model's later sections (mpsinp.h): quadratic
+// rows and their entries, SOS sets and members, cones and members,
+// indicator constraints. A group with no room is not asked for: the file's
+// counts still come back, its arrays stay empty.
+struct latercaps {
+    int32_t maxqcrows = 0, maxqcnz = 0;
+    int32_t maxsos = 0, maxsosnz = 0;
+    int32_t maxcones = 0, maxconenz = 0;
+    int32_t maxind = 0;
+};
+
 // The text of the free-format warning, as mpsread prints it.
 inline constexpr const char *freeformwarning =
     "this file looks like free-format MPS; it was read as fixed columns (format free or auto reads it)";
@@ -135,6 +146,7 @@ inline constexpr const char *notetext[] = {
     MPSINP_NOTE_NAMESROOM_TEXT,    MPSINP_NOTE_BADNUMBER_TEXT,   MPSINP_NOTE_OFFFIELD_TEXT,
     MPSINP_NOTE_ROWTYPE_TEXT,      MPSINP_NOTE_UNKNOWNNAME_TEXT, MPSINP_NOTE_BADBOUND_TEXT,
     MPSINP_NOTE_COMMENTFIELD_TEXT, MPSINP_NOTE_DUPLICATE_TEXT,   MPSINP_NOTE_NAMECUT_TEXT,
+    MPSINP_NOTE_ASYMMETRIC_TEXT,
 };
 inline constexpr const char *peersnotetext[] = {
     MPSINP_NOTE_MIBOUND_PEERS_TEXT, MPSINP_NOTE_ERANGE_TEXT,      MPSINP_NOTE_NEGRANGE_TEXT,
@@ -143,6 +155,7 @@ inline constexpr const char *peersnotetext[] = {
     MPSINP_NOTE_NAMESROOM_TEXT,     MPSINP_NOTE_BADNUMBER_TEXT,   MPSINP_NOTE_OFFFIELD_TEXT,
     MPSINP_NOTE_ROWTYPE_TEXT,       MPSINP_NOTE_UNKNOWNNAME_TEXT, MPSINP_NOTE_BADBOUND_TEXT,
     MPSINP_NOTE_COMMENTFIELD_TEXT,  MPSINP_NOTE_DUPLICATE_TEXT,   MPSINP_NOTE_NAMECUT_TEXT,
+    MPSINP_NOTE_ASYMMETRIC_TEXT,
 };
 static_assert(std::size(notetext) == std::size(peersnotetext));
 
@@ -216,6 +229,7 @@ struct sizing {
     mpsio::model made = model::peers; // the model sized for
     int64_t line = 0;                 // otherwise: the line of the record refused, 0 for none
     std::string reason;               // otherwise: the library's reason, "" when it gives none
+    latercaps later;                  // with status 0: room for the peers' model's later sections
 
     bool ok() const { return status == 0; }
 };
@@ -275,6 +289,31 @@ struct problem {
     std::vector<int64_t> colnames; // ncols + 1
     int64_t setnames[6] = {0, 0, 0, 0, 0, 0};
 
+    // The peers' model's later sections (status 0; none on the routine's
+    // model), as mpsinp.h lays them out: rows and columns numbered from 1,
+    // starts from 0. The counts are the file's; a group the room given did
+    // not ask for (latercaps) has empty arrays.
+    latercaps later;                            // the room given
+    int32_t nqcrows = 0, nqcnz = 0;             // quadratic rows (QCMATRIX, QSECTION with a row)
+    std::vector<int32_t> qcrow;                 // nqcrows: the row of each
+    std::vector<int32_t> qcstart;               // nqcrows + 1: where its entries start
+    std::vector<int32_t> qcrowind, qccolind;    // nqcnz: entry (i, j) of the row's whole Q in x'Qx
+    std::vector<double> qcvalue;                // nqcnz
+    int32_t nsos = 0, nsosnz = 0;               // SOS sets and their members
+    std::vector<int8_t> sostype;                // nsos: 1 or 2
+    std::vector<int32_t> sospriority, sosstart; // nsos, nsos + 1
+    std::vector<int32_t> sosmember;             // nsosnz: the columns
+    std::vector<double> sosweight;              // nsosnz
+    std::vector<int64_t> sosnames;              // 2 nsos: set k's name from [2k] to [2k + 1]
+    int32_t ncones = 0, nconenz = 0;            // cones (CSECTION) and their members
+    std::vector<int8_t> conetype;               // ncones: MPSINP_CONE_
+    std::vector<double> coneparam;              // ncones
+    std::vector<int32_t> conestart, conemember; // ncones + 1, nconenz
+    std::vector<int64_t> conenames;             // 2 ncones
+    int32_t nind = 0;                           // indicator constraints
+    std::vector<int32_t> indrow, indcol;        // nind: row indrow holds when column indcol
+    std::vector<int8_t> indvalue;               // is indvalue (0 or 1)
+
     bool ok() const { return status == 0; }
     // Status 0 with a non-blank message: a quadratic record was skipped.
     bool warning() const { return status == 0 && !message.empty(); }
@@ -286,6 +325,25 @@ struct problem {
     std::string_view rhsname() const { return set(2); }       // the RHS set read, or empty
     std::string_view rangesname() const { return set(3); }    // the RANGES set read, or empty
     std::string_view boundsname() const { return set(4); }    // the BOUNDS set read, or empty
+    std::string_view sosname(std::size_t k) const { return pair(sosnames, k); }   // SOS set k's
+    std::string_view conename(std::size_t k) const { return pair(conenames, k); } // cone k's
+    // What a linear or mixed-integer solver can't take of this problem, in
+    // words ("" for none): a quadratic objective, quadratic constraints,
+    // SOS sets, cones, indicator constraints; as the Python layer's
+    // to_milp() and to_linprog() name them when they refuse.
+    std::string nonlinear() const {
+        std::string s;
+        const auto add = [&s](int64_t n, const char *what) {
+            if (n > 0)
+                s.append(s.empty() ? "" : ", ").append(std::to_string(n)).append(" ").append(what);
+        };
+        add(nqnz, "quadratic objective entries (QUADOBJ, QMATRIX, QSECTION or rows of type F)");
+        add(nqcrows, "quadratic constraints (QCMATRIX, QSECTION)");
+        add(nsos, "SOS sets");
+        add(ncones, "cones (CSECTION)");
+        add(nind, "indicator constraints (INDICATORS)");
+        return s;
+    }
     std::vector<std::string> notetexts() const { return notelist(notes, made); }
     // After a failure: what failed, for FILE:LINE: text: the library's
     // reason without the line it ends in, or the message when the library
@@ -331,6 +389,9 @@ struct problem {
         return k + 1 < at.size() ? span(at[k], at[k + 1]) : std::string_view();
     }
     std::string_view set(int k) const { return span(setnames[k], setnames[k + 1]); }
+    std::string_view pair(const std::vector<int64_t> &at, std::size_t k) const {
+        return 2 * k + 1 < at.size() ? span(at[2 * k], at[2 * k + 1]) : std::string_view();
+    }
 };
 
 namespace detail {
@@ -432,6 +493,56 @@ inline void finish(problem &p) {
                            : (k & MPSINP_KIND_INTEGER)  ? 1
                                                         : 0;
     }
+}
+
+// The arrays of the later sections of p, reserved for its room (p.later),
+// given to the extra x: a group with no arrays is not asked for.
+inline void laterarrays(mpsinp_extra &x, problem &p) {
+    const latercaps &k = p.later;
+    if (!p.qcrow.empty()) {
+        x.maxqcrows = k.maxqcrows, x.maxqcnz = k.maxqcnz;
+        x.qcrow = p.qcrow.data(), x.qcstart = p.qcstart.data(), x.qcrowind = p.qcrowind.data();
+        x.qccolind = p.qccolind.data(), x.qcvalue = p.qcvalue.data();
+    }
+    if (!p.sostype.empty()) {
+        x.maxsos = k.maxsos, x.maxsosnz = k.maxsosnz;
+        x.sostype = p.sostype.data(), x.sospriority = p.sospriority.data(), x.sosstart = p.sosstart.data();
+        x.sosnames = p.sosnames.data(), x.sosmember = p.sosmember.data(), x.sosweight = p.sosweight.data();
+    }
+    if (!p.conetype.empty()) {
+        x.maxcones = k.maxcones, x.maxconenz = k.maxconenz;
+        x.conetype = p.conetype.data(), x.coneparam = p.coneparam.data(), x.conestart = p.conestart.data();
+        x.conenames = p.conenames.data(), x.conemember = p.conemember.data();
+    }
+    if (!p.indrow.empty()) {
+        x.maxind = k.maxind;
+        x.indrow = p.indrow.data(), x.indcol = p.indcol.data(), x.indvalue = p.indvalue.data();
+    }
+}
+
+// The counts of the later sections, and their arrays cut to them (emptied
+// after a failure, or for a group not asked for).
+inline void laterfinish(const mpsinp_extra &x, problem &p) {
+    const bool ok = p.status == 0;
+    p.nqcrows = x.nqcrows, p.nqcnz = x.nqcnz, p.nsos = x.nsos, p.nsosnz = x.nsosnz;
+    p.ncones = x.ncones, p.nconenz = x.nconenz, p.nind = x.nind;
+    const auto cut = [ok](auto &v, bool asked, int64_t n) {
+        if (ok && asked)
+            v.resize(static_cast<std::size_t>(n));
+        else
+            v.clear();
+    };
+    const bool qc = x.qcrow != nullptr, sos = x.sostype != nullptr, cones = x.conetype != nullptr,
+               ind = x.indrow != nullptr;
+    cut(p.qcrow, qc, p.nqcrows), cut(p.qcstart, qc, p.nqcrows + 1), cut(p.qcrowind, qc, p.nqcnz);
+    cut(p.qccolind, qc, p.nqcnz), cut(p.qcvalue, qc, p.nqcnz);
+    cut(p.sostype, sos, p.nsos), cut(p.sospriority, sos, p.nsos), cut(p.sosstart, sos, p.nsos + 1);
+    cut(p.sosnames, sos, 2 * int64_t{p.nsos}), cut(p.sosmember, sos, p.nsosnz),
+        cut(p.sosweight, sos, p.nsosnz);
+    cut(p.conetype, cones, p.ncones), cut(p.coneparam, cones, p.ncones),
+        cut(p.conestart, cones, p.ncones + 1);
+    cut(p.conenames, cones, 2 * int64_t{p.ncones}), cut(p.conemember, cones, p.nconenz);
+    cut(p.indrow, ind, p.nind), cut(p.indcol, ind, p.nind), cut(p.indvalue, ind, p.nind);
 }
 
 // The reason text of an extra: up to its NUL, within its size.
@@ -556,8 +667,8 @@ inline sizing size(const std::string &path, format layout = format::automatic, m
     double dv[4] = {0, 0, 0, 0}, inf = 0;
     mpsinp_extra x = detail::extra(MPSINP_SIZE);
     x.format = static_cast<int32_t>(layout);
-    x.path = f.whole.c_str();
     x.model = static_cast<int32_t>(m);
+    x.path = f.whole.c_str();
     z.asked = layout;
     z.made = m;
     mpsinpx(&f.text, &n[0], &n[1], &n[2], &n[3], &n[4], &iv[0], &dv[0], &dv[1], &dv[2], &dv[3], &iv[1],
@@ -572,6 +683,7 @@ inline sizing size(const std::string &path, format layout = format::automatic, m
         z.cap = capacities{x.maxrows, x.maxcols, x.maxnz};
         z.freeform = x.freeform != 0;
         z.namebytes = x.namebytes;
+        z.later = latercaps{x.maxqcrows, x.maxqcnz, x.maxsos, x.maxsosnz, x.maxcones, x.maxconenz, x.maxind};
     }
     return z;
 }
@@ -582,7 +694,7 @@ namespace detail {
 // names, exactly as a C caller makes it: every array has the number of
 // elements that the routine may use.
 inline problem call(const std::string &path, const capacities &cap, int64_t namecap, double infinity, model m,
-                    format layout) {
+                    format layout, const latercaps &later = {}) {
     if (const char *why = badpath(path))
         return refuse(-1, why);
     problem p;
@@ -604,6 +716,35 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
         fresh(p.rownames, mr + 1);
         fresh(p.colnames, mc + 1);
         p.names.resize(static_cast<std::size_t>(namecap > 0 ? namecap : 0) + 1);
+        p.later = later;
+        // One spare element for the entries and members, as above.
+        if (later.maxqcrows > 0) {
+            fresh(p.qcrow, size(later.maxqcrows));
+            fresh(p.qcstart, size(later.maxqcrows) + 1);
+            fresh(p.qcrowind, size(later.maxqcnz) + 1);
+            fresh(p.qccolind, size(later.maxqcnz) + 1);
+            fresh(p.qcvalue, size(later.maxqcnz) + 1);
+        }
+        if (later.maxsos > 0) {
+            fresh(p.sostype, size(later.maxsos));
+            fresh(p.sospriority, size(later.maxsos));
+            fresh(p.sosstart, size(later.maxsos) + 1);
+            fresh(p.sosnames, 2 * size(later.maxsos));
+            fresh(p.sosmember, size(later.maxsosnz) + 1);
+            fresh(p.sosweight, size(later.maxsosnz) + 1);
+        }
+        if (later.maxcones > 0) {
+            fresh(p.conetype, size(later.maxcones));
+            fresh(p.coneparam, size(later.maxcones));
+            fresh(p.conestart, size(later.maxcones) + 1);
+            fresh(p.conenames, 2 * size(later.maxcones));
+            fresh(p.conemember, size(later.maxconenz) + 1);
+        }
+        if (later.maxind > 0) {
+            fresh(p.indrow, size(later.maxind));
+            fresh(p.indcol, size(later.maxind));
+            fresh(p.indvalue, size(later.maxind));
+        }
     } catch (const std::bad_alloc &) {
         return refuse(-2, "Arrays for the capacities could not be allocated");
     } catch (const std::length_error &) {
@@ -613,13 +754,14 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
     msgtext mt;
     mpsinp_extra x = extra(MPSINP_READ);
     x.format = static_cast<int32_t>(layout);
-    x.path = f.whole.c_str();
     x.model = static_cast<int32_t>(m);
+    x.path = f.whole.c_str();
     x.names = p.names.data();
     x.namecap = namecap;
     x.rownames = p.rownames.data();
     x.colnames = p.colnames.data();
     x.colkind = p.colkind.data();
+    laterarrays(x, p);
     int32_t status = 0;
     mpsinpx(&f.text, &p.nrows, &p.ncols, &p.nnz, &p.nqcols, &p.nqnz, p.rowind.data(), p.values.data(),
             p.rhs.data(), p.lower.data(), p.upper.data(), p.colcount.data(), p.qcolcount.data(), &infinity,
@@ -656,6 +798,7 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
         p.objrhs = x.objrhs;
         p.objconstant = x.objrhs == 0 ? 0.0 : -x.objrhs;
         finish(p);
+        laterfinish(x, p);
     } else {
         // Drop the spare elements: what is left is what the routine could write.
         p.rowind.pop_back();
@@ -669,6 +812,7 @@ inline problem call(const std::string &path, const capacities &cap, int64_t name
         p.rownames.clear();
         p.colnames.clear();
         p.names.clear();
+        laterfinish(x, p);
     }
     return p;
 }
@@ -704,7 +848,7 @@ inline problem readsized(const std::string &path, const sizing &z, double infini
         p.made = z.made;
         return p;
     }
-    problem p = detail::call(path, z.cap, z.namebytes, infinity, z.made, z.asked);
+    problem p = detail::call(path, z.cap, z.namebytes, infinity, z.made, z.asked, z.later);
     p.sized = true;
     p.freeform = z.freeform && p.read == format::fixed;
     enforce(p, shown, s);

@@ -108,7 +108,8 @@ import numpy as np
 __all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
            "FREEFORM_WARNING", "NOTE_TEXTS", "PEERS_NOTE_TEXTS", "note_texts", "NOTES_WRONG", "NOTES_CONVENTION",
            "NOTES_PASSED", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED", "KIND_BINARY", "KIND_SEMICONT",
-           "KIND_SEMIINT", "FORMATS", "MODELS", "library"]
+           "KIND_SEMIINT", "FORMATS", "MODELS", "CONE_TYPES", "QuadraticRow", "Sos", "Cone", "Indicator",
+           "library"]
 
 TEXTLEN = 99
 
@@ -137,6 +138,7 @@ NOTE_TEXTS = (
     "comment mark where a field starts: the rest of the line not read",
     "duplicate entry: the first one kept",
     "problem name cut: it runs on past the 80 bytes that fixed columns read",
+    "QMATRIX entry and its mirror differ: both read as their mean",
 )
 PEERS_NOTE_TEXTS = (("MI bound: lower bound -inf, the upper bound left as it is",) + NOTE_TEXTS[1:3]
                     + ("N row after the first: left out",) + NOTE_TEXTS[4:])
@@ -147,7 +149,7 @@ NOTE_NAMESROOM = 512
 # the file (a strict read fails on it), conventions applied (no warning),
 # data passed over (a warning). NAMESROOM, about the caller's room, is in
 # none of them and warns.
-NOTES_WRONG = 1024 | 2048 | 4096 | 8192 | 16384 | 32768 | 65536
+NOTES_WRONG = 1024 | 2048 | 4096 | 8192 | 16384 | 32768 | 65536 | 262144
 NOTES_CONVENTION = 1 | 2 | 4 | 8 | 16
 NOTES_PASSED = 32 | 64 | 128 | 256 | 131072
 
@@ -158,6 +160,26 @@ KIND_BOUNDED = 4    # a BOUNDS record of the set read names it
 KIND_BINARY = 8     # a BV bound
 KIND_SEMICONT = 16  # an SC bound: 0 or between the bounds (the peers' model)
 KIND_SEMIINT = 32   # an SI bound: 0 or an integer between the bounds (the peers' model)
+
+# The cone types of a CSECTION (MPSINP_CONE_ of mpsinp.h, from 1), as
+# Cone.type gives them.
+CONE_TYPES = ("QUAD", "RQUAD", "PEXP", "PPOW", "DEXP", "DPOW", "ZERO")
+
+# The later sections of the peers' model, one entry each (0-based row and
+# column indices into the arrays, as matrix() numbers them).
+QuadraticRow = namedtuple("QuadraticRow", "row Q")
+QuadraticRow.__doc__ = ("A quadratic constraint (QCMATRIX or QSECTION naming a row): row i (0-based) of A "
+                        "gains the term x'Qx; Q is the whole matrix, ncols x ncols, scipy.sparse CSC "
+                        "(QSECTION's lower triangle mirrored in).")
+Sos = namedtuple("Sos", "name type priority columns weights")
+Sos.__doc__ = ("An SOS set: its name, type (1 or 2), priority (0 when none is given), and its members: "
+               "columns (0-based) and their weights (0 when none is given), in the file's order.")
+Cone = namedtuple("Cone", "name type parameter columns")
+Cone.__doc__ = ("A cone (CSECTION): its name, type (one of CONE_TYPES), parameter (0 when none is given) "
+                "and member columns (0-based), in the file's order.")
+Indicator = namedtuple("Indicator", "row column value")
+Indicator.__doc__ = ("An indicator constraint: row (0-based) holds when the binary column (0-based) takes "
+                     "value (0 or 1).")
 
 # The models, as read() takes them, at the routine's numbers
 # (MPSINP_MODEL_ROUTINE 0, MPSINP_MODEL_PEERS 1).
@@ -260,7 +282,26 @@ class _Extra(ctypes.Structure):
                 ("path", ctypes.c_char_p),
                 ("model", ctypes.c_int32), ("reserved33", ctypes.c_int32),
                 ("noteline", ctypes.c_int64 * 32), ("notecount", ctypes.c_int64 * 32),
-                ("reason", ctypes.c_char * 200)]
+                ("reason", ctypes.c_char * 200),
+                # The peers' model's later sections.
+                ("maxqcrows", ctypes.c_int32), ("maxqcnz", ctypes.c_int32),
+                ("nqcrows", ctypes.c_int32), ("nqcnz", ctypes.c_int32),
+                ("qcrow", ctypes.c_void_p), ("qcstart", ctypes.c_void_p), ("qcrowind", ctypes.c_void_p),
+                ("qccolind", ctypes.c_void_p), ("qcvalue", ctypes.c_void_p),
+                ("maxsos", ctypes.c_int32), ("maxsosnz", ctypes.c_int32),
+                ("nsos", ctypes.c_int32), ("nsosnz", ctypes.c_int32),
+                ("sostype", ctypes.c_void_p), ("sospriority", ctypes.c_void_p), ("sosstart", ctypes.c_void_p),
+                ("sosmember", ctypes.c_void_p), ("sosweight", ctypes.c_void_p), ("sosnames", ctypes.c_void_p),
+                ("maxcones", ctypes.c_int32), ("maxconenz", ctypes.c_int32),
+                ("ncones", ctypes.c_int32), ("nconenz", ctypes.c_int32),
+                ("conetype", ctypes.c_void_p), ("coneparam", ctypes.c_void_p), ("conestart", ctypes.c_void_p),
+                ("conemember", ctypes.c_void_p), ("conenames", ctypes.c_void_p),
+                ("maxind", ctypes.c_int32), ("nind", ctypes.c_int32),
+                ("indrow", ctypes.c_void_p), ("indcol", ctypes.c_void_p), ("indvalue", ctypes.c_void_p)]
+
+# The capacities of the later sections, in the order of _Extra and of
+# Sizing.later.
+_LATER = ("maxqcrows", "maxqcnz", "maxsos", "maxsosnz", "maxcones", "maxconenz", "maxind")
 
 
 _i32p = ctypes.POINTER(ctypes.c_int32)
@@ -352,14 +393,17 @@ def library():
 
 # ---- capacities from the sizing routine ------------------------------------
 
-Sizing = namedtuple("Sizing", "status message maxrows maxcols maxnz freeform namebytes line format model reason",
-                    defaults=(0, 0, "fixed", "peers", ""))
+Sizing = namedtuple("Sizing",
+                    "status message maxrows maxcols maxnz freeform namebytes line format model reason later",
+                    defaults=(0, 0, "fixed", "peers", "", (0,) * 7))
 Sizing.__doc__ = ("What the sizing task of mpsinpx returned: status 0 with the capacities with which the "
                   "call has room (rows and columns exactly), freeform (the file looks like free-format MPS) "
                   "and namebytes (the room the names take); otherwise status -1 or -2, its message, the "
                   "line at which it failed (0 for none), and capacities of 0. format is the layout that the pass "
                   "read, \"fixed\" or \"free\"; freeform is True too when the file was read as free "
-                  "format. model is the model sized for; reason the library's reason for a refusal.")
+                  "format. model is the model sized for; reason the library's reason for a refusal. later: the "
+                  "capacities of the peers' model's later sections (maxqcrows, maxqcnz, maxsos, maxsosnz, "
+                  "maxcones, maxconenz, maxind of mpsinp.h).")
 
 
 def _text(raw=b""):
@@ -432,10 +476,88 @@ def size(path, format="auto", model="peers"):
     layout = _format_read(x.formatread)
     if status.value != 0:
         return Sizing(status.value, message, 0, 0, 0, False, 0, x.line, layout, model, _reason(x))
-    return Sizing(0, message, x.maxrows, x.maxcols, x.maxnz, x.freeform != 0, x.namebytes, 0, layout, model)
+    return Sizing(0, message, x.maxrows, x.maxcols, x.maxnz, x.freeform != 0, x.namebytes, 0, layout, model, "",
+                  tuple(int(getattr(x, k)) for k in _LATER))
 
 
 # ---- the names -------------------------------------------------------------
+
+# Fresh arrays in small pages, faulted in by one call.
+#
+# NumPy asks the system for huge pages (madvise MADV_HUGEPAGE) for every
+# array of 4 MiB or more. A huge page comes from the system's free memory
+# in one piece of 2 MiB, which the kernel initialises on its first fault;
+# on a machine whose free memory has not been touched for a while (a
+# virtual machine's above all) that took 0.27 s for the 130 MB of arrays
+# of a 10 M-entry read, at one call or another of a process, the first
+# one most often. Small pages come from memory freed a moment ago, at the
+# same cost in every call. So the large arrays of a read, and of
+# to_scipy(), are advised small pages (MADV_NOHUGEPAGE) and faulted in
+# before they are written by one MADV_POPULATE_WRITE (Linux 5.14 on;
+# refused elsewhere, which changes nothing) rather than page by page.
+_MADV_NOHUGEPAGE = 15
+_MADV_POPULATE_WRITE = 23
+_POPULATE_FROM = 1 << 22  # bytes: arrays smaller than this are left alone
+_madvise_fn = []  # [libc's madvise, or None], looked up at the first use
+
+
+def _madvise():
+    if not _madvise_fn:
+        f = None
+        if sys.platform.startswith("linux"):
+            try:
+                f = ctypes.CDLL(None, use_errno=True).madvise
+                f.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int]
+                f.restype = ctypes.c_int
+            except (OSError, AttributeError):
+                f = None
+        _madvise_fn.append(f)
+    return _madvise_fn[0]
+
+
+def _populate(*arrays):
+    # Each array of _POPULATE_FROM bytes or more (None passed over): its
+    # whole 64 KiB units in small pages, faulted in.
+    madvise = None
+    for a in arrays:
+        if a is None or a.nbytes < _POPULATE_FROM:
+            continue
+        madvise = madvise or _madvise()
+        if madvise is None:
+            return
+        unit = 1 << 16
+        lo = (a.ctypes.data + unit - 1) & ~(unit - 1)
+        hi = (a.ctypes.data + a.nbytes) & ~(unit - 1)
+        if hi > lo:
+            madvise(lo, hi - lo, _MADV_NOHUGEPAGE)
+            madvise(lo, hi - lo, _MADV_POPULATE_WRITE)
+
+
+def _fresh(n, dtype):
+    # np.empty(n, dtype) as _populate leaves it.
+    a = np.empty(n, dtype=dtype)
+    _populate(a)
+    return a
+
+
+def _copy(a):
+    # a copy of a, in a _fresh array.
+    c = _fresh(len(a), a.dtype)
+    c[:] = a
+    return c
+
+
+def _starts(counts):
+    # The column starts of a CSC matrix from the counts per column: int32,
+    # as scipy keeps them for a matrix of fewer than 2^31 entries (the
+    # routine's counts are int32 and their sum fits), so that scipy takes
+    # them as they are rather than after a pass of its own; a sum in int32
+    # is also ten times as fast as one into int64.
+    indptr = _fresh(len(counts) + 1, np.int32)
+    indptr[0] = 0
+    np.cumsum(counts, out=indptr[1:])
+    return indptr
+
 
 class Names(Sequence):
     """Names held in one buffer of bytes (a NumPy uint8 array) with the
@@ -565,7 +687,17 @@ class Problem:
       line: after a failure, the line of the record at which the read
           failed (0 for none); reason: after a failure, the library's text
           of what failed ("" when it gives none); warnline: the line of
-          the first quadratic entry skipped with a warning (0 for none)."""
+          the first quadratic entry skipped with a warning (0 for none).
+
+    The peers' model's later sections (empty lists on the routine's model,
+    which reads none of them; rows and columns 0-based, as matrix() numbers
+    them):
+      quadratic_constraints: QuadraticRow(row, Q) for each QCMATRIX or
+          QSECTION section naming a row: row i of A gains x'Qx, Q the whole
+          matrix (scipy.sparse CSC, ncols x ncols);
+      sos: Sos(name, type, priority, columns, weights) per SOS set;
+      cones: Cone(name, type, parameter, columns) per CSECTION;
+      indicators: Indicator(row, column, value) per INDICATORS record."""
 
     def __init__(self, **kw):
         self.__dict__.update(kw)
@@ -574,19 +706,25 @@ class Problem:
         return "<mpsinp.Problem %d rows, %d columns, %d entries, %d quadratic, status %d>" % (
             self.nrows, self.ncols, self.nnz, self.nqnz, self.status)
 
-    def _solvable(self, solver):
+    def _solvable(self, solver, quadratic_objective=False):
         if self.status != 0:
             raise ValueError("the file was not read (status %d): %s" % (self.status, self.message))
-        if self.nqnz > 0:
+        held = [(len(self.quadratic_constraints), "quadratic constraints (QCMATRIX, QSECTION)"),
+                (len(self.sos), "SOS sets"), (len(self.cones), "cones (CSECTION)"),
+                (len(self.indicators), "indicator constraints (INDICATORS)")]
+        cant = ["%d %s" % (n, what) for n, what in held if n]
+        if cant:
+            raise ValueError("%s can't express %s; to_scipy() gives them" % (solver, ", ".join(cant)))
+        if self.nqnz > 0 and not quadratic_objective:
             raise ValueError("quadratic objective (%d entries from QUADOBJ or rows of type F): %s solves "
                              "linear programmes only; to_scipy() gives A, c and Q" % (self.nqnz, solver))
 
     def matrix(self):
         """The constraint matrix as a scipy.sparse CSC matrix, nrows x ncols."""
         import scipy.sparse as sp
-        indptr = np.zeros(self.ncols + 1, dtype=np.int64)
-        np.cumsum(self.colcount, out=indptr[1:])
-        return sp.csc_matrix((self.values[:self.nnz].copy(), self.rowind[:self.nnz] - 1, indptr),
+        rows = _fresh(self.nnz, self.rowind.dtype)
+        np.subtract(self.rowind[:self.nnz], 1, out=rows)
+        return sp.csc_matrix((_copy(self.values[:self.nnz]), rows, _starts(self.colcount)),
                              shape=(self.nrows, self.ncols))
 
     def quadratic(self, symmetric=False):
@@ -598,9 +736,8 @@ class Problem:
         1/2 (activity - rhs)^2."""
         import scipy.sparse as sp
         n = self.ncols
-        indptr = np.zeros(n + 1, dtype=np.int64)
-        np.cumsum(self.qcolcount[:n], out=indptr[1:])
-        q = sp.csc_matrix((self.values[self.nnz:].copy(), self.rowind[self.nnz:] - 1, indptr), shape=(n, n))
+        q = sp.csc_matrix((self.values[self.nnz:].copy(), self.rowind[self.nnz:] - 1,
+                           _starts(self.qcolcount[:n])), shape=(n, n))
         if symmetric:
             q = (q + sp.triu(q.T, k=1)).tocsc()
         return q
@@ -610,15 +747,23 @@ class Problem:
         values (rhs added; an infinite bound stays +-infinity), rhs and Q
         (lower triangle, or symmetric). c is the file's costs whatever the
         sense (to_milp() and to_linprog() negate them for a maximising
-        file)."""
+        file). quadratic_constraints, sos, cones and indicators are the
+        Problem's (see there)."""
         r = self.ncols
         inf = self.infinity
         lo_rel, up_rel = self.lower[r:], self.upper[r:]
-        row_lower = np.where(lo_rel == -inf, -inf, self.rhs + lo_rel)
-        row_upper = np.where(up_rel == inf, inf, self.rhs + up_rel)
-        return ScipyProblem(A=self.matrix(), c=self.cost.copy(), col_lower=self.lower[:r].copy(),
-                            col_upper=self.upper[:r].copy(), row_lower=row_lower, row_upper=row_upper,
-                            rhs=self.rhs.copy(), Q=self.quadratic(symmetric), infinity=inf)
+        # rhs + the relative bound, an infinite bound kept infinite (as
+        # np.where(lo_rel == -inf, -inf, rhs + lo_rel) gives it).
+        row_lower, row_upper = _fresh(len(lo_rel), np.float64), _fresh(len(up_rel), np.float64)
+        np.add(self.rhs, lo_rel, out=row_lower)
+        row_lower[lo_rel == -inf] = -inf
+        np.add(self.rhs, up_rel, out=row_upper)
+        row_upper[up_rel == inf] = inf
+        return ScipyProblem(A=self.matrix(), c=_copy(self.cost), col_lower=_copy(self.lower[:r]),
+                            col_upper=_copy(self.upper[:r]), row_lower=row_lower, row_upper=row_upper,
+                            rhs=_copy(self.rhs), Q=self.quadratic(symmetric), infinity=inf,
+                            quadratic_constraints=list(self.quadratic_constraints), sos=list(self.sos),
+                            cones=list(self.cones), indicators=list(self.indicators))
 
 
     def to_linprog(self):
@@ -645,7 +790,9 @@ class Problem:
         put in.
 
         A quadratic problem (QUADOBJ entries or rows of type F) raises
-        ValueError: linprog has no quadratic term."""
+        ValueError: linprog has no quadratic term; so does a problem with
+        quadratic constraints, SOS sets, cones or indicator constraints,
+        naming them."""
         import scipy.sparse as sp
         self._solvable("linprog")
         nint = int(np.count_nonzero(self.integrality))
@@ -692,7 +839,9 @@ class Problem:
         -objective_rhs).
 
         A quadratic problem (QUADOBJ entries or rows of type F) raises
-        ValueError: milp has no quadratic term."""
+        ValueError: milp has no quadratic term; so does a problem with
+        quadratic constraints, SOS sets, cones or indicator constraints,
+        naming them."""
         from scipy.optimize import Bounds, LinearConstraint
         self._solvable("milp")
         s = self.to_scipy()
@@ -708,7 +857,8 @@ class Problem:
         return out
 
 
-ScipyProblem = namedtuple("ScipyProblem", "A c col_lower col_upper row_lower row_upper rhs Q infinity")
+ScipyProblem = namedtuple("ScipyProblem", "A c col_lower col_upper row_lower row_upper rhs Q infinity "
+                          "quadratic_constraints sos cones indicators", defaults=((), (), (), ()))
 
 
 def _copy_if_once(raw):
@@ -805,6 +955,41 @@ def read(path, infinity=np.inf, maxrows=None, maxcols=None, maxnz=None, check=Tr
             os.unlink(copy)
 
 
+def _later(p, x, a, namebuf):
+    # The peers' model's later sections from the extra x and their arrays a
+    # (those the capacities held: the counts are the file's).
+    import scipy.sparse as sp
+    n = p.ncols
+
+    def name(at, k):
+        if namebuf is None:
+            return None
+        return namebuf[int(at[2 * k]):int(at[2 * k + 1])].tobytes().decode("latin-1")
+
+    p.nqcnz = int(x.nqcnz)
+    if x.nqcrows <= x.maxqcrows and x.nqcnz <= x.maxqcnz:
+        start = a["qcstart"]
+        p.quadratic_constraints = [
+            QuadraticRow(int(a["qcrow"][k]) - 1, sp.csc_matrix(
+                (a["qcvalue"][start[k]:start[k + 1]].copy(),
+                 (a["qcrowind"][start[k]:start[k + 1]] - 1, a["qccolind"][start[k]:start[k + 1]] - 1)),
+                shape=(n, n)))
+            for k in range(x.nqcrows)]
+    if x.nsos <= x.maxsos and x.nsosnz <= x.maxsosnz:
+        start = a["sosstart"]
+        p.sos = [Sos(name(a["sosnames"], k), int(a["sostype"][k]), int(a["sospriority"][k]),
+                     a["sosmember"][start[k]:start[k + 1]] - 1, a["sosweight"][start[k]:start[k + 1]].copy())
+                 for k in range(x.nsos)]
+    if x.ncones <= x.maxcones and x.nconenz <= x.maxconenz:
+        start = a["conestart"]
+        p.cones = [Cone(name(a["conenames"], k), CONE_TYPES[int(a["conetype"][k]) - 1],
+                        float(a["coneparam"][k]), a["conemember"][start[k]:start[k + 1]] - 1)
+                   for k in range(x.ncones)]
+    if x.nind <= x.maxind:
+        p.indicators = [Indicator(int(a["indrow"][k]) - 1, int(a["indcol"][k]) - 1, int(a["indvalue"][k]))
+                        for k in range(x.nind)]
+
+
 def _unread(p, line=0):
     # What the second reading routine gives, for a Problem without it.
     p.name = p.objective_name = p.rhs_name = p.ranges_name = p.bounds_name = None
@@ -815,6 +1000,8 @@ def _unread(p, line=0):
     p.sense, p.objective_rhs, p.objective_constant = 1, 0.0, 0.0
     p.note_bits, p.notes, p.note_lines, p.note_counts = 0, [], [], []
     p.line, p.warnline = line, 0
+    p.quadratic_constraints, p.sos, p.cones, p.indicators = [], [], [], []
+    p.nqcnz = 0
 
 
 def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, namecap, code, mcode, strict, shown):
@@ -824,6 +1011,7 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, namecap, code, m
             raise ValueError("capacity outside 32 bits: %r" % (v,))
     sized = maxrows is None or maxcols is None or maxnz is None
     freeform = False
+    later = None  # the later sections not wanted until their room is known
     if sized:
         z = size(raw, FORMATS[code], MODELS[mcode])
         if z.status != 0:
@@ -844,6 +1032,7 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, namecap, code, m
         maxcols = z.maxcols if maxcols is None else maxcols
         maxnz = z.maxnz if maxnz is None else maxnz
         freeform = z.freeform
+        later = z.later
         if namecap is None:
             namecap = z.namebytes
     mr, mc, mz = (max(0, int(v)) for v in (maxrows, maxcols, maxnz))
@@ -858,7 +1047,15 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, namecap, code, m
     # storage, which the routine then needs whether the names are wanted or
     # not.
     store = names or code != _FIXED
-    call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode)
+    call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode, later)
+    x = call[2]
+    if not sized and call[0] == 0 and (x.nqcrows or x.nsos or x.ncones or x.nind) and os.path.isfile(raw):
+        # The capacities were given, and the file holds later sections of
+        # the peers' model: the room they take, and the call again.
+        z = size(raw, FORMATS[code], MODELS[mcode])
+        if z.status == 0:
+            later = z.later
+            call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode, later)
     short = (call[0] == -1 and call[1] == _NOSTORE) or (call[0] == 0 and call[2].notes & NOTE_NAMESROOM)
     if guessed and not sized and code != _FIXED and short and os.path.isfile(raw):
         # The capacities were given but the room for the names guessed, and
@@ -866,12 +1063,34 @@ def _read(raw, infinity, maxrows, maxcols, maxnz, check, names, namecap, code, m
         z = size(raw, FORMATS[code], MODELS[mcode])
         if z.status == 0 and z.namebytes > namecap:
             namecap = z.namebytes
-            call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode)
+            call = _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode, later)
     return _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freeform, check, names,
                     MODELS[mcode], strict, shown)
 
 
-def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode):
+def _later_arrays(x, later):
+    # The arrays of the later sections at the capacities later (one spare
+    # element each), given to the extra x; by name.
+    qr, qz, ns, nsz, nk, nkz, ni = (max(0, int(v)) for v in later)
+    a = dict(qcrow=np.empty(qr + 1, np.int32), qcstart=np.empty(qr + 2, np.int32),
+             qcrowind=np.empty(qz + 1, np.int32), qccolind=np.empty(qz + 1, np.int32),
+             qcvalue=np.empty(qz + 1, np.float64),
+             sostype=np.empty(ns + 1, np.int8), sospriority=np.empty(ns + 1, np.int32),
+             sosstart=np.empty(ns + 2, np.int32), sosmember=np.empty(nsz + 1, np.int32),
+             sosweight=np.empty(nsz + 1, np.float64), sosnames=np.empty(2 * ns + 2, np.int64),
+             conetype=np.empty(nk + 1, np.int8), coneparam=np.empty(nk + 1, np.float64),
+             conestart=np.empty(nk + 2, np.int32), conemember=np.empty(nkz + 1, np.int32),
+             conenames=np.empty(2 * nk + 2, np.int64),
+             indrow=np.empty(ni + 1, np.int32), indcol=np.empty(ni + 1, np.int32),
+             indvalue=np.empty(ni + 1, np.int8))
+    for k, v in zip(_LATER, (qr, qz, ns, nsz, nk, nkz, ni)):
+        setattr(x, k, v)
+    for k, v in a.items():
+        setattr(x, k, v.ctypes.data)
+    return a
+
+
+def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, code, mcode, later):
     # One call of mpsinpx into fresh arrays: the status, the message, the
     # extra, the counts and the arrays.
     # One spare element each keeps the addresses valid for a capacity of 0.
@@ -888,6 +1107,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
     colkind = np.empty(mc + 1, dtype=np.int8)
     x = _extra(_READ, code, raw, mcode)
     x.colkind = colkind.ctypes.data
+    more = _later_arrays(x, later) if later is not None else None
     namebuf = rownames = colnames = None
     if store:
         namebuf = np.empty(namecap + 1, dtype=np.uint8)
@@ -908,6 +1128,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
         return a.ctypes.data_as(_f64p)
 
     ref = ctypes.byref
+    _populate(rowind, values, rhs, lower, upper, colcount, qcolcount, cost, colkind, namebuf, rownames, colnames)
     library().mpsinpx(ref(ftext), ref(nrows), ref(ncols), ref(nnz), ref(nqcols), ref(nqnz), i32(rowind),
                       f64(values), f64(rhs), f64(lower), f64(upper), i32(colcount), i32(qcolcount), ref(inf),
                       ref(cmr), ref(cmc), ref(cmz), f64(cost), ref(status), ref(mtext), ref(x))
@@ -915,7 +1136,7 @@ def _call(raw, infinity, maxrows, maxcols, maxnz, mr, mc, mz, store, namecap, co
     message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
     counts = (nrows.value, ncols.value, nnz.value, nqcols.value, nqnz.value)
     return (status.value, message, x, counts, (rowind, values, rhs, lower, upper, colcount, qcolcount, cost,
-                                               colkind, namebuf, rownames, colnames))
+                                               colkind, namebuf, rownames, colnames, more))
 
 
 def _first_wrong(p):
@@ -929,7 +1150,7 @@ def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freefor
              strict, shown):
     # The Problem of what one call returned.
     status, message, x, counts, arrays = call
-    rowind, values, rhs, lower, upper, colcount, qcolcount, cost, colkind, namebuf, rownames, colnames = arrays
+    rowind, values, rhs, lower, upper, colcount, qcolcount, cost, colkind, namebuf, rownames, colnames, more = arrays
     layout = _format_read(x.formatread)
     # The free-format warning only for a file read as fixed columns.
     p = Problem(status=status, message=message, infinity=float(infinity),
@@ -961,6 +1182,8 @@ def _problem(call, infinity, maxrows, maxcols, maxnz, mr, mc, mz, sized, freefor
         p.marker_columns = int(np.count_nonzero(kind & KIND_MARKER))
         p.integrality = np.select([(kind & KIND_SEMIINT) != 0, (kind & KIND_SEMICONT) != 0,
                                    (kind & KIND_INTEGER) != 0], [3, 2, 1], 0).astype(np.int8)
+        if more is not None:
+            _later(p, x, more, namebuf if names and not p.note_bits & NOTE_NAMESROOM else None)
     else:
         p.rowind, p.values, p.rhs = rowind[:mz], values[:mz], rhs[:mr]
         p.lower, p.upper = lower[:mc + mr], upper[:mc + mr]
@@ -1064,6 +1287,16 @@ def summary(path, p):
             add("markers", b"%d columns (the routine's model keeps them)" % p.marker_columns)
         if p.note_bits & NOTE_OBJRHS:
             add("objective", b"constant -RHS = " + _shortest(p.objective_constant))
+        if p.quadratic_constraints:
+            add("qc", b"%d quadratic rows, %d entries" % (len(p.quadratic_constraints), p.nqcnz))
+        if p.sos:
+            add("sos", b"%d sets (S1 %d, S2 %d), %d members"
+                % (len(p.sos), sum(s.type == 1 for s in p.sos), sum(s.type == 2 for s in p.sos),
+                   sum(len(s.columns) for s in p.sos)))
+        if p.cones:
+            add("cones", b"%d cones, %d members" % (len(p.cones), sum(len(k.columns) for k in p.cones)))
+        if p.indicators:
+            add("indicators", b"%d" % len(p.indicators))
         for bit, text, line, count in zip(_bits(p.note_bits), p.notes, p.note_lines, p.note_counts):
             convention = NOTES_CONVENTION >> bit & 1
             text = text.encode("ascii")

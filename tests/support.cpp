@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -210,6 +211,9 @@ more::more(const call &c, int64_t namecap) {
     colnames.assign(n(int64_t{c.maxcols} + 1), isent);
     colkind.assign(n(c.maxcols), int8_t{-99});
     std::memset(&x, 0x5a, sizeof x); // the outputs must all be written
+    // The later sections' groups (the peers' model): none wanted, no room.
+    std::memset(reinterpret_cast<unsigned char *>(&x) + offsetof(mpsinp_extra, maxqcrows), 0,
+                sizeof x - offsetof(mpsinp_extra, maxqcrows));
     x.size = static_cast<int32_t>(sizeof x);
     x.task = MPSINP_READ;
     x.names = namecap >= 0 ? names.data() : nullptr;

@@ -25,6 +25,7 @@
 // 1 the routine refused the file's contents or the capacities (status -1 or
 // -2), or the file is wrong (without --lenient); 2 a usage error, or a file
 // that can't be opened or an output that can't be written.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -155,9 +156,22 @@ class json {
         put(k);
         put("\": ");
     }
+    // A key of an object inside the top one.
+    void innerkey(const char *k, bool first = false) {
+        put(first ? "\n    \"" : ",\n    \"");
+        put(k);
+        put("\": ");
+    }
     // Eight numbers to a line.
     template <class T> void array(const char *k, const std::vector<T> &x) {
         key(k);
+        numbers(x);
+    }
+    template <class T> void innerarray(const char *k, const std::vector<T> &x, bool first = false) {
+        innerkey(k, first);
+        numbers(x);
+    }
+    template <class T> void numbers(const std::vector<T> &x) {
         put('[');
         const T *v = x.data();
         for (std::size_t i = 0, n = x.size(); i < n; i += 8) {
@@ -316,6 +330,64 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
         j.array("colcount", p.colcount);
         j.array("qcolcount", p.qcolcount);
         j.array("cost", p.cost);
+        // The peers' model's later sections, as mpsinp.h lays them out
+        // (rows and columns from 1, starts from 0); each an object with
+        // its count(s) and arrays, the arrays empty when not read into.
+        j.key("qc");
+        j.put('{');
+        j.innerkey("nrows", true);
+        j.number(p.nqcrows);
+        j.innerkey("nnz");
+        j.number(p.nqcnz);
+        j.innerarray("row", p.qcrow);
+        j.innerarray("start", p.qcstart);
+        j.innerarray("rowind", p.qcrowind);
+        j.innerarray("colind", p.qccolind);
+        j.innerarray("values", p.qcvalue);
+        j.put("}");
+        j.key("sos");
+        j.put('{');
+        j.innerkey("nsets", true);
+        j.number(p.nsos);
+        j.innerkey("nnz");
+        j.number(p.nsosnz);
+        j.innerarray("type", p.sostype);
+        j.innerarray("priority", p.sospriority);
+        j.innerarray("start", p.sosstart);
+        j.innerarray("member", p.sosmember);
+        j.innerarray("weight", p.sosweight);
+        j.innerkey("names");
+        j.put('[');
+        for (std::size_t k = 0; k < p.sosnames.size() / 2; ++k) {
+            j.put(k > 0 ? ", " : "");
+            j.text(p.sosname(k));
+        }
+        j.put("]}");
+        j.key("cones");
+        j.put('{');
+        j.innerkey("ncones", true);
+        j.number(p.ncones);
+        j.innerkey("nnz");
+        j.number(p.nconenz);
+        j.innerarray("type", p.conetype);
+        j.innerarray("parameter", p.coneparam);
+        j.innerarray("start", p.conestart);
+        j.innerarray("member", p.conemember);
+        j.innerkey("names");
+        j.put('[');
+        for (std::size_t k = 0; k < p.conenames.size() / 2; ++k) {
+            j.put(k > 0 ? ", " : "");
+            j.text(p.conename(k));
+        }
+        j.put("]}");
+        j.key("indicators");
+        j.put('{');
+        j.innerkey("n", true);
+        j.number(p.nind);
+        j.innerarray("row", p.indrow);
+        j.innerarray("col", p.indcol);
+        j.innerarray("value", p.indvalue);
+        j.put("}");
         j.array("integrality", p.integrality);
         j.texts("row_names", static_cast<std::size_t>(p.nrows), [&](std::size_t i) { return p.rowname(i); });
         j.texts("col_names", static_cast<std::size_t>(p.ncols), [&](std::size_t k) { return p.colname(k); });
@@ -372,6 +444,22 @@ std::string model(const mpsio::problem &p) {
         add("markers", std::to_string(p.markers) + " columns (the routine's model keeps them)");
     if (p.notes & MPSINP_NOTE_OBJRHS)
         add("objective", "constant -RHS = " + shortg(p.objconstant));
+    // The peers' model's later sections.
+    if (p.nqcrows > 0)
+        add("qc", std::to_string(p.nqcrows) + " quadratic rows, " + std::to_string(p.nqcnz) + " entries");
+    if (p.nsos > 0) {
+        std::string t = std::to_string(p.nsos) + " sets";
+        if (!p.sostype.empty()) {
+            const auto s1 = std::count(p.sostype.begin(), p.sostype.end(), int8_t{1});
+            t.append(" (S1 ").append(std::to_string(s1)).append(", S2 ");
+            t.append(std::to_string(p.nsos - s1)).append(")");
+        }
+        add("sos", t.append(", ").append(std::to_string(p.nsosnz)).append(" members"));
+    }
+    if (p.ncones > 0)
+        add("cones", std::to_string(p.ncones) + " cones, " + std::to_string(p.nconenz) + " members");
+    if (p.nind > 0)
+        add("indicators", std::to_string(p.nind));
     // A convention applied is a note; data passed over, and what is wrong
     // in the file, a warning with the line of its first occurrence.
     for (const mpsio::note &n : p.noted()) {

@@ -138,8 +138,9 @@ def test_quadratic_lower_and_symmetric():
     ("qp_backwards.mps", -1, "Wrong column order in QUADOBJ"),
 ])
 def test_failures_raise(name, status, text):
+    # The routine's model: the peers' reads QUADOBJ's columns in any order.
     with pytest.raises(mpsinp.MpsError) as e:
-        mpsinp.read(os.path.join(TOOLDATA, name))
+        mpsinp.read(os.path.join(TOOLDATA, name), model="routine")
     assert e.value.status == status and e.value.message.startswith(text)
     assert text in str(e.value)
 
@@ -153,19 +154,24 @@ def test_capacity_given_by_caller():
 
 
 def test_warning_is_visible():
-    # The routine's warning, and the note of a duplicate entry: lenient, a
-    # warning each; strict, an MpsError at the entry.
+    # The routine's model: its warning, and the note of a duplicate entry:
+    # lenient, a warning each; strict, an MpsError at the entry.
     path = os.path.join(TOOLDATA, "qp_duplicate.mps")
     with warnings.catch_warnings(record=True) as got:
         warnings.simplefilter("always")
-        p = mpsinp.read(path, strict=False)
+        p = mpsinp.read(path, model="routine", strict=False)
     assert p.status == 0 and p.nqnz == 4
     assert [str(w.message) for w in got] == ["Duplicate entry in Quadobj:X        Y",
                                              "%s:22: %s" % (path, mpsinp.NOTE_TEXTS[16])]
     with pytest.raises(mpsinp.MpsError) as e, warnings.catch_warnings():
         warnings.simplefilter("ignore", mpsinp.MpsWarning)
-        mpsinp.read(path)
+        mpsinp.read(path, model="routine")
     assert (e.value.line, e.value.note) == (22, 65536)
+    # The peers' model sums the entry, as HiGHS does, without a warning.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        q = mpsinp.read(path)
+    assert q.status == 0 and q.nqnz == 4 and q.quadratic()[1, 0] == 0.5 + 0.7  # with the F row's
 
 
 def test_no_warning_on_clean_file():
@@ -600,7 +606,7 @@ def test_linprog_refuses_quadratic():
 
 @pytest.mark.parametrize("path", [EXAMPLE, QP, AFIRO, os.path.join(ROOT, "tests", "data", "adlittle.mps")] +
                          [os.path.join(TOOLDATA, n) for n in ("qp_duplicate.mps", "qp_backwards.mps",
-                                                               "no_objective.mps", "missing.mps")] +
+                                                               "no_objective.mps", "missing.mps", "later.mps")] +
                          [os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", n)
                           for n in ("mip_max.mps", "mip_cover.mps")])
 def test_summary_as_mpsread(path):
@@ -612,7 +618,8 @@ def test_summary_as_mpsread(path):
                                   os.path.join(TOOLDATA, "mip.mps"), os.path.join(TOOLDATA, "max_sense.mps"),
                                   os.path.join(TOOLDATA, "qp_backwards.mps"),
                                   os.path.join(TOOLDATA, "wrong", "bad_number.mps"),
-                                  os.path.join(TOOLDATA, "wrong", "unknown_row.mps")], ids=os.path.basename)
+                                  os.path.join(TOOLDATA, "wrong", "unknown_row.mps"),
+                                  os.path.join(TOOLDATA, "later.mps")], ids=os.path.basename)
 def test_summary_as_mpsread_models(path, options):
     # The models, strict and lenient: the same summary, standard error and
     # exit code.

@@ -264,7 +264,8 @@ inline void closenames(ctx &c) {
     if (!c.m.names)
         return;
     mpsinp_extra &x = *c.m.x;
-    x.colnames[*c.a.ncols] = x.namelen;
+    if (!c.m.namesafter) // else closed before the names of the later sections (extralater.h)
+        x.colnames[*c.a.ncols] = x.namelen;
     const name none = {"", 0};
     const name tail[5] = {problem(c), c.objname.view(), c.rhsset.chosen ? c.rhsset.name.view() : none,
                           c.rngset.chosen ? c.rngset.name.view() : none,

@@ -84,5 +84,10 @@ constexpr const char freenostore[] = "Names longer than 8 characters need the na
 // The second reading routine's reason for input without a line, beside
 // the message (reason in extras.h).
 constexpr const char emptyinput[] = "the input is empty: not one line to read";
+// The second reading routine on the peers' model: the later sections
+// (the reason in the extra says more).
+constexpr const char misplaced[] = "Wrong order of sections";
+constexpr const char manylater[] = "Too many entries for the extra's arrays";
+constexpr const char badlater[] = "Wrong record in a later section";
 
 } // namespace mps::msgs

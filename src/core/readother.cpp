@@ -90,15 +90,18 @@ bool readfixed(ctx &c) {
     return true;
 }
 
-bool countfixed(ctx &c) {
+bool countfixed(ctx &c, bool &fits) {
+    fits = false;
     if (!nextrecord(c.src, c.rec)) {
         nomorelines(c, msgs::wrongfile);
         return false;
     }
     const record &r = c.rec;
-    if (c.checkfit && dataline(r.text, r.textlen) &&
-        !fitsfixed(r.text, r.textlen, c.lay, readable64at(c.src, r.text)))
-        return misfit(c);
+    if (c.checkfit && dataline(r.text, r.textlen)) {
+        fits = fitsfixed(r.text, r.textlen, c.lay, readable64at(c.src, r.text));
+        if (!fits)
+            return misfit(c);
+    }
     return true;
 }
 

@@ -56,9 +56,10 @@ struct args {
 // machine from its table: their first three characters. met is the one
 // that ended it, an index into codes.
 struct ending {
-    static constexpr int most = 8;
+    static constexpr int most = 16;
     char codes[most][3];
-    int edge[most]; // the edge of the grammar's rule that each code stands for
+    const char *word[most]; // the header's whole first word, where three characters can't tell it; or null
+    int edge[most];         // the edge of the grammar's rule that each code stands for
     int n;
     int met;
 };
@@ -73,6 +74,9 @@ struct tally {
     bool freelike = false;
     int64_t namebytes = 0; // bytes of the names, for the second reading routine
     bool namefree = false; // the NAME record ends in FREE
+    // The later sections of the peers' model (extra.h): quadratic rows and
+    // their entries, SOS sets and members, cones and members, indicators.
+    int64_t qcrows = 0, qcnz = 0, sos = 0, sosnz = 0, cones = 0, conenz = 0, ind = 0;
 };
 
 // The set of a RHS, RANGES or BOUNDS section: the one its first data
@@ -117,6 +121,11 @@ struct more {
     // that only shares its bits with them goes unnoted, never the reverse.
     static constexpr int dropbits = 2048;
     uint64_t dropped[dropbits / 64] = {};
+    uint32_t seen = 0;       // the states entered, one bit each (the grammar's once rule)
+    bool later = false;      // a section after the linear ones has been read
+    bool hessian = false;    // a section of the objective's quadratic part has been read
+    bool objnamed = false;   // an OBJNAME section named the objective row (objname)
+    bool namesafter = false; // names of sets or cones follow the columns' in the name storage
 };
 
 struct ctx {
@@ -199,9 +208,11 @@ struct ctx {
     // Blocks reserved while the file is read (the arenas of sealed wide
     // tables) and their sizes, given back at the closing steps, the last
     // first.
-    void *later[4];
-    std::size_t latersize[4];
+    void *later[6];
+    std::size_t latersize[6];
     int nlater;
+
+    void *hscratch; // the peers' model: scratch of the objective's quadratic part (hessian.cpp), or null
 
     int32_t linearcols; // the columns of COLUMNS, before the F columns
     int32_t waitingf;   // F columns whose diagonal entry waits for the

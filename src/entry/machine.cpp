@@ -6,10 +6,12 @@
 // reads. There is no other walker of the table.
 #include "machine.h"
 #include "complete.h"
+#include "core/extralater.h"
 #include "core/extras.h"
 #include "core/message.h"
 #include "core/messages.h"
 #include "grammar.h"
+#include "sections/hessian.h"
 #include "tables.h"
 
 namespace mps {
@@ -108,12 +110,63 @@ bool takestep(ctx &c, step st) {
     case startlinear: startvalues(c); return true;
     case expandlp: return frows(c, false);
     case expandqp: return frows(c, true);
+    case expandlater:
+        if (!frows(c, true))
+            return false;
+        closecolnames(c);
+        return true;
+    case closequad: closehessian(c); return true;
+    case quadscratch:
+        // Once, for the first section that may give the quadratic part: it
+        // is read after the matrix and F columns, which no later section
+        // changes, and only once.
+        if (!c.hscratch && !c.m.hessian && !(c.hscratch = reservelater(c, hessianscratch(c)))) {
+            line().text(msgs::memory).write(c);
+            *c.status = -2;
+            return false;
+        }
+        return true;
     case finish:
         closenames(c);
         complete(c);
         return true;
     }
     return false; // not a step of the enumeration
+}
+
+// The section names of the states, for the reasons below.
+const char *sectionof(state s) {
+    switch (s) {
+    case sobjsense: return "OBJSENSE";
+    case sobjname: return "OBJNAME";
+    case srhs: return "RHS";
+    case sranges: return "RANGES";
+    case sbounds: return "BOUNDS";
+    case sqobj: return "QUADOBJ";
+    case sqmatrix: return "QMATRIX";
+    default: return "a";
+    }
+}
+
+// The peers' model: whether the file may go on to state s, as its rule's
+// place says; status -1 and the reason when it may not.
+bool mayenter(ctx &c, state s) {
+    if (s == sdone)
+        return true;
+    const placing where = grammar[s].where;
+    const uint32_t bit = uint32_t{1} << s;
+    if (where != placing::any && (c.m.seen & bit)) {
+        refuse(c, msgs::misplaced, "a second ", sectionof(s), " section");
+        return false;
+    }
+    if (where == placing::linear && c.m.later) {
+        refuse(c, msgs::misplaced, sectionof(s),
+               " section after the quadratic, SOS, cone or indicator sections");
+        return false;
+    }
+    c.m.seen |= bit;
+    c.m.later = c.m.later || s >= sqobj;
+    return true;
 }
 
 } // namespace
@@ -126,6 +179,8 @@ void machine(ctx &c) {
         if (!(c.counting ? r.count : r.read)(c))
             return;
         const edge &e = r.ends[c.ends.edge[c.ends.met]];
+        if (c.m.peers && !mayenter(c, e.to))
+            return;
         if (!c.counting)
             for (step st : e.then)
                 if (!takestep(c, st))

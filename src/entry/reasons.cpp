@@ -24,7 +24,7 @@ const char *keyword(const char *code) {
         {"NAM", "NAME"},     {"ROW", "ROWS"},       {"COL", "COLUMNS"},  {"RHS", "RHS"},
         {"RAN", "RANGES"},   {"BOU", "BOUNDS"},     {"QUA", "QUADOBJ"},  {"QMA", "QMATRIX"},
         {"QSE", "QSECTION"}, {"END", "ENDATA"},     {"OBJ", "OBJSENSE"}, {"SOS", "SOS"},
-        {"QCM", "QCMATRIX"}, {"IND", "INDICATORS"},
+        {"QCM", "QCMATRIX"}, {"IND", "INDICATORS"}, {"CSE", "CSECTION"},
     };
     for (const auto &w : words)
         if (std::memcmp(code, w[0], 3) == 0)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "core/extralater.h"
 #include "core/extras.h"
 #include "core/message.h"
 #include "core/messages.h"
@@ -266,15 +267,43 @@ mpsinp_extra startextra(const mpsinp_extra &given) {
     x.freeform = given.freeform;
     x.namebytes = given.namebytes;
     x.sense = 1;
+    // The peers' model's later sections: their room and arrays are inputs
+    // (a sizing call that succeeds writes the room), their counts outputs.
+    x.maxqcrows = given.maxqcrows;
+    x.maxqcnz = given.maxqcnz;
+    x.qcrow = given.qcrow;
+    x.qcstart = given.qcstart;
+    x.qcrowind = given.qcrowind;
+    x.qccolind = given.qccolind;
+    x.qcvalue = given.qcvalue;
+    x.maxsos = given.maxsos;
+    x.maxsosnz = given.maxsosnz;
+    x.sostype = given.sostype;
+    x.sospriority = given.sospriority;
+    x.sosstart = given.sosstart;
+    x.sosmember = given.sosmember;
+    x.sosweight = given.sosweight;
+    x.sosnames = given.sosnames;
+    x.maxcones = given.maxcones;
+    x.maxconenz = given.maxconenz;
+    x.conetype = given.conetype;
+    x.coneparam = given.coneparam;
+    x.conestart = given.conestart;
+    x.conemember = given.conemember;
+    x.conenames = given.conenames;
+    x.maxind = given.maxind;
+    x.indrow = given.indrow;
+    x.indcol = given.indcol;
+    x.indvalue = given.indvalue;
     return x;
 }
 
-// startextra knows every member up to reason. A member appended after it
+// startextra knows every member up to indvalue. A member appended after it
 // makes this fail, until startextra copies it (an input) or leaves it at
 // zero (an output) and the check names the new last member.
-static_assert(sizeof(mpsinp_extra) - (offsetof(mpsinp_extra, reason) + sizeof(mpsinp_extra::reason)) <
+static_assert(sizeof(mpsinp_extra) - (offsetof(mpsinp_extra, indvalue) + sizeof(mpsinp_extra::indvalue)) <
                   alignof(mpsinp_extra),
-              "a member after reason: copy it in startextra when it is an input, then name it here");
+              "a member after indvalue: copy it in startextra when it is an input, then name it here");
 
 } // namespace
 
@@ -322,6 +351,8 @@ void runmore(const args &a, mpsinp_extra *x, const alloc *mem, const bytes *in) 
             }
         } else {
             readingctx(c, a, mem);
+            if (c.m.peers)
+                startlater(full);
             pass(c);
         }
         if (!c.restart)

@@ -48,6 +48,14 @@ void sizedfrom(const tally &n, mpsinp_extra &x) {
     x.maxnz = clamp(n.nz + n.qnz + 2 * n.fcols + 1);
     x.freeform = looksfree(n);
     x.namebytes = n.namebytes;
+    // The later sections of the peers' model (zero on the routine's).
+    x.maxqcrows = clamp(n.qcrows);
+    x.maxqcnz = clamp(n.qcnz);
+    x.maxsos = clamp(n.sos);
+    x.maxsosnz = clamp(n.sosnz);
+    x.maxcones = clamp(n.cones);
+    x.maxconenz = clamp(n.conenz);
+    x.maxind = clamp(n.ind);
 }
 
 } // namespace mps

@@ -41,6 +41,13 @@ bool rows(ctx &c) {
         const record &r = c.rec;
         // field 1: type code; field 2: row name
         if (isobjective(r.code)) {
+            if (c.m.objnamed) { // OBJNAME chose the objective; the other N rows are left out
+                if (samename(r.field2, c.objname.view()))
+                    haveobj = true;
+                else
+                    dropname(c, r.field2);
+                continue;
+            }
             if (!haveobj) {
                 c.objname.set(r.field2);
                 haveobj = true;
@@ -80,6 +87,10 @@ bool countrows(ctx &c) {
     for (found next; (next = nextcounted(c)) != sectionend;) {
         if (next == readfailed)
             return false;
+        if (c.m.objnamed && isobjective(c.rec.code)) {
+            haveobj = haveobj || samename(c.rec.field2, c.objname.view());
+            continue;
+        }
         if (isobjective(c.rec.code) && (!haveobj || peers(c))) {
             if (!haveobj)
                 c.objname.set(c.rec.field2);

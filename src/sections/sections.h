@@ -37,6 +37,26 @@ bool countcolumns(ctx &c); // columns and the entries they may hold
 bool countquad(ctx &c);    // quadratic entries
 bool passover(ctx &c);     // records that hold nothing the sizing counts (below)
 
+// The sections of the peers' model alone (the second reading routine with
+// MPSINP_MODEL_PEERS): OBJNAME before ROWS, and the later sections after
+// the linear ones, in any order.
+bool objname(ctx &c);         // the objective row's name (both passes)
+bool quadpeers(ctx &c);       // QUADOBJ: the objective's lower triangle, any order (hessian.cpp)
+bool qmatrix(ctx &c);         // QMATRIX: the objective's whole matrix
+bool qsection(ctx &c);        // QSECTION: a row's lower triangle
+bool qcmatrix(ctx &c);        // QCMATRIX: a row's whole matrix
+bool sos(ctx &c);             // SOS sets
+bool csection(ctx &c);        // a cone
+bool indicators(ctx &c);      // indicator constraints
+bool countqsection(ctx &c);   // QSECTION and QCMATRIX: the objective's entries or a row's
+bool countsos(ctx &c);        // sets, members and names
+bool countcsection(ctx &c);   // a cone, its members and name
+bool countindicators(ctx &c); // indicator constraints
+
+// The peers' model: the objective's quadratic part closed where no
+// section wrote it (the F columns' diagonal entries; hessian.cpp).
+void closehessian(ctx &c);
+
 // Turns F rows into equality rows with a column of their own; quad tells
 // that a quadratic section follows.
 bool frows(ctx &c, bool quad);
@@ -97,6 +117,22 @@ inline void clearrowmarks(ctx &c) {
 // What nextdata and nextcounted found.
 enum found { readfailed = -1, sectionend = 0, datarecord = 1 };
 
+// The k-th word (from 1) of the line of record r; a word of no bytes when
+// the line has fewer.
+inline name recordword(const record &r, int k) {
+    std::size_t at = 0;
+    name w = {"", 0};
+    while (k-- > 0)
+        w = nextword(reinterpret_cast<const char *>(r.text), r.textlen, at);
+    return w;
+}
+
+// Whether the first word of the record's line is w.
+inline bool firstword(const ctx &c, const char *w) {
+    std::size_t at = 0;
+    return isword(nextword(reinterpret_cast<const char *>(c.rec.text), c.rec.textlen, at), w);
+}
+
 // Whether the record in c.rec is a header that ends the section being
 // read; c.ends.met then says which. A header starts in column 1; a data
 // record, which most records are, has its code in columns 2 and 3.
@@ -104,7 +140,8 @@ inline bool endsection(ctx &c) {
     if (c.rec.code[0] == ' ')
         return false;
     for (int k = 0; k < c.ends.n; ++k)
-        if (std::memcmp(c.rec.code, c.ends.codes[k], 3) == 0) {
+        if (std::memcmp(c.rec.code, c.ends.codes[k], 3) == 0 &&
+            (!c.ends.word[k] || firstword(c, c.ends.word[k]))) {
             c.ends.met = k;
             return true;
         }
@@ -130,17 +167,19 @@ inline found nextdata(ctx &c) {
 // without its numbers converted (record.h); the first data records tell
 // the free-format flag.
 inline found nextcounted(ctx &c) {
+    bool fits = false; // checked by the fixed reader already, and fitting
     if (c.form != ctx::cutting::fixed) {
         if (!readother(c))
             return readfailed;
-    } else if (!countfixed(c)) {
+    } else if (!countfixed(c, fits)) {
         return readfailed;
     }
     if (endsection(c))
         return sectionend;
     // The free-format flag, by the rule of the automatic layout: every
-    // data record.
-    if (c.rec.code[0] == ' ' && !c.n.freelike)
+    // data record (one that the fixed reader found to fit it needs no
+    // second look: the same rule on the same line).
+    if (c.rec.code[0] == ' ' && !c.n.freelike && !fits)
         c.n.freelike = !fitsfixed(c.rec.text, c.rec.textlen, c.lay, readable64at(c.src, c.rec.text));
     return datarecord;
 }

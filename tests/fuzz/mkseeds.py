@@ -186,6 +186,52 @@ def seeds():
     s["pad-4-numbers"] = header(8, 8, 24, pad=4) + s["numbers"][5:]
     s["pad-9-comments-crlf"] = header(8, 8, 24, pad=9) + mps(*SMALL, eol="\r\n")
     s["pad-17-gzip"] = header(8, 8, 24, pad=17)[:4] + bytes([0xE0]) + mps(*SMALL)
+
+    # The peers' model's sections (target.cpp reads every input on it too):
+    # the linear sections in any order or without RHS, the objective's
+    # quadratic part in each form and order, quadratic rows, SOS sets,
+    # cones, indicators, and what the model refuses.
+    cols = SMALL_HEAD[:9]
+    bnd = ["BOUNDS", rec(" UP", "BND", "X1", "4.0"), rec(" BV", "BND", "X2")]
+    rng = ["RANGES", rec("", "RNG", "LIM1", "2.5")]
+    rhs = SMALL_HEAD[9:]
+    s["later-no-rhs"] = ok + mps(*cols, *bnd, "ENDATA")
+    s["later-ranges-after-bounds"] = ok + mps(*cols, *rhs, *bnd, *rng, "ENDATA")
+    s["later-bounds-rhs-ranges"] = ok + mps(*cols, *bnd, *rhs, *rng, "ENDATA")
+    s["later-columns-endata"] = ok + mps(*cols, "ENDATA")
+    s["later-second-rhs"] = ok + mps(*cols, *rhs, *bnd, *rhs, "ENDATA")
+    s["later-objname"] = ok + mps("NAME", "OBJNAME", "    COST2", "ROWS", " N  COST1", " L  LIM1", " N  COST2",
+                                  "COLUMNS", rec("", "X1", "COST1", "1", "LIM1", "1"),
+                                  rec("", "X1", "COST2", "5"), "RHS", rec("", "RHS", "LIM1", "4"), "ENDATA")
+    q = QP_HEAD[:-1]
+    s["later-quadobj-shuffled"] = ok + mps(*q, "QUADOBJ", rec("", "C", "C", "6.0"), rec("", "B", "A", "1.0"),
+                                           rec("", "A", "A", "2.0"), rec("", "B", "B", "4.0"),
+                                           rec("", "A", "B", "0.5"), "ENDATA")
+    s["later-qmatrix"] = ok + mps(*q, "QMATRIX", rec("", "A", "A", "2.0", "B", "1.0"),
+                                  rec("", "B", "A", "1.0", "B", "4.0"), rec("", "C", "C", "6.0"),
+                                  rec("", "C", "A", "3.0"), "ENDATA")
+    s["later-qsection-objective"] = ok + mps(*q, "QSECTION      OBJ", rec("", "A", "A", "2.0", "B", "1.0"),
+                                             rec("", "C", "C", "6.0"), "ENDATA")
+    s["later-qcmatrix-rows"] = ok + mps(*q, "QCMATRIX      R1", rec("", "A", "A", "2.0", "B", "1.0"),
+                                        rec("", "B", "A", "1.0"), "QSECTION      FR", rec("", "B", "C", "1.5"),
+                                        "QCMATRIX      NOROW", rec("", "A", "A", "1.0"), "ENDATA")
+    s["later-qmatrix-after-quadobj"] = ok + mps(*q, "QUADOBJ", rec("", "A", "A", "1.0"), "QMATRIX",
+                                                rec("", "A", "A", "1.0"), "ENDATA")
+    s["later-sos"] = ok + mps(*cols, *rhs, *bnd, "SOS", rec(" S1", "SET1", "", "3"), rec("", "X1", "", "1.5"),
+                              rec("", "X2", "", "2"), rec(" S2", "SET2"), rec("", "X2"), rec("", "NOCOL", "", "1"),
+                              "ENDATA")
+    s["later-sos-member-first"] = ok + mps(*cols, *rhs, "SOS", rec("", "X1", "", "1"), "ENDATA")
+    s["later-cones"] = ok + mps(*cols, *rhs, "CSECTION      K1        0.0       QUAD", rec("", "X1"),
+                                rec("", "X2"), "CSECTION      K2        RQUAD", rec("", "X2"), rec("", "X1"),
+                                "CSECTION      K3        BAD", "ENDATA")
+    s["later-indicators"] = ok + mps(*cols, *rhs, *bnd, "INDICATORS", rec(" IF", "LIM1", "X2", "1"),
+                                     rec(" IF", "LIM2", "X2", "0"), rec(" IF", "LIM1", "X2"), "ENDATA")
+    s["later-everything"] = ok + mps(*q, "SOS", rec(" S1", "S"), rec("", "A", "", "1"), rec("", "B", "", "2"),
+                                     "QUADOBJ", rec("", "B", "B", "1.0"), rec("", "A", "A", "1.0"),
+                                     "QCMATRIX      R1", rec("", "A", "B", "1.0"), rec("", "B", "A", "1.0"),
+                                     "CSECTION      K         QUAD", rec("", "A"), rec("", "B"), "INDICATORS",
+                                     rec(" IF", "R1", "C", "1"), "ENDATA")
+    s["later-everything-large"] = big + s["later-everything"][5:]
     return s
 
 

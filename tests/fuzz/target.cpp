@@ -30,6 +30,7 @@
 #include "target.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,16 +173,17 @@ template <class T> class exact {
 };
 
 // The ten tables and the read buffer, and for a gzip file zlib's stream,
-// state and window; twice as many in a call of the second routine whose
-// automatic layout reads the file again in free format (one pass's all
-// given back before the next).
-constexpr int plainreserved = 11, maxreserved = 2 * 14;
+// state and window, then at most six blocks while the file is read (the
+// sealed wide tables' arenas, the quadratic part's scratch); twice as many
+// in a call of the second routine whose automatic layout reads the file
+// again in free format (one pass's all given back before the next).
+constexpr int plainreserved = 11, maxreserved = 2 * (14 + 6);
 
 // The reservations: records each, fails the chosen one, and checks that
 // every block comes back once, in reverse order.
 struct tracker {
-    void *live[16];
-    std::size_t bytes[16];
+    void *live[maxreserved];
+    std::size_t bytes[maxreserved];
     int nlive = 0;
     int reserved = 0;
     int failat = 0;
@@ -481,6 +483,23 @@ bool samereading(const reading &k, const reading &l) {
            same(k.qcolcount, l.qcolcount) && same(k.cost, l.cost);
 }
 
+// The later sections' groups of the peers' model: none wanted, no room.
+void nolater(mpsinp_extra &x) {
+    x.maxqcrows = x.maxqcnz = x.maxsos = x.maxsosnz = x.maxcones = x.maxconenz = x.maxind = 0;
+    x.qcrow = x.qcstart = x.qcrowind = x.qccolind = nullptr;
+    x.qcvalue = nullptr;
+    x.sostype = nullptr;
+    x.sospriority = x.sosstart = x.sosmember = nullptr;
+    x.sosweight = nullptr;
+    x.sosnames = nullptr;
+    x.conetype = nullptr;
+    x.coneparam = nullptr;
+    x.conestart = x.conemember = nullptr;
+    x.conenames = nullptr;
+    x.indrow = x.indcol = nullptr;
+    x.indvalue = nullptr;
+}
+
 // The extra of the second reading routine over arrays of exactly the
 // elements mpsinp.h lists for the capacities of k, with room for every
 // name of a file of size bytes: a name is at most as long as the file,
@@ -495,6 +514,7 @@ struct extras {
           colnames(reading::elems(int64_t{k.maxcols} + 1), INT64_MIN),
           colkind(reading::elems(k.maxcols), int8_t{-99}) {
         std::memset(&x, 0x5a, sizeof x);
+        nolater(x);
         x.size = static_cast<int32_t>(sizeof x);
         x.task = MPSINP_READ;
         x.names = names.data();
@@ -705,6 +725,136 @@ void checkauto(const infile &file, const reading &k, const double &infinity) {
         EXPECT(either(a.cost.at(j), x.cost.at(j), f.cost.at(j)), j);
 }
 
+// The arrays of the peers' model's later sections, of exactly the sizes
+// mpsinp.h lists for the capacities in x, given to x.
+struct laters {
+    exact<int32_t> qcrow, qcstart, qcrowind, qccolind, sospriority, sosstart, sosmember, conestart,
+        conemember, indrow, indcol;
+    exact<double> qcvalue, sosweight, coneparam;
+    exact<int8_t> sostype, conetype, indvalue;
+    exact<int64_t> sosnames, conenames;
+    static std::size_t n(int64_t v) { return reading::elems(v); }
+    explicit laters(mpsinp_extra &x)
+        : qcrow(n(x.maxqcrows), isent), qcstart(n(int64_t{x.maxqcrows} + 1), isent),
+          qcrowind(n(x.maxqcnz), isent), qccolind(n(x.maxqcnz), isent), sospriority(n(x.maxsos), isent),
+          sosstart(n(int64_t{x.maxsos} + 1), isent), sosmember(n(x.maxsosnz), isent),
+          conestart(n(int64_t{x.maxcones} + 1), isent), conemember(n(x.maxconenz), isent),
+          indrow(n(x.maxind), isent), indcol(n(x.maxind), isent), qcvalue(n(x.maxqcnz), dsent),
+          sosweight(n(x.maxsosnz), dsent), coneparam(n(x.maxcones), dsent), sostype(n(x.maxsos), int8_t{-99}),
+          conetype(n(x.maxcones), int8_t{-99}), indvalue(n(x.maxind), int8_t{-99}),
+          sosnames(n(2 * int64_t{x.maxsos}), INT64_MIN), conenames(n(2 * int64_t{x.maxcones}), INT64_MIN) {
+        x.qcrow = qcrow.data(), x.qcstart = qcstart.data(), x.qcrowind = qcrowind.data();
+        x.qccolind = qccolind.data(), x.qcvalue = qcvalue.data();
+        x.sostype = sostype.data(), x.sospriority = sospriority.data(), x.sosstart = sosstart.data();
+        x.sosmember = sosmember.data(), x.sosweight = sosweight.data(), x.sosnames = sosnames.data();
+        x.conetype = conetype.data(), x.coneparam = coneparam.data(), x.conestart = conestart.data();
+        x.conemember = conemember.data(), x.conenames = conenames.data();
+        x.indrow = indrow.data(), x.indcol = indcol.data(), x.indvalue = indvalue.data();
+    }
+    bool guardsintact() const {
+        return qcrow.guardsintact() && qcstart.guardsintact() && qcrowind.guardsintact() &&
+               qccolind.guardsintact() && qcvalue.guardsintact() && sostype.guardsintact() &&
+               sospriority.guardsintact() && sosstart.guardsintact() && sosmember.guardsintact() &&
+               sosweight.guardsintact() && sosnames.guardsintact() && conetype.guardsintact() &&
+               coneparam.guardsintact() && conestart.guardsintact() && conemember.guardsintact() &&
+               conenames.guardsintact() && indrow.guardsintact() && indcol.guardsintact() &&
+               indvalue.guardsintact();
+    }
+};
+
+// Starts from 0, each at least the one before, the last n: a group's starts.
+bool goodstarts(const exact<int32_t> &start, int32_t groups, int32_t n) {
+    if (start.at(1) != 0 || start.at(int64_t{groups} + 1) != n)
+        return false;
+    for (int32_t k = 1; k <= groups; ++k)
+        if (start.at(k + 1) < start.at(k))
+            return false;
+    return true;
+}
+
+// The peers' model with its later sections (QMATRIX, QSECTION, QCMATRIX,
+// SOS, CSECTION, INDICATORS, QUADOBJ in any order), fixed layout for an
+// input of even length, free for odd: its sizing task's capacities, the
+// later ones included, hold the read (no failure for lack of room), every
+// array is written within them, and what is written is in range.
+void checklater(const infile &file, const double &infinity) {
+    const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()), file.held.size()};
+    const int32_t format = file.held.size() % 2 ? MPSINP_FREE : MPSINP_FIXED;
+    reading s(file.path, 0, 0, 0);
+    mpsinp_extra sx{};
+    sx.size = static_cast<int32_t>(sizeof sx);
+    sx.task = MPSINP_SIZE;
+    sx.format = format;
+    sx.model = MPSINP_MODEL_PEERS;
+    tracker ts;
+    s.run(infinity, ts, &in, &sx);
+    EXPECT(ts.nlive == 0, ts.nlive);
+    if (s.status != 0)
+        return;
+    reading m(file.path, sx.maxrows, sx.maxcols, sx.maxnz);
+    extras e(m, file.held.size());
+    e.x.format = format;
+    e.x.model = MPSINP_MODEL_PEERS;
+    e.x.path = nullptr;
+    e.x.maxqcrows = sx.maxqcrows, e.x.maxqcnz = sx.maxqcnz, e.x.maxsos = sx.maxsos,
+    e.x.maxsosnz = sx.maxsosnz;
+    e.x.maxcones = sx.maxcones, e.x.maxconenz = sx.maxconenz, e.x.maxind = sx.maxind;
+    laters l(e.x);
+    tracker tr;
+    m.run(infinity, tr, &in, &e.x);
+    EXPECT(m.guardsintact() && e.guardsintact() && l.guardsintact());
+    EXPECT(tr.nlive == 0, tr.nlive);
+    EXPECT(!anyof(m.message.data(), noroom, std::size(noroom)) &&
+               !startswith(m.message.data(), "Too many entries for the extra's arrays"),
+           m.status);
+    if (m.status != 0)
+        return;
+    const mpsinp_extra &x = e.x;
+    EXPECT(x.nqcrows <= x.maxqcrows && x.nqcnz <= x.maxqcnz && x.nsos <= x.maxsos && x.nsosnz <= x.maxsosnz &&
+               x.ncones <= x.maxcones && x.nconenz <= x.maxconenz && x.nind <= x.maxind,
+           x.nqcnz, x.nsosnz);
+    EXPECT(goodstarts(l.qcstart, x.nqcrows, x.nqcnz) && goodstarts(l.sosstart, x.nsos, x.nsosnz) &&
+           goodstarts(l.conestart, x.ncones, x.nconenz));
+    for (int32_t k = 1; k <= x.nqcrows; ++k)
+        EXPECT(l.qcrow.at(k) >= 1 && l.qcrow.at(k) <= m.nrows, l.qcrow.at(k));
+    for (int32_t k = 1; k <= x.nqcnz; ++k)
+        EXPECT(l.qcrowind.at(k) >= 1 && l.qcrowind.at(k) <= m.ncols && l.qccolind.at(k) >= 1 &&
+                   l.qccolind.at(k) <= m.ncols && !std::isnan(l.qcvalue.at(k)),
+               l.qcrowind.at(k), l.qccolind.at(k));
+    for (int32_t k = 1; k <= x.nsos; ++k)
+        EXPECT((l.sostype.at(k) == 1 || l.sostype.at(k) == 2) &&
+                   l.sosnames.at(2 * k - 1) <= l.sosnames.at(2 * k) && l.sosnames.at(2 * k) <= x.namelen,
+               l.sostype.at(k));
+    for (int32_t k = 1; k <= x.nsosnz; ++k)
+        EXPECT(l.sosmember.at(k) >= 1 && l.sosmember.at(k) <= m.ncols, l.sosmember.at(k));
+    for (int32_t k = 1; k <= x.ncones; ++k)
+        EXPECT(l.conetype.at(k) >= MPSINP_CONE_QUAD && l.conetype.at(k) <= MPSINP_CONE_ZERO,
+               l.conetype.at(k));
+    for (int32_t k = 1; k <= x.nconenz; ++k)
+        EXPECT(l.conemember.at(k) >= 1 && l.conemember.at(k) <= m.ncols, l.conemember.at(k));
+    for (int32_t k = 1; k <= x.nind; ++k)
+        EXPECT(l.indrow.at(k) >= 1 && l.indrow.at(k) <= m.nrows && l.indcol.at(k) >= 1 &&
+                   l.indcol.at(k) <= m.ncols && (l.indvalue.at(k) == 0 || l.indvalue.at(k) == 1),
+               l.indrow.at(k), l.indcol.at(k));
+    // The objective's quadratic part: the lower triangle, each entry once
+    // in its column, as for the routine.
+    std::string seen(static_cast<std::size_t>(m.ncols) + 1, '\0');
+    int64_t q = m.nnz;
+    for (int32_t j = 1; j <= m.ncols; ++j) {
+        const int32_t n = m.qcolcount.at(j);
+        EXPECT(n >= 0 && q + n <= int64_t{m.nnz} + m.nqnz, j, n);
+        for (int32_t k = 1; k <= n; ++k) {
+            const int32_t i = m.rowind.at(q + k);
+            EXPECT(i >= j && i <= m.ncols && !seen[static_cast<std::size_t>(i)], j, i);
+            seen[static_cast<std::size_t>(i)] = 1;
+        }
+        for (int32_t k = 1; k <= n; ++k)
+            seen[static_cast<std::size_t>(m.rowind.at(q + k))] = 0;
+        q += n;
+    }
+    EXPECT(q == int64_t{m.nnz} + m.nqnz, q, m.nqnz);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
@@ -750,6 +900,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         checksizing(file.path, k, z, infinity);
         checkmore(file, k, infinity, &z);
         checkfree(file, k, infinity);
+        checklater(file, infinity);
         checkpeers(file, k, infinity);
         checkauto(file, k, infinity);
         // Comment lines put in change nothing, wherever the lines then

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,14 +39,15 @@
 
 namespace {
 
-// The JSON that mpsread writes: one object of numbers, strings and arrays
-// of numbers.
+// The JSON that mpsread writes: one object of numbers, strings, arrays of
+// numbers and objects of those (the later sections).
 struct value {
     bool isarray = false, istext = false, isbool = false;
     double num = 0;
     std::string text;
     std::vector<double> items;
-    std::vector<std::string> texts; // an array of strings
+    std::vector<std::string> texts;                       // an array of strings
+    std::shared_ptr<std::map<std::string, value>> object; // an object inside
 };
 
 struct parser {
@@ -129,6 +131,8 @@ struct parser {
                         v.items.push_back(number());
                     eat(',');
                 }
+            } else if (i < s.size() && s[i] == '{') {
+                v.object = std::make_shared<std::map<std::string, value>>(object());
             } else if (word("true")) {
                 v.isbool = true;
                 v.num = 1;
@@ -242,6 +246,7 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
     }
     expect(j["model"].istext && j["model"].text == (routine ? "routine" : "peers"), "model");
     std::string zreason;
+    mpsio::latercaps zlater; // the later sections' room: the sizing task's, none when not sized
     if (!allgiven) {
         // The sizing task: the twenty arguments' arrays are left alone.
         mpsinp_extra z;
@@ -260,6 +265,7 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
             zcap[2] = z.maxnz;
             zfree = z.freeform;
             znames = z.namebytes;
+            zlater = {z.maxqcrows, z.maxqcnz, z.maxsos, z.maxsosnz, z.maxcones, z.maxconenz, z.maxind};
         }
         zline = z.line;
         zreason = z.reason;
@@ -315,6 +321,36 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
     x.rownames = rownames.data();
     x.colnames = colnames.data();
     x.colkind = kind.data();
+    // The later sections' arrays at the room the sizing task gave, as
+    // mpsread takes it.
+    const auto n = [](int32_t v) { return static_cast<std::size_t>(v > 0 ? v : 0) + 1; };
+    std::vector<int32_t> qcrow(n(zlater.maxqcrows)), qcstart(n(zlater.maxqcrows) + 1),
+        qcrowind(n(zlater.maxqcnz)), qccolind(n(zlater.maxqcnz)), sospriority(n(zlater.maxsos)),
+        sosstart(n(zlater.maxsos) + 1), sosmember(n(zlater.maxsosnz)), conestart(n(zlater.maxcones) + 1),
+        conemember(n(zlater.maxconenz)), indrow(n(zlater.maxind)), indcol(n(zlater.maxind));
+    std::vector<double> qcvalue(n(zlater.maxqcnz)), sosweight(n(zlater.maxsosnz)),
+        coneparam(n(zlater.maxcones));
+    std::vector<int8_t> sostype(n(zlater.maxsos)), conetype(n(zlater.maxcones)), indvalue(n(zlater.maxind));
+    std::vector<int64_t> sosnames(2 * n(zlater.maxsos)), conenames(2 * n(zlater.maxcones));
+    if (zlater.maxqcrows > 0) {
+        x.maxqcrows = zlater.maxqcrows, x.maxqcnz = zlater.maxqcnz;
+        x.qcrow = qcrow.data(), x.qcstart = qcstart.data(), x.qcrowind = qcrowind.data();
+        x.qccolind = qccolind.data(), x.qcvalue = qcvalue.data();
+    }
+    if (zlater.maxsos > 0) {
+        x.maxsos = zlater.maxsos, x.maxsosnz = zlater.maxsosnz;
+        x.sostype = sostype.data(), x.sospriority = sospriority.data(), x.sosstart = sosstart.data();
+        x.sosmember = sosmember.data(), x.sosweight = sosweight.data(), x.sosnames = sosnames.data();
+    }
+    if (zlater.maxcones > 0) {
+        x.maxcones = zlater.maxcones, x.maxconenz = zlater.maxconenz;
+        x.conetype = conetype.data(), x.coneparam = coneparam.data(), x.conestart = conestart.data();
+        x.conemember = conemember.data(), x.conenames = conenames.data();
+    }
+    if (zlater.maxind > 0) {
+        x.maxind = zlater.maxind;
+        x.indrow = indrow.data(), x.indcol = indcol.data(), x.indvalue = indvalue.data();
+    }
     mpsinpx(&ft, &nrows, &ncols, &nnz, &nqcols, &nqnz, rowind.data(), values.data(), rhs.data(), lower.data(),
             upper.data(), colcount.data(), qcolcount.data(), &inf, &maxrows, &maxcols, &maxnz, cost.data(),
             &status, &mt, &x);
@@ -382,6 +418,52 @@ int check(const char *mpsread, const char *file, char **opts, int nopts, bool fi
         samearray(j, "note_lines", lines, lines.size());
         samearray(j, "note_counts", counts, counts.size());
         expect(!j.count("line"), "line written after a success");
+        // The later sections: each an object of its counts and arrays, the
+        // arrays empty where the call was given no room for them.
+        const auto inner = [&](const char *k) -> std::map<std::string, value> & {
+            static std::map<std::string, value> none;
+            expect(j[k].object != nullptr, std::string(k) + " missing");
+            return j[k].object ? *j[k].object : none;
+        };
+        const auto names2 = [&](const std::vector<int64_t> &at, int32_t m, bool given) {
+            std::vector<std::string> v;
+            for (int32_t k = 0; given && k < m; ++k)
+                v.push_back(
+                    piece(at[2 * static_cast<std::size_t>(k)], at[2 * static_cast<std::size_t>(k) + 1]));
+            return v;
+        };
+        auto &qc = inner("qc");
+        const bool qcgiven = x.qcrow != nullptr, sosgiven = x.sostype != nullptr,
+                   conesgiven = x.conetype != nullptr, indgiven = x.indrow != nullptr;
+        const auto len = [](bool given, int64_t m) { return given ? static_cast<std::size_t>(m) : 0; };
+        expect(qc["nrows"].num == x.nqcrows && qc["nnz"].num == x.nqcnz, "qc counts");
+        samearray(qc, "row", qcrow, len(qcgiven, x.nqcrows));
+        samearray(qc, "start", qcstart, len(qcgiven, x.nqcrows + 1));
+        samearray(qc, "rowind", qcrowind, len(qcgiven, x.nqcnz));
+        samearray(qc, "colind", qccolind, len(qcgiven, x.nqcnz));
+        samearray(qc, "values", qcvalue, len(qcgiven, x.nqcnz));
+        auto &sos = inner("sos");
+        expect(sos["nsets"].num == x.nsos && sos["nnz"].num == x.nsosnz, "sos counts");
+        samearray(sos, "type", sostype, len(sosgiven, x.nsos));
+        samearray(sos, "priority", sospriority, len(sosgiven, x.nsos));
+        samearray(sos, "start", sosstart, len(sosgiven, x.nsos + 1));
+        samearray(sos, "member", sosmember, len(sosgiven, x.nsosnz));
+        samearray(sos, "weight", sosweight, len(sosgiven, x.nsosnz));
+        expect(sos["names"].texts == names2(sosnames, x.nsos, sosgiven), "sos names");
+        auto &cones = inner("cones");
+        expect(cones["ncones"].num == x.ncones && cones["nnz"].num == x.nconenz, "cone counts");
+        samearray(cones, "type", conetype, len(conesgiven, x.ncones));
+        samearray(cones, "parameter", coneparam, len(conesgiven, x.ncones));
+        samearray(cones, "start", conestart, len(conesgiven, x.ncones + 1));
+        samearray(cones, "member", conemember, len(conesgiven, x.nconenz));
+        expect(cones["names"].texts == names2(conenames, x.ncones, conesgiven), "cone names");
+        auto &ind = inner("indicators");
+        expect(ind["n"].num == x.nind, "indicator count");
+        samearray(ind, "row", indrow, len(indgiven, x.nind));
+        samearray(ind, "col", indcol, len(indgiven, x.nind));
+        samearray(ind, "value", indvalue, len(indgiven, x.nind));
+        if (routine)
+            expect(x.nqcrows + x.nsos + x.ncones + x.nind == 0, "a later section on the routine's model");
     } else {
         expect(j["nrows"].num == nrows && j["ncols"].num == ncols && j["nnz"].num == nnz, "counts");
         expect(j["nqcols"].num == nqcols && j["nqnz"].num == nqnz, "quadratic counts");

@@ -194,6 +194,8 @@ elseif(MODE STREQUAL "longpath")
   string(FIND "${out}" "\nmessage    File not found:..." at)
   string(FIND "${out}" "/absent-é.mps\n" end REVERSE)
   expect("the message does not end in the file's name" at GREATER 0 AND end GREATER at)
+  # FILE: reason, the library's reason for the failure (mpsread on the
+  # library's model).
   string(FIND "${err}" "${dir}/absent-é.mps: the file can't be opened" at)
   expect("standard error does not give the whole path" at EQUAL 0)
   file(REMOVE_RECURSE "${WORK}")

@@ -53,9 +53,10 @@ void expectsame(const mpsio::problem &a, const mpsio::problem &b) {
 struct sizecase {
     const char *name;
     std::string text;
-    int32_t status;      // of read(), and of the routine with ample capacities
-    capacities cap;      // with status 0: what the sizing routine gives
-    const char *refusal; // otherwise: the sizing routine's message
+    int32_t status;           // of read(), and of the routine with ample capacities
+    capacities cap;           // with status 0: what the sizing routine gives
+    const char *refusal;      // otherwise: the sizing routine's message
+    bool routineonly = false; // the refusal is the routine's model's; the peers' model reads the file
 };
 
 // ROWS with N, G and F rows; used by several cases.
@@ -94,7 +95,8 @@ const sizecase sizecases[] = {
      "NAME P\nROWS\n N  OBJ\nCOLUMNS\nBOUNDS\n UP BND       X                  1.0\nENDATA\n",
      -1,
      {},
-     "Wrong MPS file"},
+     "Wrong MPS file",
+     true}, // no RHS section: the peers' model reads it (docs/sections.md)
     {"columns in rows", "NAME P\nROWS\n N  OBJ\nRHS\nRANGES\nCOLUMNS\nRHS\nENDATA\n", 0, {2, 0, 1}, nullptr},
     {"qmatrix opens nothing",
      "NAME P\n" + rows + cols + "RHS\nQMATRIX\n    X         X                  1.0\nENDATA\n",
@@ -144,13 +146,15 @@ TEST_P(sizingpass, capacitiesReadTheFileAsAmpleOnesDo) {
         mpsio::problem sized = mpsio::read(path, 1.0e30, m, automatic, lenient);
         mpsio::problem ample =
             mpsio::read(path, mpsio::capacities{1000, 1000, 1000}, 1.0e30, m, automatic, lenient);
-        EXPECT_EQ(ample.status, k.status) << ample.message;
+        const bool peersread = k.routineonly && m == mpsio::model::peers;
+        const char *refusal = peersread ? nullptr : k.refusal;
+        EXPECT_EQ(ample.status, peersread ? 0 : k.status) << ample.message;
         EXPECT_TRUE(sized.sized);
         EXPECT_FALSE(ample.sized);
         EXPECT_FALSE(sized.freeform);
-        if (k.refusal) {
+        if (refusal) {
             EXPECT_EQ(z.status, k.status);
-            EXPECT_EQ(z.message, k.refusal);
+            EXPECT_EQ(z.message, refusal);
             // The refusal as from a failed call; mpsinp() was not called.
             EXPECT_FALSE(sized.called);
             EXPECT_EQ(sized.status, z.status);
@@ -241,12 +245,16 @@ TEST(read, trimsArraysToTheCounts) {
 TEST(read, warningKeepsStatusZero) {
     const std::string path = MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps";
     mpsio::problem p =
-        mpsio::read(path, 1.0e30, mpsio::model::peers, mpsio::format::automatic, mpsio::strictness::lenient);
+        mpsio::read(path, 1.0e30, mpsio::model::routine, mpsio::format::automatic, mpsio::strictness::lenient);
     EXPECT_TRUE(p.ok());
     EXPECT_TRUE(p.warning());
     EXPECT_EQ(p.message, "Duplicate entry in Quadobj:X        Y");
     EXPECT_TRUE(p.notes & MPSINP_NOTE_DUPLICATE);
-    EXPECT_THROW((void)mpsio::read(path), mpsio::error);
+    EXPECT_THROW((void)mpsio::read(path, 1.0e30, mpsio::model::routine), mpsio::error);
+    // The peers' model sums the entry, as HiGHS does: no warning, no note.
+    mpsio::problem q = mpsio::read(path);
+    EXPECT_TRUE(q.ok() && !q.warning());
+    EXPECT_FALSE(q.notes & MPSINP_NOTE_DUPLICATE);
 }
 
 TEST(read, failuresComeBackAsValues) {

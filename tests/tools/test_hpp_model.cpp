@@ -464,7 +464,7 @@ TEST(notes, textsInBitOrder) {
     EXPECT_EQ(w[1], v[1]);
     EXPECT_EQ(mpsio::notelist(MPSINP_NOTE_DUPLICATE), std::vector<std::string>{MPSINP_NOTE_DUPLICATE_TEXT});
     // One text a bit: the three groups, and none of them holds another's.
-    for (int k = 0; k < 18; ++k)
+    for (int k = 0; k < 19; ++k)
         EXPECT_NE(mpsio::notetextof(k, mpsio::model::peers), "note bit " + std::to_string(k));
     EXPECT_EQ(mpsio::notetextof(30, mpsio::model::peers), "note bit 30");
     EXPECT_EQ(MPSINP_NOTES_WRONG & MPSINP_NOTES_CONVENTION, 0);
@@ -696,8 +696,13 @@ class failureline : public testing::TestWithParam<linecase> {};
 TEST_P(failureline, isTheRecords) {
     const linecase &k = GetParam();
     const std::string path = writefile(std::string("line_") + k.name, k.text);
+    // The routine's model: the peers' reads a file without RHS and
+    // QUADOBJ's columns in any order (docs/sections.md).
+    constexpr auto routine = mpsio::model::routine;
+    constexpr double inf = std::numeric_limits<double>::infinity();
     for (bool sized : {true, false}) {
-        mpsio::problem p = sized ? mpsio::read(path) : mpsio::read(path, mpsio::capacities{10, 10, 40});
+        mpsio::problem p = sized ? mpsio::read(path, inf, routine)
+                                 : mpsio::read(path, mpsio::capacities{10, 10, 40}, inf, routine);
         EXPECT_EQ(p.status, -1) << (sized ? "sized" : "given");
         EXPECT_EQ(p.line, k.line) << (sized ? "sized: " : "given: ") << p.message;
     }
@@ -718,10 +723,53 @@ TEST(failureline, noneForAMissingFile) {
 // A quadratic warning's line: the entry skipped.
 TEST(warningline, isTheSkippedEntrys) {
     mpsio::problem p = mpsio::read(MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps", inf,
-                                   mpsio::model::peers, mpsio::format::automatic, mpsio::strictness::lenient);
+                                   mpsio::model::routine, mpsio::format::automatic, mpsio::strictness::lenient);
     ASSERT_TRUE(p.warning());
     EXPECT_EQ(p.warnline, 22);
     EXPECT_EQ(p.line, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The peers' model's later sections through the C++ layer: the sized read
+// gives their arrays; capacities given without room for them give the
+// counts alone; the routine's model none.
+TEST(later, sectionsOfAFile) {
+    const std::string path = MPSINP_SOURCE "/tests/tools/data/later.mps";
+    mpsio::problem p = mpsio::read(path);
+    ASSERT_TRUE(p.ok()) << p.message << " " << p.reason;
+    EXPECT_EQ(p.nqcrows, 2);
+    EXPECT_EQ(p.qcrow, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(p.qcstart, (std::vector<int32_t>{0, 3, 6}));
+    EXPECT_EQ(p.sostype, (std::vector<int8_t>{1, 2}));
+    EXPECT_EQ(p.sospriority, (std::vector<int32_t>{5, 0}));
+    EXPECT_EQ(p.sosmember, (std::vector<int32_t>{1, 2, 2, 1}));
+    EXPECT_EQ(p.sosweight, (std::vector<double>{1.5, 2, 0, 3}));
+    EXPECT_EQ(p.sosname(1), "SET2");
+    EXPECT_EQ(p.conetype, (std::vector<int8_t>{MPSINP_CONE_QUAD}));
+    EXPECT_EQ(p.conemember, (std::vector<int32_t>{3, 1, 2}));
+    EXPECT_EQ(p.conename(0), "K1");
+    EXPECT_EQ(p.indrow, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(p.indvalue, (std::vector<int8_t>{1, 0}));
+    // QMATRIX: the lower triangle, the pair given twice read once.
+    EXPECT_EQ(p.nqnz, 3);
+    const std::string what = p.nonlinear();
+    for (const char *part : {"3 quadratic objective", "2 quadratic constraints", "2 SOS sets", "1 cones",
+                             "2 indicator constraints"})
+        EXPECT_NE(what.find(part), std::string::npos) << what;
+
+    mpsio::problem given = mpsio::read(path, mpsio::capacities{3, 3, 20});
+    ASSERT_TRUE(given.ok()) << given.message;
+    EXPECT_EQ(given.nsos, 2);
+    EXPECT_EQ(given.nsosnz, 4);
+    EXPECT_TRUE(given.sostype.empty() && given.qcrow.empty() && given.indrow.empty());
+
+    mpsio::problem routine = mpsio::read(path, std::numeric_limits<double>::infinity(), mpsio::model::routine,
+                                         mpsio::format::fixed, mpsio::strictness::lenient);
+    EXPECT_EQ(routine.nsos + routine.nqcrows + routine.ncones + routine.nind, 0);
+    EXPECT_TRUE(mpsio::read(MPSINP_SOURCE "/examples/example.mps").nonlinear().empty());
 }
 
 } // namespace

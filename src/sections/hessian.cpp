@@ -1,0 +1,372 @@
+// hessian.cpp - the objective's quadratic part on the peers' model:
+// QUADOBJ, QMATRIX, and QSECTION or QCMATRIX naming the objective row, with
+// entries in any order, as HiGHS reads them.
+//
+// A record names a column j1 (field 2) and one or two entries (a column
+// j2, a value): the matrix entry at row j2 of column j1. The result is
+// what today's QUADOBJ gives: the lower triangle, column by column, in the
+// positions after the matrix, qcolcount holding each column's first one.
+//
+//   QUADOBJ, QSECTION  one triangle: an entry above the diagonal is taken
+//                      as its mirror below it, as HiGHS stores it for both
+//   QMATRIX, QCMATRIX  the whole matrix: the entry below the diagonal is
+//                      the mean of the two given for the pair; a pair whose
+//                      two differ by more than 1e-10, or with one of them
+//                      missing, is noted (MPSINP_NOTE_ASYMMETRIC)
+//
+// A value of 0 is no entry, as for HiGHS; the same entry given twice is
+// summed, as HiGHS sums it; a name the column table does not hold drops
+// the entry with a note. The entries of a column stand in the order of
+// their first occurrence in the file, so that a file whose entries come
+// column by column, as the routine reads them, gives its arrays exactly.
+//
+// The records are read in one pass: each entry goes to the next position
+// as it comes, with its column (the lower of the two) kept in a scratch
+// block; a mirror (QMATRIX's entry above the diagonal) goes to the next
+// position from the end of the room instead. At the section's end a
+// counting sort by column puts each of the two runs in order, in place
+// (the entries of a file written column by column are in order already,
+// the mirrors are not), and one walk over each column merges the entries
+// given twice and meets each mirror with its entry. Where a mirror has no
+// entry below the diagonal, the two runs are made one and sorted and
+// merged together. The scratch holds an int32 per position and 21 bytes
+// per column.
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "core/extralater.h"
+#include "hessian.h"
+#include "input/names.h"
+#include "sections.h"
+
+namespace mps {
+
+namespace {
+
+// Where the entries go while the section is read: the entries from the
+// first position up, the mirrors from the last down.
+struct hcursor {
+    int64_t first; // the first position of the quadratic part
+    int64_t max;   // the last position the section's entries may take
+    int64_t next;  // next free position for an entry
+    int64_t mnext; // next free position for a mirror (they take mnext + 1 .. max)
+    int32_t *col;  // scratch: col[p - first], the column of the entry at p
+    bool sorted;   // the entries' columns came in order so far
+    bool msorted;  // the same for the mirrors, as they stand (from the end down)
+    int32_t last;  // the column of the last entry
+    int32_t mlast; // the column of the last mirror
+};
+
+// Per column of the table, for the merge of one column: where row r's
+// entry stands (when stamp[r] is the column being merged), its mirror's
+// sum, and which of the two were given (1 the entry, 2 the mirror); and
+// the mirrors' column starts.
+struct hmerge {
+    double *mirror;
+    int32_t *at;
+    int32_t *stamp;
+    int32_t *mstart;
+    int8_t *given;
+};
+
+bool toomanyqnzs(ctx &c) {
+    line().text(msgs::manyqnz).write(c);
+    *c.status = -1;
+    return false;
+}
+
+bool nomemory(ctx &c) {
+    line().text(msgs::memory).write(c);
+    *c.status = -2;
+    return false;
+}
+
+// One entry: column j1, row j2, value v. The position after the last
+// entry must stay within maxnz too, as the routine's QUADOBJ has it: the
+// entries and mirrors together leave a position free.
+inline bool hentry(ctx &c, hcursor &h, int32_t j1, int32_t j2, double v, bool whole) {
+    if (v == 0.0)
+        return true;
+    if (h.next > h.mnext)
+        return toomanyqnzs(c);
+    const bool above = j2 < j1;
+    const int32_t lo = above ? j2 : j1, hi = above ? j1 : j2;
+    if (whole && above) {
+        c.a.rowind[h.mnext - 1] = hi;
+        c.a.values[h.mnext - 1] = v;
+        h.col[h.mnext - h.first] = lo;
+        h.msorted = h.msorted && lo <= h.mlast; // in order from the end down
+        h.mlast = lo;
+        --h.mnext;
+    } else {
+        c.a.rowind[h.next - 1] = hi;
+        c.a.values[h.next - 1] = v;
+        h.col[h.next - h.first] = lo;
+        h.sorted = h.sorted && lo >= h.last;
+        h.last = lo;
+        ++h.next;
+    }
+    return h.next > h.mnext ? toomanyqnzs(c) : true;
+}
+
+// The section's records. The column of field 2 is looked up only when its
+// name changes.
+template <bool sealed> bool hrecords(ctx &c, hcursor &h, bool whole) {
+    namebuf cur;
+    cur.clear();
+    int32_t j1 = lookupin<sealed>(c.cols, cur.view());
+    for (found next; (next = nextdata(c)) != sectionend;) {
+        if (next == readfailed)
+            return false;
+        const record &r = c.rec;
+        // field 2: the column
+        if (!samename(r.field2, cur.view())) {
+            cur.set(r.field2);
+            j1 = lookupin<sealed>(c.cols, cur.view());
+        }
+        // fields 3-4, then 5-6: row column and value
+        const name rowcol[2] = {r.field3, r.field5};
+        const double value[2] = {r.value1, r.value2};
+        for (int k = 0; k < 2 && !blankname(rowcol[k]); ++k) {
+            const int32_t j2 = lookupin<sealed>(c.cols, rowcol[k]);
+            if (j1 == 0 || j2 == 0) {
+                note(c, MPSINP_NOTE_UNKNOWNNAME);
+                continue;
+            }
+            if (!hentry(c, h, j1, j2, value[k], whole))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The n entries at positions from, from + 1, ... (col[k] the column of the
+// k-th) in column order, in place: start[j - 1] becomes the position of
+// column j's first, start[ncols] the position after the last; the entries
+// move by a stable counting sort, each following the cycle of the places
+// it takes (col[] then holds the places).
+void sortrun(ctx &c, int64_t from, int64_t n, int32_t *col, bool sorted, int32_t *start) {
+    const int32_t ncols = *c.a.ncols;
+    for (int32_t j = 0; j <= ncols; ++j)
+        start[j] = 0;
+    for (int64_t k = 0; k < n; ++k)
+        ++start[col[k]]; // column j counted at start[j], before its start at start[j - 1]
+    int64_t at = from;
+    for (int32_t j = 1; j <= ncols + 1; ++j) {
+        const int32_t count = j <= ncols ? start[j] : 0;
+        start[j - 1] = static_cast<int32_t>(at);
+        at += count;
+    }
+    if (sorted)
+        return;
+    for (int64_t k = 0; k < n; ++k)
+        col[k] = start[col[k] - 1]++ - static_cast<int32_t>(from);
+    for (int32_t j = ncols; j >= 1; --j)
+        start[j] = start[j - 1];
+    start[0] = static_cast<int32_t>(from);
+    int32_t *rowind = c.a.rowind + (from - 1);
+    double *values = c.a.values + (from - 1);
+    for (int64_t k = 0; k < n; ++k)
+        while (col[k] != k) {
+            const int32_t to = col[k];
+            std::swap(rowind[k], rowind[to]);
+            std::swap(values[k], values[to]);
+            std::swap(col[k], col[to]);
+        }
+}
+
+// The entries of column j (from qstart[j - 1] to qstart[j] - 1), an entry
+// given again summed into its first occurrence, moved down to out; the
+// rows met are stamped. A row given as a mirror (its row negative, when
+// the two runs were made one) meets its entry, or takes a place of its own.
+int64_t mergecolumn(ctx &c, const hmerge &m, int32_t j, int64_t out) {
+    const args &a = c.a;
+    const int64_t from = a.qcolcount[j - 1], to = a.qcolcount[j];
+    for (int64_t p = from; p < to; ++p) {
+        const int32_t given = a.rowind[p - 1];
+        const int32_t r = given < 0 ? -given : given;
+        const bool mirror = given < 0;
+        const double v = a.values[p - 1];
+        if (m.stamp[r] != j) {
+            m.stamp[r] = j;
+            m.at[r] = static_cast<int32_t>(out);
+            m.given[r] = mirror ? 2 : 1;
+            m.mirror[r] = mirror ? v : 0.0;
+            a.rowind[out - 1] = r;
+            a.values[out - 1] = mirror ? 0.0 : v;
+            ++out;
+        } else if (mirror) {
+            m.mirror[r] += v;
+            m.given[r] |= 2;
+        } else {
+            a.values[m.at[r] - 1] += v;
+            m.given[r] |= 1;
+        }
+    }
+    return out;
+}
+
+// Column j's merged entries from start to out: with whole, the entry below
+// the diagonal is the mean of the two given for the pair.
+void meanofpairs(ctx &c, const hmerge &m, int32_t j, int64_t start, int64_t out) {
+    for (int64_t p = start; p < out; ++p) {
+        const int32_t r = c.a.rowind[p - 1];
+        if (r == j)
+            continue; // the diagonal has no mirror
+        double &v = c.a.values[p - 1];
+        if (m.given[r] != 3 || std::fabs(v - m.mirror[r]) > 1e-10)
+            note(c, MPSINP_NOTE_ASYMMETRIC);
+        v = (v + m.mirror[r]) / 2;
+    }
+}
+
+// Whether every mirror meets an entry of its column: the entries' rows
+// stamped column by column (the stamps then start over).
+bool everymirrorpaired(ctx &c, const hmerge &m) {
+    const args &a = c.a;
+    const int32_t ncols = *a.ncols;
+    bool paired = true;
+    for (int32_t j = 1; j <= ncols && paired; ++j) {
+        for (int64_t p = a.qcolcount[j - 1]; p < a.qcolcount[j]; ++p)
+            m.stamp[a.rowind[p - 1]] = j;
+        for (int64_t p = m.mstart[j - 1]; p < m.mstart[j] && paired; ++p)
+            paired = m.stamp[a.rowind[p - 1]] == j;
+    }
+    for (int32_t j = 0; j <= ncols; ++j)
+        m.stamp[j] = 0;
+    return paired;
+}
+
+// Every column merged: qcolcount[j - 1] becomes column j's first merged
+// entry, and the counts of the caller's are set; the position after the
+// last is returned. With the mirrors apart (mstart), each meets its entry.
+int64_t mergecolumns(ctx &c, const hmerge &m, bool whole, bool apart) {
+    const args &a = c.a;
+    const int32_t ncols = *a.ncols;
+    int64_t out = a.qcolcount[0];
+    for (int32_t j = 1; j <= ncols; ++j) {
+        const int64_t start = out;
+        out = mergecolumn(c, m, j, out); // reads qcolcount[j - 1] and qcolcount[j] first
+        if (apart)
+            for (int64_t p = m.mstart[j - 1]; p < m.mstart[j]; ++p) {
+                const int32_t r = a.rowind[p - 1];
+                m.mirror[r] += a.values[p - 1];
+                m.given[r] |= 2;
+            }
+        if (whole)
+            meanofpairs(c, m, j, start, out);
+        a.qcolcount[j - 1] = static_cast<int32_t>(start);
+        *a.nqcols += out > start;
+        *a.nqnz += static_cast<int32_t>(out - start);
+    }
+    return out;
+}
+
+// After the entries: the columns from the F columns on start at the end,
+// then the F columns' diagonal entries, last and in column order.
+void closequadpart(ctx &c, int64_t next) {
+    const args &a = c.a;
+    int32_t *qstart = a.qcolcount;
+    const int32_t ncols = *a.ncols;
+    for (int32_t j = c.linearcols + 1; j <= ncols + 1; ++j)
+        qstart[j - 1] = static_cast<int32_t>(next);
+    for (int32_t t = 1; t <= c.waitingf; ++t) {
+        const int32_t col = c.linearcols + t;
+        qstart[col - 1] = static_cast<int32_t>(next);
+        a.rowind[next - 1] = col;
+        a.values[next - 1] = 1.0;
+        ++next;
+    }
+    qstart[ncols] = static_cast<int32_t>(next);
+    c.waitingf = 0;
+}
+
+// The two runs in column order and merged: the entries' and the mirrors'
+// apart when every mirror meets an entry, else made one run (the mirrors
+// moved after the entries, their rows negative) and merged together.
+int64_t sortandmerge(ctx &c, hcursor &h, const hmerge &m, bool whole) {
+    const args &a = c.a;
+    const int64_t n = h.next - h.first, nm = h.max - h.mnext;
+    int32_t *col = h.col;
+    sortrun(c, h.first, n, col, h.sorted, a.qcolcount);
+    if (nm == 0)
+        return mergecolumns(c, m, whole, false);
+    sortrun(c, h.mnext + 1, nm, col + (h.mnext + 1 - h.first), h.msorted, m.mstart);
+    if (everymirrorpaired(c, m))
+        return mergecolumns(c, m, whole, true);
+    // One run: the columns again from the starts, the mirrors after the
+    // entries.
+    const int32_t ncols = *a.ncols;
+    for (int32_t j = 1; j <= ncols; ++j) {
+        for (int64_t p = a.qcolcount[j - 1]; p < a.qcolcount[j]; ++p)
+            col[p - h.first] = j;
+        for (int64_t p = m.mstart[j - 1]; p < m.mstart[j]; ++p) {
+            col[p - h.first] = j;
+            a.rowind[p - 1] = -a.rowind[p - 1];
+        }
+    }
+    const std::size_t k = static_cast<std::size_t>(nm), from = static_cast<std::size_t>(h.mnext);
+    const std::size_t to = static_cast<std::size_t>(h.next - 1);
+    std::memmove(a.rowind + to, a.rowind + from, k * sizeof *a.rowind);
+    std::memmove(a.values + to, a.values + from, k * sizeof *a.values);
+    std::memmove(col + (to - static_cast<std::size_t>(h.first - 1)),
+                 col + (from - static_cast<std::size_t>(h.first - 1)), k * sizeof *col);
+    sortrun(c, h.first, n + nm, col, false, a.qcolcount);
+    return mergecolumns(c, m, whole, false);
+}
+
+} // namespace
+
+namespace {
+
+// The room of the section's entries: the positions after the matrix, but
+// for those kept for the F columns' diagonal entries, written last.
+int64_t firstq(const ctx &c) { return static_cast<int64_t>(*c.a.nnz) + 1; }
+int64_t lastq(const ctx &c) { return static_cast<int64_t>(c.maxnz) - c.waitingf; }
+int64_t roomq(const ctx &c) { return lastq(c) >= firstq(c) ? lastq(c) - firstq(c) + 1 : 0; }
+
+} // namespace
+
+std::size_t hessianscratch(const ctx &c) {
+    return static_cast<std::size_t>((int64_t{*c.a.ncols} + 1) * (8 + 4 + 4 + 4 + 1) + roomq(c) * 4 + 8);
+}
+
+bool hessian(ctx &c, bool whole, const char *section) {
+    if (c.m.hessian) {
+        refuse(c, msgs::misplaced, section, " after another section of the objective's quadratic part");
+        return false;
+    }
+    c.m.hessian = true;
+    auto *block = static_cast<unsigned char *>(c.hscratch);
+    if (!block)
+        return nomemory(c);
+    const int64_t ncols = *c.a.ncols, room = roomq(c);
+    // The doubles first, then the int32s, then the bytes.
+    const hmerge m = {reinterpret_cast<double *>(block), reinterpret_cast<int32_t *>(block + 8 * (ncols + 1)),
+                      reinterpret_cast<int32_t *>(block + 12 * (ncols + 1)),
+                      reinterpret_cast<int32_t *>(block + 16 * (ncols + 1)),
+                      reinterpret_cast<int8_t *>(block + 20 * (ncols + 1) + 4 * room + 8)};
+    hcursor h = {
+        firstq(c), lastq(c), firstq(c), lastq(c), reinterpret_cast<int32_t *>(block + 20 * (ncols + 1)),
+        true,      true,     0,         INT32_MAX};
+    for (int64_t j = 0; j <= ncols; ++j)
+        m.stamp[j] = 0;
+    c.ahead = worthwarming({.find = &c.cols, .fields = inname2 | inname3});
+    if (!(c.cols.sealed ? hrecords<true>(c, h, whole) : hrecords<false>(c, h, whole)))
+        return false;
+    closequadpart(c, sortandmerge(c, h, m, whole));
+    return true;
+}
+
+// No section gave the objective's quadratic part: it holds the F
+// columns' diagonal entries alone.
+void closehessian(ctx &c) {
+    if (c.m.hessian)
+        return;
+    closequadpart(c, static_cast<int64_t>(*c.a.nnz) + 1);
+}
+
+bool quadpeers(ctx &c) { return hessian(c, false, "QUADOBJ"); }
+
+} // namespace mps
