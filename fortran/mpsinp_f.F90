@@ -30,7 +30,7 @@ module mpsinp_f
               mpsinp_note_objrhs, mpsinp_note_secondset, mpsinp_note_boundtype, mpsinp_note_header, &
               mpsinp_note_afterend, mpsinp_note_namesroom, mpsinp_note_badnumber, mpsinp_note_offfield, &
               mpsinp_note_rowtype, mpsinp_note_unknownname, mpsinp_note_badbound, mpsinp_note_commentfield, &
-              mpsinp_note_duplicate, mpsinp_note_asymmetric
+              mpsinp_note_duplicate, mpsinp_note_namecut, mpsinp_note_asymmetric
     public :: mpsinp_cone_quad, mpsinp_cone_rquad, mpsinp_cone_pexp, mpsinp_cone_ppow, mpsinp_cone_dexp, &
               mpsinp_cone_dpow, mpsinp_cone_zero
 
@@ -47,7 +47,8 @@ module mpsinp_f
                           mpsinp_note_namesroom = 512, mpsinp_note_badnumber = 1024, mpsinp_note_offfield = 2048, &
                           mpsinp_note_rowtype = 4096, mpsinp_note_unknownname = 8192, &
                           mpsinp_note_badbound = 16384, mpsinp_note_commentfield = 32768, &
-                          mpsinp_note_duplicate = 65536, mpsinp_note_asymmetric = 262144
+                          mpsinp_note_duplicate = 65536, mpsinp_note_namecut = 131072, &
+                          mpsinp_note_asymmetric = 262144
     integer, parameter :: mpsinp_cone_quad = 1, mpsinp_cone_rquad = 2, mpsinp_cone_pexp = 3, &
                           mpsinp_cone_ppow = 4, mpsinp_cone_dexp = 5, mpsinp_cone_dpow = 6, mpsinp_cone_zero = 7
 

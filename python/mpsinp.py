@@ -139,7 +139,7 @@ NOTE_TEXTS = (
     "unknown bound type: not applied",
     "comment mark where a field starts: the rest of the line not read",
     "duplicate entry: the first one kept",
-    "the problem name cut by the fixed columns",
+    "problem name cut: it runs on past the 80 bytes that fixed columns read",
     "QMATRIX entry and its mirror differ: both read as their mean",
 )
 PEERS_NOTE_TEXTS = (("MI bound: lower bound -inf, the upper bound left as it is",) + NOTE_TEXTS[1:3]
@@ -153,7 +153,7 @@ NOTE_NAMESROOM = 512
 # none of them and warns.
 NOTES_WRONG = 1024 | 2048 | 4096 | 8192 | 16384 | 32768 | 65536 | 262144
 NOTES_CONVENTION = 1 | 2 | 4 | 8 | 16
-NOTES_PASSED = 32 | 64 | 128 | 256
+NOTES_PASSED = 32 | 64 | 128 | 256 | 131072
 
 # Bits of a column's kind (colkind).
 KIND_INTEGER = 1    # between INTORG and INTEND markers, or a BV, LI or UI bound

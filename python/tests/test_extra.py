@@ -502,6 +502,7 @@ def test_row_and_rhs_notes(tmp_path, rows, rhs, notes):
 
 def test_note_texts():
     assert len(N) == 19 and mpsinp.note_texts(16 | 1, model="routine") == [N[0], N[4]]
+    assert mpsinp.note_texts(131072) == [N[17]]  # NAMECUT
     assert mpsinp.note_texts(0) == []
     P = mpsinp.PEERS_NOTE_TEXTS
     assert mpsinp.note_texts(16 | 1 | 8) == [P[0], P[3], P[4]]  # the peers' model by default

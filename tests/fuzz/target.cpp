@@ -694,8 +694,9 @@ void checkmore(const infile &file, const reading &k, const double &infinity, con
 
 // The second reading routine in free format (an input of odd length) or
 // with the automatic choice (even length), over the bytes of file with the
-// capacities of the call k: the promises of any call, and its sizing task
-// in the same layout against it, as for the fixed layout.
+// capacities of the call k: the promises of any call, the call's outputs
+// where the automatic choice read fixed columns, and its sizing task in the
+// same layout against it, as for the fixed layout.
 void checkfree(const infile &file, const reading &k, const double &infinity) {
     const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()), file.held.size()};
     const int32_t format = file.held.size() % 2 ? MPSINP_FREE : MPSINP_AUTO;
@@ -708,6 +709,11 @@ void checkfree(const infile &file, const reading &k, const double &infinity) {
     EXPECT(tr.nlive == 0, tr.nlive);
     EXPECT(m.status == 0 || m.status == -1 || m.status == -2, m.status);
     EXPECT(e.x.formatread == MPSINP_FIXED || e.x.formatread == MPSINP_FREE, e.x.formatread);
+    // The automatic layout that reads fixed columns reads as the fixed
+    // reading does: every record it cut by them, whatever its length.
+    const bool objsense = k.status == -1 && startswith(k.message.data(), "FATAL : ROWS NOT FOUND");
+    if (format == MPSINP_AUTO && e.x.formatread == MPSINP_FIXED && !objsense)
+        EXPECT(samereading(k, m), k.status, m.status);
     if (m.status == 0) {
         EXPECT(m.nrows >= 0 && m.nrows <= m.maxrows && m.ncols >= 0 && m.ncols <= m.maxcols, m.nrows,
                m.ncols);
