@@ -519,8 +519,7 @@ def test_note_texts_are_the_headers():
     bits = dict((m, int(v)) for m, v in re.findall(r"#define MPSINP_NOTE_([A-Z]+) +(\d+)", header))
     texts = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_TEXT +"([^"]*)"', header))
     peers = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_PEERS_TEXT +"([^"]*)"', header))
-    # Bit 17 (the problem name cut) is issue 38's, its define not here yet.
-    assert len(texts) == len(N) - ("NAMECUT" not in texts)
+    assert len(texts) == len(N)
     for name, text in texts.items():
         k = bits[name].bit_length() - 1
         assert N[k] == text, name
