@@ -587,3 +587,47 @@ TEST(Write, NamesThatNoFileHolds) {
     EXPECT_EQ(msg(w), "Marker column named 'MARKER' can't be written: column 2");
     EXPECT_EQ(d.count(), 0u);
 }
+
+// Rows or columns apart that share a name would read back as one: every
+// record naming it goes to the first (found by fuzzing: an F row named as
+// the objective, two rows R1). Marker columns, which no record names, may
+// share a name.
+TEST(Write, NamesMetTwiceAreRefused) {
+    struct tcase {
+        std::vector<std::string> rows, cols;
+        const char *message; // null: written
+    };
+    const tcase cases[] = {
+        {{"R", "S", "R"}, {"X", "Y", "Z"}, "Row with the name of another row can't be written: row 3 'R'"},
+        {{"R", "OBJ", "S"},
+         {"X", "Y", "Z"},
+         "Row with the name of another row can't be written: row 2 'OBJ'"},
+        {{"R", "S", "T"},
+         {"X", "Y", "X"},
+         "Column with the name of another column can't be written: column 3 'X'"},
+        {{"R", "S", "T"}, {"X", "Y", "Z"}, nullptr},
+    };
+    for (const tcase &t : cases) {
+        folder d;
+        built b(3, 3);
+        for (int32_t j = 1; j <= 3; ++j)
+            b.entry(j, j, 1.0);
+        b.names(t.rows, t.cols, {"P", "OBJ", "", "", ""});
+        const mps::wresult w = mpsrt::writemodel(b.m, d.at("n.mps"));
+        if (t.message) {
+            EXPECT_EQ(w.status, -1);
+            EXPECT_EQ(msg(w), t.message);
+            EXPECT_EQ(d.count(), 0u);
+        } else {
+            EXPECT_EQ(w.status, 0) << msg(w);
+        }
+    }
+    // Two marker columns of one name, an integer column between.
+    built b(1, 3);
+    b.entry(2, 1, 1.0);
+    b.names({"R"}, {"M", "X", "M"}, {"P", "OBJ", "", "", ""});
+    b.m.colkind = {MPSINP_KIND_MARKER, MPSINP_KIND_INTEGER, MPSINP_KIND_MARKER};
+    folder d;
+    const mps::wresult w = mpsrt::writemodel(b.m, d.at("m.mps"));
+    EXPECT_EQ(w.status, 0) << msg(w);
+}
