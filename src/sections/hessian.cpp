@@ -31,6 +31,7 @@
 // entry below the diagonal, the two runs are made one and sorted and
 // merged together. The scratch holds an int32 per position and 21 bytes
 // per column.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -60,7 +61,7 @@ struct hcursor {
     int32_t last;     // the column of the last entry
     int32_t mlast;    // the column of the last mirror
     uint64_t lastkey; // with inorder: the last entry's column and row, (column << 32) + row
-    int64_t ndiag;    // with inorder: the entries on the diagonal
+    int64_t unequal;  // with inorder: the mirrors met whose entry's value is not theirs
 };
 
 // Per column of the table, for the merge of one column: where row r's
@@ -90,56 +91,68 @@ bool nomemory(ctx &c) {
 // While the file comes column by column (h.inorder), the entries of each
 // column by rising row, none twice, and each mirror meets its entry as it
 // comes, no column is kept in the scratch: h.start[j - 1] holds the first
-// position of each column j up to the last entry's, and a mirror's row is
-// the position of its entry, negated. That order left, the scratch and the
-// mirrors' rows are made what they would have been (leaveorder), and the
-// two runs are sorted and met at the section's end.
+// position of each column j up to the last entry's, h.start[last] the
+// position after it, and a mirror's row is the position of its entry,
+// negated. That order left, the scratch, the mirrors' rows and their order
+// are made what they would have been (leaveorder), and the two runs are
+// sorted and met at the section's end.
 void leaveorder(ctx &c, hcursor &h) {
     const args &a = c.a;
     h.inorder = false;
-    for (int32_t j = 1; j <= h.last; ++j) {
-        const int64_t end = j < h.last ? h.start[j] : h.next;
-        for (int64_t p = h.start[j - 1]; p < end; ++p)
+    for (int32_t j = 1; j <= h.last; ++j)
+        for (int64_t p = h.start[j - 1]; p < h.start[j]; ++p)
             h.col[p - h.first] = j;
-    }
     for (int64_t p = h.max; p > h.mnext; --p) {
         const int64_t q = -static_cast<int64_t>(a.rowind[p - 1]);
+        const int32_t lo = h.col[q - h.first];
         a.rowind[p - 1] = a.rowind[q - 1];
-        h.col[p - h.first] = h.col[q - h.first];
+        h.col[p - h.first] = lo;
+        h.msorted = h.msorted && lo <= h.mlast;
+        h.mlast = lo;
     }
 }
 
-// An entry (column lo, row hi) at h.next, with h.inorder: the order kept,
-// it starts its column when it is the column's first.
-inline void inorderentry(ctx &c, hcursor &h, int32_t lo, int32_t hi) {
+// An entry (column lo, row hi) at h.next, with h.inorder: whether it keeps
+// the order (it then starts its column when it is the column's first).
+inline bool inorderentry(ctx &c, hcursor &h, int32_t lo, int32_t hi) {
     const uint64_t key = uint64_t{static_cast<uint32_t>(lo)} << 32 | static_cast<uint32_t>(hi);
-    if (key <= h.lastkey)
-        return leaveorder(c, h);
+    if (key <= h.lastkey) {
+        leaveorder(c, h);
+        return false;
+    }
     h.lastkey = key;
-    h.ndiag += lo == hi;
     for (int32_t j = h.last + 1; j <= lo; ++j) {
         h.start[j - 1] = static_cast<int32_t>(h.next);
         h.at[j] = static_cast<int32_t>(h.next);
     }
+    h.start[lo] = static_cast<int32_t>(h.next + 1);
+    return true;
 }
 
-// A mirror (column lo, row hi) at h.mnext, with h.inorder: column lo came
-// before (its records are before those of column hi), its rows rising, and
-// its mirrors come by rising row, so that the entry is looked for from
-// after the last one met (h.at[lo]); the mirror's row becomes the entry's
-// position, negated. A mirror whose entry is not found leaves the order.
-inline void inordermirror(ctx &c, hcursor &h, int32_t lo, int32_t hi) {
+// A mirror (column lo, row hi) at h.mnext, with h.inorder: whether it met
+// its entry. Column lo came before (its records are before those of column
+// hi), its rows rising, and its mirrors come by rising row, so that the
+// entry is looked for from after the last one met (h.at[lo]); the mirror's
+// row becomes the entry's position, negated. A mirror whose entry is not
+// found leaves the order.
+inline bool inordermirror(ctx &c, hcursor &h, int32_t lo, int32_t hi, double v) {
     const args &a = c.a;
-    if (lo > h.last)
-        return leaveorder(c, h);
-    const int32_t end = lo == h.last ? static_cast<int32_t>(h.next) : h.start[lo];
-    int32_t q = h.at[lo];
-    while (q < end && a.rowind[q - 1] < hi)
-        ++q;
-    if (q == end || a.rowind[q - 1] != hi)
-        return leaveorder(c, h);
-    a.rowind[h.mnext - 1] = -q;
-    h.at[lo] = q + 1;
+    if (lo <= h.last) {
+        const int32_t end = h.start[lo];
+        int32_t q = h.at[lo];
+        while (q < end && a.rowind[q - 1] < hi)
+            ++q;
+        if (q < end && a.rowind[q - 1] == hi) {
+            // A pair of equal values is its own mean, when their sum is finite.
+            const double w = a.values[q - 1];
+            h.unequal += !(w == v && std::fabs(w) <= DBL_MAX / 2);
+            a.rowind[h.mnext - 1] = -q;
+            h.at[lo] = q + 1;
+            return true;
+        }
+    }
+    leaveorder(c, h);
+    return false;
 }
 
 // One entry: column j1, row j2, value v. The position after the last
@@ -154,23 +167,20 @@ inline bool hentry(ctx &c, hcursor &h, int32_t j1, int32_t j2, double v, bool wh
     const int32_t lo = above ? j2 : j1, hi = above ? j1 : j2;
     if (whole && above) {
         c.a.values[h.mnext - 1] = v;
-        if (h.inorder)
-            inordermirror(c, h, lo, hi);
-        if (!h.inorder) {
+        if (!(h.inorder && inordermirror(c, h, lo, hi, v))) {
             c.a.rowind[h.mnext - 1] = hi;
             h.col[h.mnext - h.first] = lo;
+            h.msorted = h.msorted && lo <= h.mlast; // in order from the end down
+            h.mlast = lo;
         }
-        h.msorted = h.msorted && lo <= h.mlast; // in order from the end down
-        h.mlast = lo;
         --h.mnext;
     } else {
         c.a.rowind[h.next - 1] = hi;
         c.a.values[h.next - 1] = v;
-        if (h.inorder)
-            inorderentry(c, h, lo, hi);
-        if (!h.inorder)
+        if (!(h.inorder && inorderentry(c, h, lo, hi))) {
             h.col[h.next - h.first] = lo;
-        h.sorted = h.sorted && lo >= h.last;
+            h.sorted = h.sorted && lo >= h.last;
+        }
         h.last = lo;
         ++h.next;
     }
@@ -378,14 +388,17 @@ int64_t inplace(ctx &c, const hcursor &h, bool whole) {
     *a.nqnz += static_cast<int32_t>(n);
     if (!whole)
         return h.next;
-    for (int64_t p = h.max; p > h.mnext; --p) {
+    int64_t ndiag = 0; // the diagonal, when given, is its column's first
+    for (int32_t j = 1; j <= h.last; ++j)
+        ndiag += a.qcolcount[j - 1] < a.qcolcount[j] && a.rowind[a.qcolcount[j - 1] - 1] == j;
+    for (int64_t p = h.max; p > h.mnext && h.unequal > 0; --p) {
         double &v = a.values[-static_cast<int64_t>(a.rowind[p - 1]) - 1];
         const double mirror = a.values[p - 1];
         if (std::fabs(v - mirror) > 1e-10)
             note(c, MPSINP_NOTE_ASYMMETRIC);
         v = (v + mirror) / 2;
     }
-    if (n - h.ndiag == nm)
+    if (n - ndiag == nm)
         return h.next; // every entry off the diagonal met its mirror
     int32_t *met = h.col;
     for (int64_t k = 0; k < n; ++k)
@@ -468,10 +481,20 @@ bool hessian(ctx &c, bool whole, const char *section) {
                       reinterpret_cast<int32_t *>(block + 12 * (ncols + 1)),
                       reinterpret_cast<int32_t *>(block + 16 * (ncols + 1)),
                       reinterpret_cast<int8_t *>(block + 20 * (ncols + 1) + 4 * room + 8)};
-    hcursor h = {
-        firstq(c), lastq(c),  firstq(c), lastq(c), reinterpret_cast<int32_t *>(block + 20 * (ncols + 1)),
-        m.mstart,  m.at,      true,      true,     true,
-        0,         INT32_MAX, 0,         0};
+    hcursor h = {.first = firstq(c),
+                 .max = lastq(c),
+                 .next = firstq(c),
+                 .mnext = lastq(c),
+                 .col = reinterpret_cast<int32_t *>(block + 20 * (ncols + 1)),
+                 .start = m.mstart,
+                 .at = m.at,
+                 .sorted = true,
+                 .msorted = true,
+                 .inorder = true,
+                 .last = 0,
+                 .mlast = INT32_MAX,
+                 .lastkey = 0,
+                 .unequal = 0};
     for (int64_t j = 0; j <= ncols; ++j)
         m.stamp[j] = 0;
     c.ahead = worthwarming({.find = &c.cols, .fields = inname2 | inname3});
