@@ -1,10 +1,14 @@
 // mpsfree.cpp - a fixed-column MPS file rewritten in free format, for the
 // free-format benchmarks.
 //
-//   mpsfree IN OUT [--namelen N]
+//   mpsfree IN OUT [--namelen N] [--compact]
 //
 // Every field of a data record, one blank apart; "FREE" after the NAME
 // record's name, so that every free-format reader knows the file for one.
+// With --compact the NAME record holds the name alone, as solvers write
+// their free files: the reader is told the format or finds it, and the
+// file is the shortest a free file can be (one blank before each data
+// record, one between its fields).
 // With --namelen N every name shorter than N characters is made N long by
 // a tail of "_" and letters, the same tail for every name of one length;
 // without it the names stay as they are (trailing blanks left out). The
@@ -48,13 +52,22 @@ struct writer {
 
 int main(int argc, char **argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mpsfree IN OUT [--namelen N]\n");
+        std::fprintf(stderr, "usage: mpsfree IN OUT [--namelen N] [--compact]\n");
         return 2;
     }
     writer w;
-    for (int i = 3; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--namelen")
-            w.namelen = static_cast<std::size_t>(std::atol(argv[i + 1]));
+    bool compact = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--namelen" && i + 1 < argc) {
+            w.namelen = static_cast<std::size_t>(std::atol(argv[++i]));
+        } else if (a == "--compact") {
+            compact = true;
+        } else {
+            std::fprintf(stderr, "mpsfree: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
     FILE *in = std::fopen(argv[1], "rb"), *out = std::fopen(argv[2], "wb");
     if (!in || !out) {
         std::perror("mpsfree");
@@ -71,7 +84,7 @@ int main(int argc, char **argv) {
             o = line;
         } else if (line[0] != ' ') {
             section = line.substr(0, 3);
-            o = section == "NAM" ? "NAME " + w.name(fieldof(line, 14, 8)) + " FREE" : line;
+            o = section == "NAM" ? "NAME " + w.name(fieldof(line, 14, 8)) + (compact ? "" : " FREE") : line;
         } else {
             const std::string code = fieldof(line, 1, 2), n1 = fieldof(line, 4, 8), n2 = fieldof(line, 14, 8),
                               v1 = fieldof(line, 24, 12), n3 = fieldof(line, 39, 8),

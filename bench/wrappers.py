@@ -14,7 +14,11 @@ layers (FILE defaults to /tmp/lp1m.mps): per round, each a process of its own,
     second reading routine gives) followed by to_scipy(), timed inside the
     interpreter after numpy and scipy.sparse are imported (this script's
     python-child mode, with MPSINP_LIBRARY=DIR/libmpsinp.so and
-    PYTHONPATH=python); and the same with read(FILE, names=False).
+    PYTHONPATH=python); the first call of the process is the one that
+    counts, and a second one in the same process, timed alike, gives the
+    first call against a later one; and the same with read(FILE,
+    names=False);
+  - mpsread --json FILE > /dev/null, timed from start to exit (DIR/tools).
   Prints best and median of each and their ratios to the bare call.
 
 gz (FILE defaults to /tmp/lp10m.mps, the compressed file to FILE.gz, made
@@ -135,6 +139,7 @@ def layers(args):
                PYTHONPATH=os.path.join(ROOT, "python"), PYTHONDONTWRITEBYTECODE="1")
 
     pyread = {"python": [], "nonames": []}  # read() alone, from the Python runs
+    later = {"python": [], "nonames": []}  # read() of the second call in the same process
 
     def timed(name, cmd, e=None):
         def f():
@@ -145,25 +150,44 @@ def layers(args):
                       % (name, res["exit"], res.get("status"), res.get("message")))
             if ok and "read_secs" in res:
                 pyread[name].append(float(res["read_secs"]))
+                later[name].append(float(res["later_read_secs"]))
             return (float(res["secs"]) if ok else None), res, peakof(res)
         return f
 
     py = [args.python, os.path.abspath(__file__), "python-child", path]
+    mpsread = os.path.join(args.build, "tools", "mpsread")
+    if not os.access(mpsread, os.X_OK):
+        sys.exit("wrappers.py: %s not found (cmake --build DIR --target mpsread)" % mpsread)
+
+    def json():
+        with open(os.devnull, "wb") as null:
+            res, wall = run([mpsread, "--json", path], stdout=null)
+        return (wall if res["exit"] == 0 else None), res, 0
+
     readers = [("bare", timed("bare", [tool(args, "callbench"), path, "--once", "exact", "--caps", caps])),
                ("hpp", timed("hpp", [tool(args, "hppbench"), path])),
                ("python", timed("python", py, env)),
-               ("nonames", timed("nonames", py + ["--no-names"], env))]
+               ("nonames", timed("nonames", py + ["--no-names"], env)),
+               ("json", json)]
     header(args, path)
     print("exact capacities (maxrows,maxcols,maxnz): %s; python: %s" % (caps, args.python))
     got = rounds(args, readers)
     print()
     table([("bare mpsinp, exact capacities", got["bare"][0], got["bare"][2], ""),
-           ("C++ mpsio::read", got["hpp"][0], got["hpp"][2], "<= 1.5"),
-           ("Python read() + to_scipy()", got["python"][0], got["python"][2], ""),
-           ("  of which read(), with names", pyread["python"], None, "<= 2.5"),
+           ("C++ mpsio::read", got["hpp"][0], got["hpp"][2], "<= 1.2"),
+           ("Python read() + to_scipy()", got["python"][0], got["python"][2], "<= 1.8"),
+           ("  of which read(), with names", pyread["python"], None, "<= 1.5"),
+           ("  a later read() in that process", later["python"], None, ""),
            ("Python read(names=False) + to_scipy()", got["nonames"][0], got["nonames"][2], ""),
-           ("  of which read(names=False)", pyread["nonames"], None, "")],
+           ("  of which read(names=False)", pyread["nonames"], None, ""),
+           ("mpsread --json > /dev/null", got["json"][0], None, "<= 2")],
           got["bare"][0])
+    for name, label in (("python", "read()"), ("nonames", "read(names=False)")):
+        first, second = pyread[name], later[name]
+        if first and second:
+            r = [a / b for a, b in zip(first, second)]
+            print("Python %s, first call / a later one in the same process: best %.2f, median %.2f, "
+                  "worst %.2f (target <= 1.1)" % (label, min(r), statistics.median(r), max(r)))
 
 
 def gz(args):
@@ -233,7 +257,8 @@ def gz(args):
 
 
 def python_child(path, names=True):
-    # One timed read() + to_scipy(); the imports come before the clock.
+    # A timed read() + to_scipy(), the process's first, then a second one
+    # timed alike; the imports come before the clock.
     import numpy  # noqa: F401
     import scipy.sparse  # noqa: F401
     import mpsinp
@@ -243,13 +268,22 @@ def python_child(path, names=True):
     if p.status == 0:
         p.to_scipy()
     t2 = time.perf_counter()
+    first = (p.status, p.nrows, p.ncols, p.nnz, p.message)
+    del p
+    t3 = time.perf_counter()
+    q = mpsinp.read(path, check=False, names=names)
+    t4 = time.perf_counter()
+    if q.status == 0:
+        q.to_scipy()
+    del q
     hwm = 0
     with open("/proc/self/status") as f:
         for line in f:
             if line.startswith("VmHWM:"):
                 hwm = int(line.split()[1])
-    print("layer=python secs=%.6f read_secs=%.6f status=%d nrows=%d ncols=%d nnz=%d peak_kib=%d message=%s"
-          % (t2 - t0, t1 - t0, p.status, p.nrows, p.ncols, p.nnz, hwm, p.message))
+    print("layer=python secs=%.6f read_secs=%.6f later_read_secs=%.6f status=%d nrows=%d ncols=%d nnz=%d "
+          "peak_kib=%d message=%s" % (t2 - t0, t1 - t0, t4 - t3, first[0], first[1], first[2], first[3], hwm,
+                                      first[4]))
 
 
 def main():

@@ -502,6 +502,7 @@ def test_row_and_rhs_notes(tmp_path, rows, rhs, notes):
 
 def test_note_texts():
     assert len(N) == 19 and mpsinp.note_texts(16 | 1, model="routine") == [N[0], N[4]]
+    assert mpsinp.note_texts(131072) == [N[17]]  # NAMECUT
     assert mpsinp.note_texts(0) == []
     P = mpsinp.PEERS_NOTE_TEXTS
     assert mpsinp.note_texts(16 | 1 | 8) == [P[0], P[3], P[4]]  # the peers' model by default
@@ -518,8 +519,7 @@ def test_note_texts_are_the_headers():
     bits = dict((m, int(v)) for m, v in re.findall(r"#define MPSINP_NOTE_([A-Z]+) +(\d+)", header))
     texts = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_TEXT +"([^"]*)"', header))
     peers = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_PEERS_TEXT +"([^"]*)"', header))
-    # Bit 17 (the problem name cut) is issue 38's, its define not here yet.
-    assert len(texts) == len(N) - ("NAMECUT" not in texts)
+    assert len(texts) == len(N)
     for name, text in texts.items():
         k = bits[name].bit_length() - 1
         assert N[k] == text, name
@@ -755,7 +755,8 @@ def test_summary_of_an_lp():
 
 @pytest.mark.parametrize("value,text", [(2.5, b"2.5"), (-7.113, b"-7.113"), (0.1, b"0.1"), (1e20, b"1e+20"),
                                         (1 / 3, b"0.3333333333333333"), (0.0, b"0"), (-0.0, b"0"),
-                                        (123456.0, b"123456")])
+                                        (123456.0, b"123456"), (0.0001, b"1e-04"), (1500000.0, b"1500000"),
+                                        (-2.5e-300, b"-2.5e-300"), (1e100, b"1e+100"), (0.00012, b"0.00012")])
 def test_summary_number(value, text):
     assert mpsinp._shortest(value) == text
     assert float(text) == value
@@ -847,3 +848,37 @@ def test_netlib_names_and_objective_rhs(name):
     assert (p.objective_rhs, p.objective_constant) == (objrhs, 0.0 - objrhs)
     assert (mpsinp.NOTE_TEXTS[4] in p.notes) == (objrhs != 0.0)
     assert p.marker_columns == 0 and p.sense == 1
+
+
+
+@pytest.mark.parametrize("populate", [False, True])
+def test_to_scipy_as_the_arrays_say(monkeypatch, populate):
+    # to_scipy() from arrays faulted in before they are written (every
+    # array, with populate) or as NumPy gives them: A, Q, c, the column
+    # bounds and rhs are the Problem's, the row bounds rhs plus the
+    # relative bounds with an infinite one kept infinite, in files with
+    # ranges, free, E, G and L rows and a quadratic part; nothing shared
+    # with the Problem.
+    monkeypatch.setattr(mpsinp, "_POPULATE_FROM", 1 if populate else 1 << 62)
+    for path in (AFIRO, QP, EXAMPLE, os.path.join(DATA, "mip_cover.mps")):
+        for inf in (np.inf, 1e30):
+            p = mpsinp.read(path, infinity=inf)
+            s = p.to_scipy()
+            r, c = p.nrows, p.ncols
+            lo, up = p.lower[c:], p.upper[c:]
+            assert np.array_equal(s.row_lower, np.where(lo == -inf, -inf, p.rhs + lo))
+            assert np.array_equal(s.row_upper, np.where(up == inf, inf, p.rhs + up))
+            assert np.array_equal(s.col_lower, p.lower[:c]) and np.array_equal(s.col_upper, p.upper[:c])
+            assert np.array_equal(s.c, p.cost) and np.array_equal(s.rhs, p.rhs)
+            dense = np.zeros((r, c))
+            at = 0
+            for j in range(c):
+                for k in range(at, at + p.colcount[j]):
+                    dense[p.rowind[k] - 1, j] = p.values[k]
+                at += p.colcount[j]
+            assert s.A.shape == (r, c) and np.array_equal(s.A.toarray(), dense), path
+            assert s.A.indptr.dtype == np.int32 and s.A.indices.dtype == np.int32
+            assert s.Q.shape == (c, c) and s.Q.nnz == p.nqnz
+            for got in (s.A.data, s.c, s.col_lower, s.rhs, s.row_lower):
+                assert got.size == 0 or not any(np.shares_memory(got, a) for a in (p.values, p.cost, p.lower,
+                                                                                    p.rhs, p.upper))

@@ -29,7 +29,10 @@ bool readother(ctx &c);
 // by the automatic layout's rule, and its notes (readother.cpp); the same
 // for a counting pass, its numbers not converted (record.h).
 bool readfixed(ctx &c);
-bool countfixed(ctx &c);
+// fits: the record was checked by that rule and fits it (false when it was
+// not checked, or fits not), so that the counting pass's free-format flag
+// need not check it again.
+bool countfixed(ctx &c, bool &fits);
 
 // Reads the next record into c.rec, warming ahead as c.ahead says. At the
 // end of the file sets status -1, places "Wrong MPS file", leaves c.rec as

@@ -282,8 +282,14 @@ freecut nextfree(source &s, record &rec, freelayout layout, plan *ahead) {
             return freeend;
         if (got == -1)
             return freereaderror;
-        if (got == -2)
-            return freetoolong;
+        if (got == -2) {
+            // A comment is no record, whatever its length: passed over.
+            if (s.line[0] != '*')
+                return freetoolong;
+            if (skiprest(s) != 1)
+                return freereaderror;
+            continue;
+        }
         // The line's fields as the look-ahead of an earlier record kept
         // them, where it is the same line.
         const linefields *kept = ahead ? keptfields(*ahead, s, text, len) : nullptr;
@@ -309,7 +315,7 @@ constexpr uint64_t gapbits = uint64_t{1} << 3 | uint64_t{3} << 12 | uint64_t{3} 
                              uint64_t{3} << 47; // columns 4, 13-14, 23-24, 37-39, 48-49
 constexpr uint64_t beforeend = (uint64_t{1} << layout::value2.end()) - 1; // columns 1-61
 
-#ifdef __SSE2__
+#if MPSINP_SSE2
 // needsfree by the bits of the 64 bytes at text, for a line without a "*"
 // among them (fitsfixed).
 bool needsfreebits(uint64_t nonblank, uint64_t tabs, const unsigned char *text, std::size_t len,
@@ -341,7 +347,7 @@ bool needsfreebits(uint64_t nonblank, uint64_t tabs, const unsigned char *text, 
 bool fitsfixed(const unsigned char *text, std::size_t len, freelayout layout, bool readable64) {
     if (len <= static_cast<std::size_t>(layout::code.end()))
         return true;
-#ifdef __SSE2__
+#if MPSINP_SSE2
     if (readable64 && len <= 64) {
         // The blanks a bit each; a "*" or a tab among the 64 bytes (past the
         // line's end too: rare either way) sends the line the long way.

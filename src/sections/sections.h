@@ -167,17 +167,19 @@ inline found nextdata(ctx &c) {
 // without its numbers converted (record.h); the first data records tell
 // the free-format flag.
 inline found nextcounted(ctx &c) {
+    bool fits = false; // checked by the fixed reader already, and fitting
     if (c.form != ctx::cutting::fixed) {
         if (!readother(c))
             return readfailed;
-    } else if (!countfixed(c)) {
+    } else if (!countfixed(c, fits)) {
         return readfailed;
     }
     if (endsection(c))
         return sectionend;
     // The free-format flag, by the rule of the automatic layout: every
-    // data record.
-    if (c.rec.code[0] == ' ' && !c.n.freelike)
+    // data record (one that the fixed reader found to fit it needs no
+    // second look: the same rule on the same line).
+    if (c.rec.code[0] == ' ' && !c.n.freelike && !fits)
         c.n.freelike = !fitsfixed(c.rec.text, c.rec.textlen, c.lay, readable64at(c.src, c.rec.text));
     return datarecord;
 }
