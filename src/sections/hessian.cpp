@@ -21,16 +21,18 @@
 // column by column, as the routine reads them, gives its arrays exactly.
 //
 // The records are read in one pass: each entry goes to the next position
-// as it comes, with its column (the lower of the two) kept in a scratch
-// block; a mirror (QMATRIX's entry above the diagonal) goes to the next
-// position from the end of the room instead. At the section's end a
-// counting sort by column puts each of the two runs in order, in place
-// (the entries of a file written column by column are in order already,
-// the mirrors are not), and one walk over each column merges the entries
-// given twice and meets each mirror with its entry. Where a mirror has no
-// entry below the diagonal, the two runs are made one and sorted and
-// merged together. The scratch holds an int32 per position and 21 bytes
-// per column.
+// as it comes, a mirror (QMATRIX's entry above the diagonal) to the next
+// position from the end of the room. While the file comes column by column
+// (each column's rows rising, none given twice), as files are written,
+// each mirror meets its entry as it is read, by a cursor per column, and
+// the entries stay where they are: one walk at the end takes the means of
+// the pairs that differ. In any other order each entry's column (the lower
+// of the two) is kept in a scratch block, and at the section's end a
+// counting sort by column puts each of the two runs in order, in place,
+// and one walk over each column merges the entries given twice and meets
+// each mirror with its entry. Where a mirror has no entry below the
+// diagonal, the two runs are made one and sorted and merged together. The
+// scratch holds an int32 per position and 21 bytes per column.
 #include <cfloat>
 #include <cmath>
 #include <cstring>
