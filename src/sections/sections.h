@@ -11,6 +11,7 @@
 
 #include "core/extras.h"
 #include "core/lookups.h"
+#include "core/marks.h"
 #include "core/readrec.h"
 #include "core/state.h"
 #include "input/layout.h"
@@ -114,6 +115,21 @@ inline void clearrowmarks(ctx &c) {
         std::memset(c.mark, 0, (static_cast<std::size_t>(*c.a.nrows) / 32 + 1) * sizeof *c.mark);
 }
 
+// The second reading routine: row i given a value in RHS or RANGES, its
+// flag set; a second value for it is noted. True when this value is passed
+// over: the peers' model keeps the first, the routine's the last.
+inline bool rowgivenagain(ctx &c, int32_t i) {
+    if (!c.m.x)
+        return false;
+    if (marked(c.mark, i)) {
+        note(c, MPSINP_NOTE_DUPLICATE);
+        if (peers(c))
+            return true;
+    }
+    setmark(c.mark, i);
+    return false;
+}
+
 // What nextdata and nextcounted found.
 enum found { readfailed = -1, sectionend = 0, datarecord = 1 };
 
@@ -160,6 +176,20 @@ inline bool endsection(ctx &c) {
 inline found nextdata(ctx &c) {
     if (!readrec(c))
         return readfailed;
+    return endsection(c) ? sectionend : datarecord;
+}
+
+// nextdata for mpsinp's sections read by the fixed layout from their
+// start, as mpsinp reads every file: neither the layout (which only a file
+// not decided yet changes within a section; the fixed one, once taken,
+// stays) nor the second routine's check of each record (checkfit, never
+// set for mpsinp) is asked for at each record, and the records come
+// without their lines (nextfields), which only the second routine reads.
+inline found nextfixed(ctx &c) {
+    if (!nextfields(c.src, c.rec, c.ahead)) [[unlikely]] {
+        nomorelines(c, msgs::wrongfile);
+        return readfailed;
+    }
     return endsection(c) ? sectionend : datarecord;
 }
 
