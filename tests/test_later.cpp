@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -447,6 +449,91 @@ TEST(Later, QmatrixWhosePairsDifferIsNotedAndReadAsTheirMean) {
         EXPECT_EQ(quadpart(q.c), mirrored) << layoutname(format);
         EXPECT_EQ(q.c.nqnz, 5) << layoutname(format);
     }
+}
+
+// QMATRIX in column order is met entry by entry as it is read; any other
+// order is sorted at the section's end. Each case reads as its hand-worked
+// matrix, and as the same records read in the reverse order, which never
+// keeps column order: the same entries, counts and notes.
+TEST(Later, QmatrixInColumnOrderReadsAsInAnyOther) {
+    struct entry {
+        const char *col, *row, *value;
+    };
+    using matrix = std::map<std::pair<int, int>, double>;
+    struct qcase {
+        const char *what;
+        std::vector<entry> records;
+        std::optional<matrix> want; // (column, row) -> value, row >= column
+        int64_t asymmetric;         // times MPSINP_NOTE_ASYMMETRIC is noted
+    };
+    const std::vector<entry> symmetric = {{"X", "X", "2"}, {"X", "Y", "1"},   {"Y", "X", "1"},
+                                          {"Y", "Y", "4"}, {"Y", "Z", "0.5"}, {"Z", "Y", "0.5"},
+                                          {"Z", "Z", "1"}};
+    std::vector<entry> thenleft = symmetric;
+    thenleft.push_back({"X", "Z", "6"}); // column X again after Z: the order left, Z's mirror missing
+    const qcase cases[] = {
+        {"symmetric", symmetric, matrix{{{1, 1}, 2}, {{1, 2}, 1}, {{2, 2}, 4}, {{2, 3}, 0.5}, {{3, 3}, 1}},
+         0},
+        {"a pair that differs",
+         {{"X", "X", "2"}, {"X", "Y", "1"}, {"Y", "X", "3"}, {"Y", "Y", "4"}},
+         matrix{{{1, 1}, 2}, {{1, 2}, 2}, {{2, 2}, 4}},
+         1},
+        {"the order left after the mirrors met their entries", thenleft,
+         matrix{{{1, 1}, 2}, {{1, 2}, 1}, {{1, 3}, 3}, {{2, 2}, 4}, {{2, 3}, 0.5}, {{3, 3}, 1}}, 1},
+        {"an entry given twice",
+         {{"X", "X", "2"}, {"X", "Y", "1"}, {"X", "Y", "1"}, {"Y", "X", "2"}, {"Y", "Y", "4"}},
+         matrix{{{1, 1}, 2}, {{1, 2}, 2}, {{2, 2}, 4}},
+         0},
+        {"a mirror without its entry",
+         {{"X", "X", "2"}, {"Y", "X", "3"}, {"Y", "Y", "4"}},
+         matrix{{{1, 1}, 2}, {{1, 2}, 1.5}, {{2, 2}, 4}},
+         1},
+        {"an entry without its mirror",
+         {{"X", "X", "2"}, {"X", "Y", "1"}, {"Y", "Y", "4"}},
+         matrix{{{1, 1}, 2}, {{1, 2}, 0.5}, {{2, 2}, 4}},
+         1},
+        {"rows falling within a column",
+         {{"X", "X", "2"},
+          {"X", "Z", "1"},
+          {"X", "Y", "5"},
+          {"Y", "X", "5"},
+          {"Y", "Y", "4"},
+          {"Z", "X", "1"},
+          {"Z", "Z", "1"}},
+         matrix{{{1, 1}, 2}, {{1, 2}, 5}, {{1, 3}, 1}, {{2, 2}, 4}, {{3, 3}, 1}},
+         0},
+        {"a pair whose sum overflows",
+         {{"X", "X", "1"}, {"X", "Y", "1.5e308"}, {"Y", "X", "1.5e308"}},
+         std::nullopt,
+         0},
+    };
+    const int bit = std::countr_zero(static_cast<uint32_t>(MPSINP_NOTE_ASYMMETRIC));
+    for (int32_t format : layouts)
+        for (const qcase &q : cases) {
+            const std::string w = std::string(q.what) + " (" + layoutname(format) + ")";
+            std::string forward = "QMATRIX", backward = "QMATRIX";
+            for (std::size_t k = 0; k < q.records.size(); ++k) {
+                const entry &e = q.records[k], &b = q.records[q.records.size() - 1 - k];
+                forward += "\n" + rec("", e.col, e.row, e.value);
+                backward += "\n" + rec("", b.col, b.row, b.value);
+            }
+            peers p(10, 10, 60), r(10, 10, 60);
+            p.read(inlayout(lp({strip(rhs), forward}), format), format);
+            r.read(inlayout(lp({strip(rhs), backward}), format), format);
+            ASSERT_EQ(p.c.status, 0) << w << ": " << p.c.msg();
+            ASSERT_EQ(r.c.status, 0) << w << ": " << r.c.msg();
+            if (q.want) {
+                EXPECT_EQ(quadpart(p.c), *q.want) << w;
+            }
+            EXPECT_EQ(quadpart(p.c), quadpart(r.c)) << w;
+            EXPECT_EQ(p.c.nqnz, r.c.nqnz) << w;
+            EXPECT_EQ(p.c.nqcols, r.c.nqcols) << w;
+            EXPECT_EQ(p.c.qcolcount, r.c.qcolcount) << w;
+            EXPECT_EQ(p.m.x.notecount[bit], q.asymmetric) << w;
+            EXPECT_EQ(r.m.x.notecount[bit], q.asymmetric) << w;
+            EXPECT_EQ(p.m.x.noteline[bit], r.m.x.noteline[bit]) << w;
+            EXPECT_TRUE(p.guardsintact()) << w;
+        }
 }
 
 // The linear sections in any order, RHS missing: the same problem as in

@@ -21,16 +21,19 @@
 // column by column, as the routine reads them, gives its arrays exactly.
 //
 // The records are read in one pass: each entry goes to the next position
-// as it comes, with its column (the lower of the two) kept in a scratch
-// block; a mirror (QMATRIX's entry above the diagonal) goes to the next
-// position from the end of the room instead. At the section's end a
-// counting sort by column puts each of the two runs in order, in place
-// (the entries of a file written column by column are in order already,
-// the mirrors are not), and one walk over each column merges the entries
-// given twice and meets each mirror with its entry. Where a mirror has no
-// entry below the diagonal, the two runs are made one and sorted and
-// merged together. The scratch holds an int32 per position and 21 bytes
-// per column.
+// as it comes, a mirror (QMATRIX's entry above the diagonal) to the next
+// position from the end of the room. While the file comes column by column
+// (each column's rows rising, none given twice), as files are written,
+// each mirror meets its entry as it is read, by a cursor per column, and
+// the entries stay where they are: one walk at the end takes the means of
+// the pairs that differ. In any other order each entry's column (the lower
+// of the two) is kept in a scratch block, and at the section's end a
+// counting sort by column puts each of the two runs in order, in place,
+// and one walk over each column merges the entries given twice and meets
+// each mirror with its entry. Where a mirror has no entry below the
+// diagonal, the two runs are made one and sorted and merged together. The
+// scratch holds an int32 per position and 21 bytes per column.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -47,15 +50,20 @@ namespace {
 // Where the entries go while the section is read: the entries from the
 // first position up, the mirrors from the last down.
 struct hcursor {
-    int64_t first; // the first position of the quadratic part
-    int64_t max;   // the last position the section's entries may take
-    int64_t next;  // next free position for an entry
-    int64_t mnext; // next free position for a mirror (they take mnext + 1 .. max)
-    int32_t *col;  // scratch: col[p - first], the column of the entry at p
-    bool sorted;   // the entries' columns came in order so far
-    bool msorted;  // the same for the mirrors, as they stand (from the end down)
-    int32_t last;  // the column of the last entry
-    int32_t mlast; // the column of the last mirror
+    int64_t first;    // the first position of the quadratic part
+    int64_t max;      // the last position the section's entries may take
+    int64_t next;     // next free position for an entry
+    int64_t mnext;    // next free position for a mirror (they take mnext + 1 .. max)
+    int32_t *col;     // scratch: col[p - first], the column of the entry at p (but with inorder)
+    int32_t *start;   // with inorder: start[j - 1], the first position of column j, up to the last
+    int32_t *at;      // with inorder: at[j], where column j's next mirror's entry is looked for
+    bool sorted;      // the entries' columns came in order so far
+    bool msorted;     // the same for the mirrors, as they stand (from the end down)
+    bool inorder;     // the file came column by column so far (inorderentry)
+    int32_t last;     // the column of the last entry
+    int32_t mlast;    // the column of the last mirror
+    uint64_t lastkey; // with inorder: the last entry's column and row, (column << 32) + row
+    int64_t unequal;  // with inorder: the mirrors met whose entry's value is not theirs
 };
 
 // Per column of the table, for the merge of one column: where row r's
@@ -82,6 +90,73 @@ bool nomemory(ctx &c) {
     return false;
 }
 
+// While the file comes column by column (h.inorder), the entries of each
+// column by rising row, none twice, and each mirror meets its entry as it
+// comes, no column is kept in the scratch: h.start[j - 1] holds the first
+// position of each column j up to the last entry's, h.start[last] the
+// position after it, and a mirror's row is the position of its entry,
+// negated. That order left, the scratch, the mirrors' rows and their order
+// are made what they would have been (leaveorder), and the two runs are
+// sorted and met at the section's end.
+void leaveorder(ctx &c, hcursor &h) {
+    const args &a = c.a;
+    h.inorder = false;
+    for (int32_t j = 1; j <= h.last; ++j)
+        for (int64_t p = h.start[j - 1]; p < h.start[j]; ++p)
+            h.col[p - h.first] = j;
+    for (int64_t p = h.max; p > h.mnext; --p) {
+        const int64_t q = -static_cast<int64_t>(a.rowind[p - 1]);
+        const int32_t lo = h.col[q - h.first];
+        a.rowind[p - 1] = a.rowind[q - 1];
+        h.col[p - h.first] = lo;
+        h.msorted = h.msorted && lo <= h.mlast;
+        h.mlast = lo;
+    }
+}
+
+// An entry (column lo, row hi) at h.next, with h.inorder: whether it keeps
+// the order (it then starts its column when it is the column's first).
+inline bool inorderentry(ctx &c, hcursor &h, int32_t lo, int32_t hi) {
+    const uint64_t key = uint64_t{static_cast<uint32_t>(lo)} << 32 | static_cast<uint32_t>(hi);
+    if (key <= h.lastkey) {
+        leaveorder(c, h);
+        return false;
+    }
+    h.lastkey = key;
+    for (int32_t j = h.last + 1; j <= lo; ++j) {
+        h.start[j - 1] = static_cast<int32_t>(h.next);
+        h.at[j] = static_cast<int32_t>(h.next);
+    }
+    h.start[lo] = static_cast<int32_t>(h.next + 1);
+    return true;
+}
+
+// A mirror (column lo, row hi) at h.mnext, with h.inorder: whether it met
+// its entry. Column lo came before (its records are before those of column
+// hi), its rows rising, and its mirrors come by rising row, so that the
+// entry is looked for from after the last one met (h.at[lo]); the mirror's
+// row becomes the entry's position, negated. A mirror whose entry is not
+// found leaves the order.
+inline bool inordermirror(ctx &c, hcursor &h, int32_t lo, int32_t hi, double v) {
+    const args &a = c.a;
+    if (lo <= h.last) {
+        const int32_t end = h.start[lo];
+        int32_t q = h.at[lo];
+        while (q < end && a.rowind[q - 1] < hi)
+            ++q;
+        if (q < end && a.rowind[q - 1] == hi) {
+            // A pair of equal values is its own mean, when their sum is finite.
+            const double w = a.values[q - 1];
+            h.unequal += !(w == v && std::fabs(w) <= DBL_MAX / 2);
+            a.rowind[h.mnext - 1] = -q;
+            h.at[lo] = q + 1;
+            return true;
+        }
+    }
+    leaveorder(c, h);
+    return false;
+}
+
 // One entry: column j1, row j2, value v. The position after the last
 // entry must stay within maxnz too, as the routine's QUADOBJ has it: the
 // entries and mirrors together leave a position free.
@@ -93,17 +168,21 @@ inline bool hentry(ctx &c, hcursor &h, int32_t j1, int32_t j2, double v, bool wh
     const bool above = j2 < j1;
     const int32_t lo = above ? j2 : j1, hi = above ? j1 : j2;
     if (whole && above) {
-        c.a.rowind[h.mnext - 1] = hi;
         c.a.values[h.mnext - 1] = v;
-        h.col[h.mnext - h.first] = lo;
-        h.msorted = h.msorted && lo <= h.mlast; // in order from the end down
-        h.mlast = lo;
+        if (!(h.inorder && inordermirror(c, h, lo, hi, v))) {
+            c.a.rowind[h.mnext - 1] = hi;
+            h.col[h.mnext - h.first] = lo;
+            h.msorted = h.msorted && lo <= h.mlast; // in order from the end down
+            h.mlast = lo;
+        }
         --h.mnext;
     } else {
         c.a.rowind[h.next - 1] = hi;
         c.a.values[h.next - 1] = v;
-        h.col[h.next - h.first] = lo;
-        h.sorted = h.sorted && lo >= h.last;
+        if (!(h.inorder && inorderentry(c, h, lo, hi))) {
+            h.col[h.next - h.first] = lo;
+            h.sorted = h.sorted && lo >= h.last;
+        }
         h.last = lo;
         ++h.next;
     }
@@ -112,7 +191,7 @@ inline bool hentry(ctx &c, hcursor &h, int32_t j1, int32_t j2, double v, bool wh
 
 // The section's records. The column of field 2 is looked up only when its
 // name changes.
-template <bool sealed> bool hrecords(ctx &c, hcursor &h, bool whole) {
+template <bool sealed, bool whole> bool hrecordsof(ctx &c, hcursor &h) {
     namebuf cur;
     cur.clear();
     int32_t j1 = lookupin<sealed>(c.cols, cur.view());
@@ -139,6 +218,16 @@ template <bool sealed> bool hrecords(ctx &c, hcursor &h, bool whole) {
         }
     }
     return true;
+}
+
+// The records through a copy of the cursor, given back at the end: the
+// compiler may then keep it in registers, where a store into the arrays
+// might otherwise have changed it.
+template <bool sealed, bool whole> bool hrecords(ctx &c, hcursor &given) {
+    hcursor h = given;
+    const bool done = hrecordsof<sealed, whole>(c, h);
+    given = h;
+    return done;
 }
 
 // The n entries at positions from, from + 1, ... (col[k] the column of the
@@ -282,6 +371,51 @@ void closequadpart(ctx &c, int64_t next) {
     c.waitingf = 0;
 }
 
+// The file came column by column (h.inorder): the entries stand in column
+// order as they came, none twice, each mirror met with its entry (the
+// mirror's row the entry's position, negated). What mergecolumns gives
+// them: the counts, and with whole the mean of each pair, the entries left
+// without a mirror noted and halved. The position after the last is
+// returned.
+int64_t inplace(ctx &c, const hcursor &h, bool whole) {
+    const args &a = c.a;
+    const int32_t ncols = *a.ncols;
+    for (int32_t j = 1; j <= h.last; ++j)
+        a.qcolcount[j - 1] = h.start[j - 1];
+    for (int32_t j = h.last + 1; j <= ncols + 1; ++j)
+        a.qcolcount[j - 1] = static_cast<int32_t>(h.next);
+    for (int32_t j = 1; j <= ncols; ++j)
+        *a.nqcols += a.qcolcount[j] > a.qcolcount[j - 1];
+    const int64_t n = h.next - h.first, nm = h.max - h.mnext;
+    *a.nqnz += static_cast<int32_t>(n);
+    if (!whole)
+        return h.next;
+    int64_t ndiag = 0; // the diagonal, when given, is its column's first
+    for (int32_t j = 1; j <= h.last; ++j)
+        ndiag += a.qcolcount[j - 1] < a.qcolcount[j] && a.rowind[a.qcolcount[j - 1] - 1] == j;
+    for (int64_t p = h.max; p > h.mnext && h.unequal > 0; --p) {
+        double &v = a.values[-static_cast<int64_t>(a.rowind[p - 1]) - 1];
+        const double mirror = a.values[p - 1];
+        if (std::fabs(v - mirror) > 1e-10)
+            note(c, MPSINP_NOTE_ASYMMETRIC);
+        v = (v + mirror) / 2;
+    }
+    if (n - ndiag == nm)
+        return h.next; // every entry off the diagonal met its mirror
+    int32_t *met = h.col;
+    for (int64_t k = 0; k < n; ++k)
+        met[k] = 0;
+    for (int64_t p = h.max; p > h.mnext; --p)
+        met[-static_cast<int64_t>(a.rowind[p - 1]) - h.first] = 1;
+    for (int32_t j = 1; j <= ncols; ++j)
+        for (int64_t p = a.qcolcount[j - 1]; p < a.qcolcount[j]; ++p)
+            if (a.rowind[p - 1] != j && !met[p - h.first]) {
+                note(c, MPSINP_NOTE_ASYMMETRIC);
+                a.values[p - 1] = (a.values[p - 1] + 0.0) / 2;
+            }
+    return h.next;
+}
+
 // The two runs in column order and merged: the entries' and the mirrors'
 // apart when every mirror meets an entry, else made one run (the mirrors
 // moved after the entries, their rows negative) and merged together.
@@ -289,6 +423,8 @@ int64_t sortandmerge(ctx &c, hcursor &h, const hmerge &m, bool whole) {
     const args &a = c.a;
     const int64_t n = h.next - h.first, nm = h.max - h.mnext;
     int32_t *col = h.col;
+    if (h.inorder)
+        return inplace(c, h, whole);
     sortrun(c, h.first, n, col, h.sorted, a.qcolcount);
     if (nm == 0)
         return mergecolumns(c, m, whole, false);
@@ -347,13 +483,26 @@ bool hessian(ctx &c, bool whole, const char *section) {
                       reinterpret_cast<int32_t *>(block + 12 * (ncols + 1)),
                       reinterpret_cast<int32_t *>(block + 16 * (ncols + 1)),
                       reinterpret_cast<int8_t *>(block + 20 * (ncols + 1) + 4 * room + 8)};
-    hcursor h = {
-        firstq(c), lastq(c), firstq(c), lastq(c), reinterpret_cast<int32_t *>(block + 20 * (ncols + 1)),
-        true,      true,     0,         INT32_MAX};
+    hcursor h = {.first = firstq(c),
+                 .max = lastq(c),
+                 .next = firstq(c),
+                 .mnext = lastq(c),
+                 .col = reinterpret_cast<int32_t *>(block + 20 * (ncols + 1)),
+                 .start = m.mstart,
+                 .at = m.at,
+                 .sorted = true,
+                 .msorted = true,
+                 .inorder = true,
+                 .last = 0,
+                 .mlast = INT32_MAX,
+                 .lastkey = 0,
+                 .unequal = 0};
     for (int64_t j = 0; j <= ncols; ++j)
         m.stamp[j] = 0;
     c.ahead = worthwarming({.find = &c.cols, .fields = inname2 | inname3});
-    if (!(c.cols.sealed ? hrecords<true>(c, h, whole) : hrecords<false>(c, h, whole)))
+    const bool read = whole ? (c.cols.sealed ? hrecords<true, true>(c, h) : hrecords<false, true>(c, h))
+                            : (c.cols.sealed ? hrecords<true, false>(c, h) : hrecords<false, false>(c, h));
+    if (!read)
         return false;
     closequadpart(c, sortandmerge(c, h, m, whole));
     return true;
