@@ -115,18 +115,13 @@ struct more {
 };
 
 struct ctx {
-    // What every pass has: the file's name and the outcome.
-    const mpsinp_text *fname;
-    int32_t *status;
-    char *msg; // the 99 characters of message
-    // A reading pass fills the caller's arrays; a counting pass (the sizing
-    // routine) reads the same grammar into n alone, with no tables and no
-    // argument block (every pointer of a null).
-    bool counting;
-    tally n;
-    // Bytes in memory to read in place of the file that fname names (for
-    // the tests), or null.
-    const bytes *in;
+    // What the record loops touch at every record, side by side at the
+    // start: the open file, the record last read, the layout the records
+    // are cut by and what the section warms ahead (the look-ahead's own
+    // state at its start, the free look-ahead's kept splits after it),
+    // then the headers that end the section.
+    source src; // the open file
+    record rec; // the record last read
     // The layout the records are cut by: fixed columns (always for
     // mpsinp), free format, or not decided yet, when the first records
     // decide (readother.cpp); and the free layout of the section's data
@@ -141,6 +136,23 @@ struct ctx {
     // an explicit fixed read; after the automatic choice it stops the pass,
     // which is then made again in free format (restart, run.cpp).
     bool checkfit;
+    plan ahead;  // what the section being read warms ahead (lookahead.h)
+    ending ends; // the headers that end the section being read
+
+    // What every pass has: the file's name and the outcome.
+    const mpsinp_text *fname;
+    int32_t *status;
+    char *msg; // the 99 characters of message
+    // A reading pass fills the caller's arrays; a counting pass (the sizing
+    // routine) reads the same grammar into n alone, with no tables and no
+    // argument block (every pointer of a null).
+    bool counting;
+    tally n;
+    // Bytes in memory to read in place of the file that fname names (for
+    // the tests), or null.
+    const bytes *in;
+    // The automatic layout asked for, and what a record that does not fit
+    // the fixed one does to the pass (see checkfit above).
     bool autoform; // the layout was asked for as MPSINP_AUTO
     bool restart;  // the pass stopped to be made again in free format
     // Whether the file can be read again from its start: a regular file,
@@ -180,9 +192,6 @@ struct ctx {
     nametab rows; // row name table over rowname, rownext, rowhead
     nametab cols; // column name table over colname, colnext, colhead
 
-    record rec;      // the record last read
-    plan ahead;      // what the section being read warms ahead (lookahead.h)
-    ending ends;     // the headers that end the section being read
     namebuf objname; // objective row name
     setname rhsset;  // chosen RHS set
     setname rngset;  // chosen RANGES set
@@ -203,7 +212,6 @@ struct ctx {
     int32_t linearcols; // the columns of COLUMNS, before the F columns
     int32_t waitingf;   // F columns whose diagonal entry waits for the
                         // quadratic section, to be written after its entries
-    source src;         // the open file
 };
 
 } // namespace mps

@@ -16,6 +16,7 @@
 
 #include "simd.h"
 
+#include "hot.h"
 #include "number.h"
 
 namespace mps {
@@ -519,8 +520,8 @@ inline double plain(const unsigned char *f, const classes &c, unsigned end, cons
 // whole rule for anything else. Out of line, so that the plain path keeps
 // to a few registers; with SSE2 it hands on its classes in registers.
 #if MPSINP_SSE2
-[[gnu::noinline]] double withexponent(const char *field, __m128i v, __m128i d, __m128i isd, unsigned nb0,
-                                      unsigned digit, unsigned point, unsigned minus) {
+MPS_HOT [[gnu::noinline]] double withexponent(const char *field, __m128i v, __m128i d, __m128i isd,
+                                              unsigned nb0, unsigned digit, unsigned point, unsigned minus) {
     const unsigned char *f = reinterpret_cast<const unsigned char *>(field);
     classes c;
     c.v = v;
@@ -603,7 +604,7 @@ inline double readclassified(const classes &c, const char *field) {
 
 } // namespace
 
-double readnum(const char *field) {
+MPS_HOT double readnum(const char *field) {
     return readclassified(classify(reinterpret_cast<const unsigned char *>(field)), field);
 }
 

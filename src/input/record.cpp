@@ -6,6 +6,7 @@
 
 #include "simd.h"
 
+#include "hot.h"
 #include "layout.h"
 #include "lookahead.h"
 #include "number.h"
@@ -292,9 +293,13 @@ inline void takeplain(const char *img, const unsigned char *text, std::size_t le
 
 // Cuts the line at text (see nextline) into rec by way of its 64-character
 // image (see image64); false for a comment or blank line, rec then
-// untouched.
-inline bool cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64,
-                    bool starfirst) {
+// untouched. Inlined into the record reader of every line, whatever else
+// calls it.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::always_inline]]
+#endif
+inline bool
+cutline(record &rec, const unsigned char *text, std::size_t len, bool readable64, bool starfirst) {
     alignas(16) char img[layout::width];
 #if MPSINP_SSE2
     if (readable64) {
@@ -394,7 +399,9 @@ namespace {
 // The line of a record, as far as it is kept.
 inline void keptline(const source &s, record &rec, const unsigned char *text, std::size_t len) {
     rec.text = text;
-    rec.textlen = text == s.line && len > source::keep ? source::keep : len;
+    rec.textlen = len;
+    if (len > source::keep && text == s.line) [[unlikely]]
+        rec.textlen = source::keep;
 }
 
 } // namespace
@@ -429,20 +436,34 @@ bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size
     return true;
 }
 
-bool nextrecord(source &s, record &rec, plan &ahead) {
+namespace {
+
+// nextrecord, and with keeptext unset nextfields.
+//
+// The lines ahead are warmed as soon as a line is taken, before it is cut:
+// the look-ahead's work then does not share the registers of the cut's,
+// and its hints go out earlier. A comment line warms them too (a wrong
+// place warmed costs only time).
+template <bool keeptext> inline bool readrecord(source &s, record &rec, plan &ahead) {
     for (;;) {
         const unsigned char *text;
         std::size_t len;
         if (nextline(s, text, len) != 1)
             return false;
+        if (warms(ahead))
+            lookahead(s, ahead);
         if (cutline(rec, text, len, readable64at(s, text), s.starfirst)) {
-            keptline(s, rec, text, len);
-            break;
+            if constexpr (keeptext)
+                keptline(s, rec, text, len);
+            return true;
         }
     }
-    if (warms(ahead))
-        lookahead(s, ahead);
-    return true;
 }
+
+} // namespace
+
+MPS_HOT bool nextrecord(source &s, record &rec, plan &ahead) { return readrecord<true>(s, rec, ahead); }
+
+MPS_HOT bool nextfields(source &s, record &rec, plan &ahead) { return readrecord<false>(s, rec, ahead); }
 
 } // namespace mps

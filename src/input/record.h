@@ -66,9 +66,14 @@ bool cutrecord(const char *img, record &rec, bool starfirst = false);
 bool cutfixed(const source &s, record &rec, const unsigned char *text, std::size_t len);
 
 // Reads lines up to the next one that is not a comment or blank line and
-// cuts it into rec; then warms the names of the lines ahead as plan says.
-// False at the end of the file or on a read error (rec then untouched).
+// cuts it into rec, warming the names of the lines ahead as plan says
+// after each line taken. False at the end of the file or on a read error
+// (rec then untouched).
 bool nextrecord(source &s, record &rec, plan &ahead);
+
+// The same without the line: rec.text and rec.textlen are left as they
+// were, for a reader that takes the fields of its records alone.
+bool nextfields(source &s, record &rec, plan &ahead);
 
 // The same for counting: no warming, and no number converted: a value is
 // 1.0 where its field, taken as above (whole before a comment), holds a

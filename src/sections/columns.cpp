@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/marks.h"
+#include "input/hot.h"
 #include "input/names.h"
 #include "sections.h"
 
@@ -53,8 +54,9 @@ mcursor cursorfor(const ctx &c) {
             .c = const_cast<ctx *>(&c)};
 }
 
-// Starts column ncols + 1 named name; false after "To many columns".
-bool startcolumn(ctx &c, mcursor &f, name col) {
+// Starts column ncols + 1 named name; false after "To many columns". The
+// name is the fixed layout's 8 bytes or a name of any length.
+template <class N> MPS_HOT bool startcolumn(ctx &c, mcursor &f, N col) {
     int32_t &ncols = *c.a.ncols;
     if (ncols >= c.maxcols) {
         ncols = c.maxcols == INT32_MAX ? INT32_MAX : c.maxcols + 1; // counted up
@@ -75,9 +77,10 @@ bool startcolumn(ctx &c, mcursor &f, name col) {
 constexpr uint64_t blank = 0x2020202020202020u; // eight blanks, packed
 
 // One (row name, value) pair of the current column; false when it needs
-// a position past maxnz ("To many nonzeros"). The row table's form is a
+// a position past maxnz ("To many nonzeros"). The row's name is the fixed
+// layout's 8 bytes, the record's own. The row table's form is a
 // parameter, so that the look-up of every entry need not ask for it.
-template <bool sealed, bool more> bool matrixentry(mcursor &f, name row, double v, int at) {
+template <bool sealed, bool more> MPS_HOT bool matrixentry(mcursor &f, const char *row, double v, int at) {
     const packed w = pack(row);
     if (w.key() == blank || std::fabs(v) <= zerotol) {
         if constexpr (more)
@@ -95,7 +98,7 @@ template <bool sealed, bool more> bool matrixentry(mcursor &f, name row, double 
     const int32_t i = lookupin<sealed>(f.rows, w);
     if (i == 0) {
         if constexpr (more)
-            norow(f, row);
+            norow(f, {row, fixedname});
         return true;
     }
     if (f.next > f.maxnz)
@@ -201,14 +204,20 @@ template <bool sealed> bool anyentry(mcursor &f, name row, double v, bool readab
 // A section whose layout the automatic choice decides in it goes on by the
 // fixed layout's look-ups once that is chosen (mfixed): its records are then
 // cut by the fixed columns, as all before them were.
+//
+// In the fixed layout (anyname unset) the names are the records' own 8
+// bytes, the column's compared with the current one as one word; mpsinp's
+// records come through nextfixed, which asks nothing of the layout or of
+// the second routine at each record and keeps no line.
 enum mdone { mfailed, mended, mfixed };
 
 // held: the record in c.rec, read already, comes first.
 template <bool sealed, bool more, bool anyname = false>
 mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
+    uint64_t curword = word8(curcol.at); // the current column's name as one word, for the fixed layout
     for (;; held = false) {
         if (!held) {
-            const found next = nextdata(c);
+            const found next = anyname || more ? nextdata(c) : nextfixed(c);
             if (next == sectionend)
                 break;
             if (next == readfailed)
@@ -229,11 +238,14 @@ mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
                 }
             }
         // field 2: column name
-        const bool started = !samename(r.field2, curcol.view());
+        const bool started = anyname ? !samename(r.field2, curcol.view()) : word8(r.name1) != curword;
         if (started) {
-            if (!startcolumn(c, f, r.field2))
+            if (!(anyname ? startcolumn(c, f, r.field2) : startcolumn(c, f, r.name1)))
                 return mfailed;
-            curcol.set(r.field2);
+            if constexpr (anyname)
+                curcol.set(r.field2);
+            else
+                curword = word8(r.name1);
             if constexpr (more) {
                 keepcolname(c, *c.a.ncols, r.field2);
                 putkind(c, *c.a.ncols, c.m.integer ? MPSINP_KIND_INTEGER : 0);
@@ -250,8 +262,8 @@ mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
         // fields 3-4 and 5-6: (row, value) pairs
         const bool room = anyname ? anyentry<sealed>(f, r.field3, r.value1, r.readable, 0) &&
                                         anyentry<sealed>(f, r.field5, r.value2, r.readable, 1)
-                                  : matrixentry<sealed, more>(f, r.field3, r.value1, 0) &&
-                                        matrixentry<sealed, more>(f, r.field5, r.value2, 1);
+                                  : matrixentry<sealed, more>(f, r.name2, r.value1, 0) &&
+                                        matrixentry<sealed, more>(f, r.name3, r.value2, 1);
         if (!room) {
             fail(c, msgs::manynz);
             return mfailed;
@@ -263,7 +275,7 @@ mdone matrix(ctx &c, mcursor &f, namebuf &curcol, bool held = false) {
 
 } // namespace
 
-bool columns(ctx &c) {
+MPS_HOT bool columns(ctx &c) {
     // The row names of fields 3 and 5 are looked up, and their rows'
     // duplicate flags read.
     c.ahead = worthwarming(

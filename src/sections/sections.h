@@ -163,6 +163,20 @@ inline found nextdata(ctx &c) {
     return endsection(c) ? sectionend : datarecord;
 }
 
+// nextdata for mpsinp's sections read by the fixed layout from their
+// start, as mpsinp reads every file: neither the layout (which only a file
+// not decided yet changes within a section; the fixed one, once taken,
+// stays) nor the second routine's check of each record (checkfit, never
+// set for mpsinp) is asked for at each record, and the records come
+// without their lines (nextfields), which only the second routine reads.
+inline found nextfixed(ctx &c) {
+    if (!nextfields(c.src, c.rec, c.ahead)) [[unlikely]] {
+        nomorelines(c, msgs::wrongfile);
+        return readfailed;
+    }
+    return endsection(c) ? sectionend : datarecord;
+}
+
 // The same for a counting pass: in the fixed layout the record is cut
 // without its numbers converted (record.h); the first data records tell
 // the free-format flag.
