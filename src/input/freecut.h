@@ -118,14 +118,14 @@ constexpr uint64_t beforeend = (uint64_t{1} << layout::value2.end()) - 1; // col
 // not blank, a field that runs on past column 61, a name field whose first
 // column is blank and a later one not. The rest of the rule is misfitnovalue.
 inline bool offcolumns(uint64_t nonblank) {
-    constexpr uint64_t n1 = colbits(layout::name1), n2 = colbits(layout::name2), n3 = colbits(layout::name3);
-    // A name field's bits where its first column is blank, none where not:
-    // no branch.
-    auto offname = [nonblank](uint64_t bits, int start) {
-        return nonblank & bits & ((nonblank >> start & 1) - 1);
-    };
-    return ((nonblank & gapbits) | (nonblank >> 60 & nonblank >> 61 & 1) | offname(n1, layout::name1.start) |
-            offname(n2, layout::name2.start) | offname(n3, layout::name3.start)) != 0;
+    // The first columns of the three name fields; each one that is blank,
+    // times 0xff, gives the bits of its field (8 columns, the fields apart):
+    // a nonblank one among them is a name off its column.
+    constexpr uint64_t firsts = uint64_t{1} << layout::name1.start | uint64_t{1} << layout::name2.start |
+                                uint64_t{1} << layout::name3.start;
+    static_assert(layout::name1.width == 8 && layout::name2.width == 8 && layout::name3.width == 8);
+    constexpr uint64_t past61 = uint64_t{3} << 60; // columns 61 and 62: a field that runs on
+    return (nonblank & (gapbits | (~nonblank & firsts) * 0xff)) != 0 || (nonblank & past61) == past61;
 }
 
 // The rest of the rule for a line of a layout with values whose field 4

@@ -466,4 +466,27 @@ MPS_HOT bool nextrecord(source &s, record &rec, plan &ahead) { return readrecord
 
 MPS_HOT bool nextfields(source &s, record &rec, plan &ahead) { return readrecord<false>(s, rec, ahead); }
 
+// The line is checked before it is cut, so that the cut takes the bytes
+// the check loaded (no store between them), and by the length that the
+// record keeps of it (keptline).
+MPS_HOT bool nextchecked(source &s, record &rec, plan &ahead, freelayout layout, bool &fits) {
+    for (;;) {
+        const unsigned char *text;
+        std::size_t len;
+        if (nextline(s, text, len) != 1)
+            return false;
+        if (warms(ahead))
+            lookahead(s, ahead);
+        const bool readable = readable64at(s, text);
+        const std::size_t kept = len > source::keep && text == s.line ? source::keep : len;
+        const bool header = kept > 0 && text[0] != ' ' && text[0] != '\t';
+        const bool fit = header || fitsfixed(text, kept, layout, readable);
+        if (cutline(rec, text, len, readable, s.starfirst)) {
+            keptline(s, rec, text, len);
+            fits = fit;
+            return true;
+        }
+    }
+}
+
 } // namespace mps
