@@ -1,6 +1,8 @@
 // record.h - data lines cut into records.
 #pragma once
 
+#include <cstdint>
+
 #include "lines.h"
 #include "name.h"
 
