@@ -1,5 +1,5 @@
-! mpsinp_f.F90 - the routines mpsinp and mpsinpx declared for Fortran
-! through ISO_C_BINDING.
+! mpsinp_f.F90 - the routines mpsinp, mpsinpx and mpswrite declared for
+! Fortran through ISO_C_BINDING.
 !
 ! Every argument is passed by address. A text argument is a C struct of the
 ! address of its characters and a 32-bit length (never read by the routine,
@@ -11,11 +11,17 @@
 ! arrays wanted by c_loc (c_null_ptr: not wanted). Offsets into the names
 ! count from 0: row i's name (i from 1) is names(rownames(i) + 1 :
 ! rownames(i + 1)) of a Fortran array rownames(maxrows + 1).
+!
+! mpswrite writes one MPS file from arrays laid out as mpsinpx gives them
+! (the counts, the arrays, the infinity, the layout mpsinp_fixed,
+! mpsinp_free or mpsinp_auto, then status and message) and the extra's
+! names, kinds, sense and objective RHS (its out members of a read; all
+! zero and null: generated names R1.., C1.., continuous columns).
 module mpsinp_f
     use, intrinsic :: iso_c_binding, only: c_ptr, c_int32_t, c_int64_t, c_double, c_char, c_loc, c_null_ptr, c_null_char
     implicit none
     private
-    public :: mpsinp, mpsinpx, mpsinp_text, mpsinp_extra, mpsinp_textlen, text_of
+    public :: mpsinp, mpsinpx, mpswrite, mpsinp_text, mpsinp_extra, mpsinp_textlen, text_of
     public :: mpsinp_read, mpsinp_size, mpsinp_fixed, mpsinp_free, mpsinp_auto
     public :: mpsinp_model_routine, mpsinp_model_peers
     public :: mpsinp_kind_integer, mpsinp_kind_marker, mpsinp_kind_bounded, mpsinp_kind_binary, &
@@ -24,7 +30,7 @@ module mpsinp_f
               mpsinp_note_objrhs, mpsinp_note_secondset, mpsinp_note_boundtype, mpsinp_note_header, &
               mpsinp_note_afterend, mpsinp_note_namesroom, mpsinp_note_badnumber, mpsinp_note_offfield, &
               mpsinp_note_rowtype, mpsinp_note_unknownname, mpsinp_note_badbound, mpsinp_note_commentfield, &
-              mpsinp_note_duplicate, mpsinp_note_asymmetric
+              mpsinp_note_duplicate, mpsinp_note_namecut, mpsinp_note_asymmetric
     public :: mpsinp_cone_quad, mpsinp_cone_rquad, mpsinp_cone_pexp, mpsinp_cone_ppow, mpsinp_cone_dexp, &
               mpsinp_cone_dpow, mpsinp_cone_zero
 
@@ -41,7 +47,8 @@ module mpsinp_f
                           mpsinp_note_namesroom = 512, mpsinp_note_badnumber = 1024, mpsinp_note_offfield = 2048, &
                           mpsinp_note_rowtype = 4096, mpsinp_note_unknownname = 8192, &
                           mpsinp_note_badbound = 16384, mpsinp_note_commentfield = 32768, &
-                          mpsinp_note_duplicate = 65536, mpsinp_note_asymmetric = 262144
+                          mpsinp_note_duplicate = 65536, mpsinp_note_namecut = 131072, &
+                          mpsinp_note_asymmetric = 262144
     integer, parameter :: mpsinp_cone_quad = 1, mpsinp_cone_rquad = 2, mpsinp_cone_pexp = 3, &
                           mpsinp_cone_ppow = 4, mpsinp_cone_dexp = 5, mpsinp_cone_dpow = 6, mpsinp_cone_zero = 7
 
@@ -149,6 +156,25 @@ module mpsinp_f
             ! The arrays it points to are written; the struct's out members too.
             type(mpsinp_extra), intent(inout) :: extra
         end subroutine mpsinpx
+
+        subroutine mpswrite(fname, nrows, ncols, nnz, nqnz, rowind, values, rhs, lower, upper, colcount, &
+                            qcolcount, infinity, cost, format, status, message, extra) bind(c, name='mpswrite')
+            import :: mpsinp_text, mpsinp_extra, c_int32_t, c_double
+#if defined(__i386__)
+!GCC$ ATTRIBUTES STDCALL :: mpswrite
+#endif
+            type(mpsinp_text), intent(in) :: fname
+            integer(c_int32_t), intent(in) :: nrows, ncols, nnz, nqnz
+            integer(c_int32_t), intent(in) :: rowind(*)
+            real(c_double), intent(in) :: values(*), rhs(*), lower(*), upper(*)
+            integer(c_int32_t), intent(in) :: colcount(*), qcolcount(*)
+            real(c_double), intent(in) :: infinity
+            real(c_double), intent(in) :: cost(*)
+            integer(c_int32_t), intent(in) :: format
+            integer(c_int32_t), intent(out) :: status
+            type(mpsinp_text), intent(in) :: message
+            type(mpsinp_extra), intent(in) :: extra
+        end subroutine mpswrite
     end interface
 
 contains

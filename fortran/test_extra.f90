@@ -3,7 +3,7 @@
 ! from Fortran sizes and reads a mixed-integer file (the path from the
 ! command line: tests/tools/data/mip.mps) with its names and column kinds,
 ! in the routine's model and in the peers', and gives a reason for a
-! failure.
+! failure; mpswrite writes what it read to a file that reads back the same.
 program test_extra
     use, intrinsic :: iso_c_binding, only: c_int8_t, c_int32_t, c_int64_t, c_intptr_t, c_double, c_char, &
                                            c_loc, c_sizeof, c_ptr, c_null_char, c_null_ptr
@@ -90,6 +90,10 @@ program test_extra
     call check(all(colkind(1:6) == int([0, 2, 1, 5, 2, 13], c_int8_t)), 'column kinds')
     call check(x%sense == 1 .and. x%objrhs == -2.5d0 .and. x%notes == mpsinp_note_objrhs, 'sense, RHS, notes')
 
+    ! The reading written by mpswrite (before the extra's path is tried
+    ! below, which leaves the reading of a missing file in x).
+    call writeback()
+
     ! The path in the extra, NUL-terminated, in place of a blank fname.
     path = trim(fname) // c_null_char
     x%path = c_loc(path)
@@ -128,6 +132,41 @@ program test_extra
     print '(a)', 'ok'
 
 contains
+
+    ! mpswrite from Fortran: the reading above written to a file in the
+    ! working folder, read again: the same arrays, names and kinds.
+    subroutine writeback()
+        character(kind=c_char, len=mpsinp_textlen), target :: out, msg2
+        type(mpsinp_extra), target :: y
+        character(kind=c_char, len=namecap), target :: names2
+        integer(c_int64_t), target :: rownames2(maxrows + 1), colnames2(maxcols + 1)
+        integer(c_int8_t), target :: colkind2(maxcols)
+        integer(c_int32_t) :: n2, c2, z2, qc2, q2, st
+        integer(c_int32_t) :: rowind2(maxnz), colcount2(maxcols), qcolcount2(maxcols + 1)
+        real(c_double) :: values2(maxnz), rhs2(maxrows), lower2(maxcols + maxrows), upper2(maxcols + maxrows)
+        real(c_double) :: cost2(maxcols)
+        out = 'fortran_written.mps'
+        msg2 = ' '
+        call mpswrite(text_of(out), nrows, ncols, nnz, nqnz, rowind, values, rhs, lower, upper, colcount, &
+                      qcolcount, inf, cost, mpsinp_auto, st, text_of(msg2), x)
+        call check(st == 0 .and. msg2 == ' ', 'mpswrite: status 0, message blank')
+        y%size = int(c_sizeof(y), c_int32_t)
+        y%task = mpsinp_read
+        y%format = mpsinp_auto
+        y%names = c_loc(names2)
+        y%namecap = namecap
+        y%rownames = c_loc(rownames2)
+        y%colnames = c_loc(colnames2)
+        y%colkind = c_loc(colkind2)
+        call mpsinpx(text_of(out), n2, c2, z2, qc2, q2, rowind2, values2, rhs2, lower2, upper2, colcount2, &
+                     qcolcount2, inf, maxrows, maxcols, maxnz, cost2, st, text_of(msg2), y)
+        call check(st == 0 .and. n2 == nrows .and. c2 == ncols .and. z2 == nnz, 'written file: counts')
+        call check(all(rowind2(1:nnz) == rowind(1:nnz)) .and. all(values2(1:nnz) == values(1:nnz)) .and. &
+                   all(cost2(1:ncols) == cost(1:ncols)) .and. all(lower2(1:ncols + nrows) == lower(1:ncols + nrows)) &
+                   .and. all(upper2(1:ncols + nrows) == upper(1:ncols + nrows)), 'written file: arrays')
+        call check(all(colkind2(1:ncols) == colkind(1:ncols)), 'written file: kinds')
+        call check(names2(1:y%namelen) == names(1:x%namelen) .and. y%objrhs == x%objrhs, 'written file: names')
+    end subroutine writeback
 
     ! The offset of a member of x.
     integer(c_int64_t) function at(p)

@@ -140,12 +140,15 @@ typedef struct mpsinp_extra {
        name is names[rownames(i) .. rownames(i + 1) - 1], column j's (an F
        column takes its row's) names[colnames(j) .. colnames(j + 1) - 1];
        rownames(nrows + 1) is colnames(1). After the columns stand the
-       problem name (the NAME record's, after its first four characters),
-       the objective row's name and the names of the RHS, RANGES and BOUNDS
-       sets that were read: name k (0 to 4) is names[setnames[k] ..
-       setnames[k + 1] - 1]; on the peers' model the names of SOS sets and
-       cones stand between the columns' and these (sosnames, conenames).
-       Wanted when names, rownames and colnames are all given. */
+       problem name (the NAME record's: in fixed columns its name field,
+       columns 15 to 22, or the first word after NAME, as far as the
+       line's first 80 bytes hold it; in free format its first word after
+       NAME, whole), the objective row's name and the names of the RHS,
+       RANGES and BOUNDS sets that were read: name k (0 to 4) is
+       names[setnames[k] .. setnames[k + 1] - 1]; on the peers' model the
+       names of SOS sets and cones stand between the columns' and these
+       (sosnames, conenames). Wanted when names, rownames and colnames are
+       all given. */
     char *names;         /* out: namecap bytes */
     int64_t namecap;     /* in */
     int64_t *rownames;   /* out: int64[maxrows + 1] */
@@ -302,6 +305,8 @@ typedef struct mpsinp_extra {
 #define MPSINP_NOTE_BADBOUND 16384     /* an unknown bound type */
 #define MPSINP_NOTE_COMMENTFIELD 32768 /* a comment mark where a field starts */
 #define MPSINP_NOTE_DUPLICATE 65536    /* a duplicate entry; the first wins */
+#define MPSINP_NOTE_NAMECUT 131072     /* the problem name runs on past the 80 bytes of the NAME line that
+                                          fixed columns read: what they hold of it is given */
 #define MPSINP_NOTE_ASYMMETRIC 262144 /* QMATRIX: an entry and its mirror differ; both read as their mean */
 
 /* The notes in three groups. WRONG: what is wrong in the file (a strict
@@ -315,7 +320,8 @@ typedef struct mpsinp_extra {
     (MPSINP_NOTE_MIBOUND | MPSINP_NOTE_ERANGE | MPSINP_NOTE_NEGRANGE | MPSINP_NOTE_EXTRAN |                  \
      MPSINP_NOTE_OBJRHS)
 #define MPSINP_NOTES_PASSED                                                                                  \
-    (MPSINP_NOTE_SECONDSET | MPSINP_NOTE_BOUNDTYPE | MPSINP_NOTE_HEADER | MPSINP_NOTE_AFTEREND)
+    (MPSINP_NOTE_SECONDSET | MPSINP_NOTE_BOUNDTYPE | MPSINP_NOTE_HEADER | MPSINP_NOTE_AFTEREND |           \
+     MPSINP_NOTE_NAMECUT)
 
 MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t *maxrows, int32_t *maxcols,
                                     int32_t *maxnz, int32_t *freeform, int32_t *status,
@@ -350,7 +356,47 @@ MPSINP_API void MPSINP_CALL mpsinpx(const mpsinp_text *fname, int32_t *nrows, in
 #define MPSINP_NOTE_BADBOUND_TEXT "unknown bound type: not applied"
 #define MPSINP_NOTE_COMMENTFIELD_TEXT "comment mark where a field starts: the rest of the line not read"
 #define MPSINP_NOTE_DUPLICATE_TEXT "duplicate entry: the first one kept"
+#define MPSINP_NOTE_NAMECUT_TEXT "problem name cut: it runs on past the 80 bytes that fixed columns read"
 #define MPSINP_NOTE_ASYMMETRIC_TEXT "QMATRIX entry and its mirror differ: both read as their mean"
+
+/* mpswrite() writes one MPS file from arrays laid out as mpsinpx() gives
+   them, so that reading the file back gives the same arrays, names and
+   kinds. Every argument is passed by address.
+
+     fname      in   text, 99 characters: path, blank-padded; gzip output
+                     when it ends in .gz (plain bytes in a build without zlib)
+     nrows, ncols, nnz, nqnz
+                in   counts, as mpsinpx() gives them
+     rowind, values, rhs, lower, upper, colcount, qcolcount, cost
+                in   arrays, as mpsinpx() gives them (qcolcount: the ncols
+                     counts; the element after them is not read)
+     infinity   in   the value of an infinite bound in lower and upper
+     format     in   MPSINP_FIXED, MPSINP_FREE or MPSINP_AUTO: fixed columns
+                     when every name fits its field and every number a
+                     12-character field, otherwise free (NAME ... FREE)
+     status     out  0 written; -1 the arguments, a layout that can't hold
+                     the problem, or a file that can't be written; -2 memory
+     message    out  text, 99 characters: blank after success, otherwise
+                     what failed (which name or number, which file)
+     extra      in   may be null: names (names, namecap, rownames, colnames,
+                     setnames, namelen; generated R1.., C1.. when not given),
+                     colkind, objrhs and sense, as mpsinpx() gives them; its
+                     path, when not null, is the file to write in place of
+                     fname (a NUL-terminated path of any length); a problem
+                     whose extra counts quadratic constraints, SOS sets,
+                     cones or indicator constraints is refused (status -1:
+                     the writer does not write those sections yet)
+
+   The file is written under a temporary name in the same folder and
+   renamed onto fname only when complete: a failed call leaves fname as it
+   was. The routine keeps no copy of the problem; it writes through a fixed
+   buffer. */
+MPSINP_API void MPSINP_CALL mpswrite(const mpsinp_text *fname, const int32_t *nrows, const int32_t *ncols,
+                                     const int32_t *nnz, const int32_t *nqnz, const int32_t *rowind,
+                                     const double *values, const double *rhs, const double *lower,
+                                     const double *upper, const int32_t *colcount, const int32_t *qcolcount,
+                                     const double *infinity, const double *cost, const int32_t *format,
+                                     int32_t *status, mpsinp_text *message, const mpsinp_extra *extra);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,7 @@
 //     if (p.freeform) std::cerr << "warning: " << mpsio::freeformwarning << '\n';
 //     // p.rowind, p.values, p.colcount, p.cost, p.lower, p.upper ...
 //     // p.rowname(i), p.colname(j), p.integrality, p.sense, p.objconstant
+//     mpsio::write("copy.mps.gz", p);     // the same problem to a file
 //
 // read(path) chooses the capacities itself: the library's sizing task
 // (mpsinpx() with MPSINP_SIZE, which reads as mpssize() does and also sizes
@@ -145,7 +146,7 @@ inline constexpr const char *notetext[] = {
     MPSINP_NOTE_BOUNDTYPE_TEXT,    MPSINP_NOTE_HEADER_TEXT,      MPSINP_NOTE_AFTEREND_TEXT,
     MPSINP_NOTE_NAMESROOM_TEXT,    MPSINP_NOTE_BADNUMBER_TEXT,   MPSINP_NOTE_OFFFIELD_TEXT,
     MPSINP_NOTE_ROWTYPE_TEXT,      MPSINP_NOTE_UNKNOWNNAME_TEXT, MPSINP_NOTE_BADBOUND_TEXT,
-    MPSINP_NOTE_COMMENTFIELD_TEXT, MPSINP_NOTE_DUPLICATE_TEXT,   "the problem name cut by the fixed columns",
+    MPSINP_NOTE_COMMENTFIELD_TEXT, MPSINP_NOTE_DUPLICATE_TEXT,   MPSINP_NOTE_NAMECUT_TEXT,
     MPSINP_NOTE_ASYMMETRIC_TEXT,
 };
 inline constexpr const char *peersnotetext[] = {
@@ -154,7 +155,7 @@ inline constexpr const char *peersnotetext[] = {
     MPSINP_NOTE_BOUNDTYPE_TEXT,     MPSINP_NOTE_HEADER_TEXT,      MPSINP_NOTE_AFTEREND_TEXT,
     MPSINP_NOTE_NAMESROOM_TEXT,     MPSINP_NOTE_BADNUMBER_TEXT,   MPSINP_NOTE_OFFFIELD_TEXT,
     MPSINP_NOTE_ROWTYPE_TEXT,       MPSINP_NOTE_UNKNOWNNAME_TEXT, MPSINP_NOTE_BADBOUND_TEXT,
-    MPSINP_NOTE_COMMENTFIELD_TEXT,  MPSINP_NOTE_DUPLICATE_TEXT,   "the problem name cut by the fixed columns",
+    MPSINP_NOTE_COMMENTFIELD_TEXT,  MPSINP_NOTE_DUPLICATE_TEXT,   MPSINP_NOTE_NAMECUT_TEXT,
     MPSINP_NOTE_ASYMMETRIC_TEXT,
 };
 static_assert(std::size(notetext) == std::size(peersnotetext));
@@ -877,6 +878,75 @@ inline problem read(const std::string &path, double infinity = std::numeric_limi
     if (src.failure())
         return detail::refuse(-1, src.failure());
     return detail::readsized(src.path(), size(src.path(), layout, m), infinity, s, path);
+}
+
+// What write() returned: the routine's status and message (trailing
+// blanks removed), or the layer's own (status -1) when the path can't be
+// passed.
+struct written {
+    int32_t status = -1;
+    std::string message;
+
+    bool ok() const { return status == 0; }
+};
+
+// Writes p (as read() gives it, or built by the caller with the same
+// meaning of every array) to the MPS file at path through mpswrite(): in
+// fixed columns when every name and number fits them, else free format
+// (format::automatic), or in the layout asked for; gzip when the path ends
+// in .gz. Its names are written as p holds them (generated R1.., C1.. when
+// p has none), its kinds, sense and objective constant (-objrhs) too, so
+// that read(path) gives p back. The file is replaced only when the whole of
+// it was written.
+inline written write(const std::string &path, const problem &p, format layout = format::automatic) {
+    written w;
+    if (const char *why = detail::badpath(path)) {
+        w.message = why;
+        return w;
+    }
+    const std::size_t r = detail::size(p.nrows), c = detail::size(p.ncols);
+    if (p.rowind.size() < detail::size(p.nnz) + detail::size(p.nqnz) || p.values.size() < p.rowind.size() ||
+        p.rhs.size() < r || p.lower.size() < c + r || p.upper.size() < c + r || p.colcount.size() < c ||
+        p.cost.size() < c || (p.nqnz > 0 && p.qcolcount.size() < c)) {
+        w.message = "The problem's arrays are shorter than its counts";
+        return w;
+    }
+    detail::pathtext f(path);
+    detail::msgtext mt;
+    mpsinp_extra x = detail::extra(MPSINP_READ);
+    x.path = f.whole.c_str(); // a path of any length
+    const bool named = p.rownames.size() == r + 1 && p.colnames.size() == c + 1;
+    if (named) {
+        x.names = const_cast<char *>(p.names.data());
+        x.namecap = static_cast<int64_t>(p.names.size());
+        x.namelen = static_cast<int64_t>(p.names.size());
+        x.rownames = const_cast<int64_t *>(p.rownames.data());
+        x.colnames = const_cast<int64_t *>(p.colnames.data());
+        for (int k = 0; k < 6; ++k)
+            x.setnames[k] = p.setnames[k];
+    }
+    if (p.colkind.size() >= c)
+        x.colkind = const_cast<int8_t *>(p.colkind.data());
+    x.objrhs = p.objrhs;
+    x.sense = p.sense;
+    x.model = static_cast<int32_t>(p.made); // the peers' model: integer columns between markers
+    // The sections the writer does not write: a problem with any is refused.
+    x.nqcrows = p.nqcrows;
+    x.nsos = p.nsos;
+    x.ncones = p.ncones;
+    x.nind = p.nind;
+    const int32_t lay = static_cast<int32_t>(layout);
+    const int32_t one = 0;
+    const double zero = 0;
+    auto i32 = [&](const std::vector<int32_t> &v) { return v.empty() ? &one : v.data(); };
+    auto f64 = [&](const std::vector<double> &v) { return v.empty() ? &zero : v.data(); };
+    int32_t status = -1;
+    mpswrite(&f.text, &p.nrows, &p.ncols, &p.nnz, &p.nqnz, i32(p.rowind), f64(p.values), f64(p.rhs),
+             f64(p.lower), f64(p.upper), i32(p.colcount), i32(p.qcolcount), &p.infinity, f64(p.cost), &lay,
+             &status, &mt.text, &x);
+    w.status = status;
+    w.message = detail::trimmed(mt.chars);
+    return w;
 }
 
 } // namespace mpsio

@@ -11,6 +11,8 @@ ctypes; no compiled extension.
     from scipy.optimize import milp
     r = milp(**p.to_milp())              # integer columns kept; p.sense * r.fun
                                          # + p.objective_constant: the file's objective
+    p.write("copy.mps.gz")               # back to a file (fixed columns when they hold it)
+    mpsinp.write("lp.mps", c=c, A_ub=A, b_ub=b, bounds=(0, None))  # what linprog takes
     p.row_names[0], p.col_names[-1]      # names, decoded when asked for
     p.format                             # "fixed" or "free": the layout read
     mpsinp.read("long.mps", format="free")  # or "fixed"; default "auto"
@@ -105,7 +107,7 @@ from collections.abc import Sequence
 
 import numpy as np
 
-__all__ = ["read", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
+__all__ = ["read", "write", "size", "Sizing", "summary", "Problem", "ScipyProblem", "Names", "MpsError", "MpsWarning",
            "FREEFORM_WARNING", "NOTE_TEXTS", "PEERS_NOTE_TEXTS", "note_texts", "NOTES_WRONG", "NOTES_CONVENTION",
            "NOTES_PASSED", "KIND_INTEGER", "KIND_MARKER", "KIND_BOUNDED", "KIND_BINARY", "KIND_SEMICONT",
            "KIND_SEMIINT", "FORMATS", "MODELS", "CONE_TYPES", "QuadraticRow", "Sos", "Cone", "Indicator",
@@ -137,7 +139,7 @@ NOTE_TEXTS = (
     "unknown bound type: not applied",
     "comment mark where a field starts: the rest of the line not read",
     "duplicate entry: the first one kept",
-    "the problem name cut by the fixed columns",
+    "problem name cut: it runs on past the 80 bytes that fixed columns read",
     "QMATRIX entry and its mirror differ: both read as their mean",
 )
 PEERS_NOTE_TEXTS = (("MI bound: lower bound -inf, the upper bound left as it is",) + NOTE_TEXTS[1:3]
@@ -151,7 +153,7 @@ NOTE_NAMESROOM = 512
 # none of them and warns.
 NOTES_WRONG = 1024 | 2048 | 4096 | 8192 | 16384 | 32768 | 65536 | 262144
 NOTES_CONVENTION = 1 | 2 | 4 | 8 | 16
-NOTES_PASSED = 32 | 64 | 128 | 256
+NOTES_PASSED = 32 | 64 | 128 | 256 | 131072
 
 # Bits of a column's kind (colkind).
 KIND_INTEGER = 1    # between INTORG and INTEND markers, or a BV, LI or UI bound
@@ -386,6 +388,11 @@ def library():
         g = lib.mpssize
         g.restype = None
         g.argtypes = [ctypes.POINTER(_Text)] + [_i32p] * 5 + [ctypes.POINTER(_Text)]
+        if hasattr(lib, "mpswrite"):
+            w = lib.mpswrite
+            w.restype = None
+            w.argtypes = [ctypes.POINTER(_Text)] + [_i32p] * 5 + [_f64p] * 4 + [_i32p] * 2 + [_f64p] * 2 + \
+                [_i32p] * 2 + [ctypes.POINTER(_Text), ctypes.POINTER(_Extra)]
         _lib = lib
         return lib
     raise OSError("libmpsinp not found (set MPSINP_LIBRARY to its path):\n  " + "\n  ".join(errors))
@@ -766,6 +773,234 @@ class Problem:
                             cones=list(self.cones), indicators=list(self.indicators))
 
 
+    def write(self, path, format="auto"):
+        """Writes the problem to the MPS file at path through the library's
+        mpswrite, so that read(path) gives it back: format "auto" (fixed
+        columns when every name fits its field and every number a
+        12-character field, otherwise free format, its NAME record ending in
+        FREE), "fixed" or "free" (MpsError when fixed columns can't hold a
+        name or a number, saying which); gzip when path ends in ".gz". The
+        names are written as the Problem holds them, R1.., C1.. when it has
+        none; integer columns between markers (or with LI/UI/BV records),
+        semi-continuous and semi-integer ones (colkind) with SC/SI records,
+        the sense as OBJSENSE, objective_constant as the objective row's RHS
+        (-constant). The file is replaced only once it is complete."""
+        if self.status != 0:
+            raise ValueError("the file was not read (status %d): %s" % (self.status, self.message))
+        code = _format_code(format)
+        raw = _path(path)
+        lib = library()
+        if not hasattr(lib, "mpswrite"):
+            raise OSError("the library has no mpswrite (a library older than this module)")
+        n, r = int(self.ncols), int(self.nrows)
+        nnz, nqnz = int(self.nnz), int(self.nqnz)
+        keep = []  # the arrays passed, alive through the call
+
+        def arr(a, dtype, length):
+            a = np.ascontiguousarray(a, dtype=dtype)
+            if a.size < length:
+                raise ValueError("an array of the problem is shorter than its counts say")
+            if a.size == 0:
+                a = np.zeros(1, dtype=dtype)
+            keep.append(a)
+            return a.ctypes.data_as(_i32p if dtype == np.int32 else _f64p)
+
+        # The model the arrays are: the writer puts the integer columns of
+        # the peers' model between markers.
+        x = _extra(_READ, code, raw, 1 if getattr(self, "model", None) == "peers" else 0)
+        rn, cn = getattr(self, "row_names", None), getattr(self, "col_names", None)
+        if rn is not None and cn is not None:
+            def raw_names(names):
+                return [names.raw(k) if isinstance(names, Names) else str(names[k]).encode("latin-1")
+                        for k in range(len(names))]
+            pieces = raw_names(rn)[:r] + raw_names(cn)[:n]
+            sets = [(getattr(self, a, "") or "").encode("latin-1")
+                    for a in ("name", "objective_name", "rhs_name", "ranges_name", "bounds_name")]
+            if len(pieces) != r + n:
+                raise ValueError("row_names and col_names must name every row and column")
+            lengths = np.array([len(b) for b in pieces + sets], dtype=np.int64)
+            starts = np.concatenate([[0], np.cumsum(lengths)])
+            buf = np.frombuffer(b"".join(pieces + sets) + b"\0", dtype=np.uint8).copy()
+            rows = np.ascontiguousarray(starts[:r + 1])
+            cols = np.ascontiguousarray(starts[r:r + n + 1])
+            keep.extend([buf, rows, cols])
+            x.names, x.namecap, x.namelen = buf.ctypes.data, int(starts[-1]), int(starts[-1])
+            x.rownames, x.colnames = rows.ctypes.data, cols.ctypes.data
+            for k in range(6):
+                x.setnames[k] = int(starts[r + n + k])
+        kind = getattr(self, "colkind", None)
+        if kind is not None:
+            kind = np.ascontiguousarray(kind, dtype=np.int8)
+            if kind.size < n:
+                raise ValueError("colkind is shorter than ncols")
+            keep.append(kind)
+            x.colkind = kind.ctypes.data
+        x.objrhs = float(getattr(self, "objective_rhs", 0.0))
+        x.sense = -1 if getattr(self, "sense", 1) < 0 else 1
+        # The sections the writer does not write: a problem with any is refused.
+        x.nqcrows = len(getattr(self, "quadratic_constraints", ()))
+        x.nsos = len(getattr(self, "sos", ()))
+        x.ncones = len(getattr(self, "cones", ()))
+        x.nind = len(getattr(self, "indicators", ()))
+        fbuf, ftext = _fname(raw)
+        mbuf, mtext = _text()
+        ref = ctypes.byref
+        counts = [ctypes.c_int32(v) for v in (r, n, nnz, nqnz)]
+        inf = ctypes.c_double(self.infinity)
+        fmt, status = ctypes.c_int32(code), ctypes.c_int32(-1)
+        qcount = np.asarray(self.qcolcount) if nqnz > 0 else np.zeros(n + 1, dtype=np.int32)
+        lib.mpswrite(ref(ftext), *(ref(v) for v in counts), arr(self.rowind, np.int32, nnz + nqnz),
+                     arr(self.values, np.float64, nnz + nqnz), arr(self.rhs, np.float64, r),
+                     arr(self.lower, np.float64, n + r), arr(self.upper, np.float64, n + r),
+                     arr(self.colcount, np.int32, n), arr(qcount, np.int32, n), ref(inf),
+                     arr(self.cost, np.float64, n), ref(fmt), ref(status), ref(mtext), ref(x))
+        message = mbuf.raw[:TEXTLEN].rstrip(b" ").decode("latin-1")
+        if status.value != 0:
+            raise MpsError(status.value, message)
+
+    @classmethod
+    def from_scipy(cls, c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=None, integrality=None,
+                   constraints=None, Q=None, row_names=None, col_names=None, name="PROBLEM", objective_name=None,
+                   sense=1, objective_constant=0.0):
+        """A Problem built from what scipy.optimize.linprog and milp take:
+        c, A_ub x <= b_ub (L rows), A_eq x = b_eq (E rows), constraints (a
+        LinearConstraint, a (A, lb, ub) tuple, or a list of them: lb <= A x
+        <= ub, an E row where lb == ub, L where lb is -inf, G where ub is
+        inf, free where both are, else an L row at ub ranged down to lb),
+        bounds (None: [0, inf); one (lb, ub) pair for every column; a pair
+        per column, None for an infinite side; or a scipy.optimize.Bounds),
+        integrality (milp's: 0 continuous, 1 integer, 2 semi-continuous, 3
+        semi-integer), Q (the quadratic objective 1/2 x'Qx, symmetric or its
+        lower triangle: the lower triangle is kept). The rows are A_ub's,
+        A_eq's, then the constraints'. Names as given (R1.., C1.. written
+        for none), sense 1 minimise or -1 maximise (c is the file's costs),
+        the objective's constant term; name the problem's name (PROBLEM
+        unless given). write() then writes it, and
+        read(path).to_milp() gives back c, integrality, bounds and
+        constraints (a row with two finite sides comes back with the side lb
+        as ub + (lb - ub), the one rounding MPS ranges make)."""
+        import scipy.sparse as sp
+        c = np.ascontiguousarray(c, dtype=np.float64).ravel()
+        n = c.size
+        blocks, rhs, lo, up = [], [], [], []
+        inf = np.inf
+
+        def matrix(A):
+            A = sp.csr_matrix(A, dtype=np.float64)
+            if A.shape[1] != n:
+                raise ValueError("a constraint matrix has %d columns, c has %d" % (A.shape[1], n))
+            return A
+
+        if A_ub is not None:
+            A = matrix(A_ub)
+            b = np.broadcast_to(np.asarray(b_ub, dtype=np.float64).ravel(), (A.shape[0],))
+            blocks.append(A)
+            rhs.append(b)
+            lo.append(np.full(A.shape[0], -inf))
+            up.append(np.zeros(A.shape[0]))
+        if A_eq is not None:
+            A = matrix(A_eq)
+            b = np.broadcast_to(np.asarray(b_eq, dtype=np.float64).ravel(), (A.shape[0],))
+            blocks.append(A)
+            rhs.append(b)
+            lo.append(np.zeros(A.shape[0]))
+            up.append(np.zeros(A.shape[0]))
+        if constraints is not None:
+            items = constraints if isinstance(constraints, (list,)) else [constraints]
+            for item in items:
+                if isinstance(item, tuple):
+                    A, lb, ub = item
+                else:
+                    A, lb, ub = item.A, item.lb, item.ub
+                A = matrix(A)
+                m = A.shape[0]
+                lb = np.broadcast_to(np.asarray(lb, dtype=np.float64).ravel(), (m,))
+                ub = np.broadcast_to(np.asarray(ub, dtype=np.float64).ravel(), (m,))
+                li, ui = lb == -inf, ub == inf
+                eq = (lb == ub) & ~li & ~ui
+                b = np.where(eq | li, ub, np.where(ui, lb, ub))
+                b = np.where(li & ui, 0.0, b)
+                low = np.where(eq | ui, 0.0, np.where(li, -inf, lb - ub))
+                high = np.where(ui & ~eq, inf, 0.0)
+                low = np.where(li & ui, -inf, low)
+                blocks.append(A)
+                rhs.append(b)
+                lo.append(low)
+                up.append(high)
+        if blocks:
+            A = sp.vstack(blocks, format="csc")
+        else:
+            A = sp.csc_matrix((0, n))
+        A.eliminate_zeros()
+        A.sort_indices()
+        r = A.shape[0]
+        # Column bounds.
+        if bounds is None:
+            cl, cu = np.zeros(n), np.full(n, inf)
+        elif hasattr(bounds, "lb") and hasattr(bounds, "ub"):
+            cl = np.broadcast_to(np.asarray(bounds.lb, dtype=np.float64), (n,)).copy()
+            cu = np.broadcast_to(np.asarray(bounds.ub, dtype=np.float64), (n,)).copy()
+        else:
+            pairs = list(bounds)
+            if len(pairs) == 2 and not isinstance(pairs[0], (tuple, list)) and \
+                    not isinstance(pairs[1], (tuple, list)):
+                pairs = [tuple(pairs)] * n
+            if len(pairs) != n:
+                raise ValueError("bounds has %d pairs, c has %d columns" % (len(pairs), n))
+            cl = np.array([-inf if p[0] is None else float(p[0]) for p in pairs])
+            cu = np.array([inf if p[1] is None else float(p[1]) for p in pairs])
+        integ = np.zeros(n, dtype=np.int8) if integrality is None else \
+            np.broadcast_to(np.asarray(integrality, dtype=np.int8).ravel(), (n,)).copy()
+        kind = np.where(integ == 1, KIND_INTEGER, 0) | np.where(integ == 2, KIND_SEMICONT, 0) | \
+            np.where(integ == 3, KIND_SEMIINT, 0)
+        # A bound record for a continuous column whose bounds are not
+        # [0, inf), which no record gives. An integer column is left
+        # without the bit: the writer puts it between markers, with the
+        # records its bounds need (none for [0, 1]).
+        default = (cl == 0) & ~np.signbit(cl) & (cu == inf)
+        kind = (kind | np.where(default | (integ == 1), 0, KIND_BOUNDED)).astype(np.int8)
+        # The quadratic part: the lower triangle, column by column.
+        if Q is not None:
+            Ql = sp.tril(sp.csc_matrix(Q, dtype=np.float64)).tocsc()
+            Ql.sort_indices()
+            if Ql.shape != (n, n):
+                raise ValueError("Q must be %d x %d" % (n, n))
+            qcount = np.diff(Ql.indptr).astype(np.int32)
+            qrow, qval = (Ql.indices + 1).astype(np.int32), Ql.data.astype(np.float64)
+        else:
+            qcount, qrow, qval = np.zeros(n, dtype=np.int32), np.empty(0, np.int32), np.empty(0)
+        nnz, nqnz = int(A.nnz), int(qval.size)
+        p = cls(status=0, message="", infinity=inf, capacities=(r, n, nnz + nqnz), sized=False,
+                freeform=False, format="fixed", nrows=r, ncols=n, nnz=nnz,
+                nqcols=int(np.count_nonzero(qcount)), nqnz=nqnz, line=0, warnline=0)
+        p.rowind = np.concatenate([(A.indices + 1).astype(np.int32), qrow])
+        p.values = np.concatenate([A.data.astype(np.float64), qval])
+        p.rhs = np.concatenate(rhs) if rhs else np.empty(0)
+        p.lower = np.concatenate([cl] + lo)
+        p.upper = np.concatenate([cu] + up)
+        p.colcount = np.diff(A.indptr).astype(np.int32)
+        p.qcolcount = np.concatenate([qcount, np.array([nnz + nqnz + 1], dtype=np.int32)])
+        p.cost = c.copy()
+        p.colkind = kind
+        p.integrality = integ
+        p.marker_columns = 0
+        p.sense = -1 if sense < 0 else 1
+        p.objective_constant = float(objective_constant)
+        p.objective_rhs = 0.0 - p.objective_constant
+        p.note_bits, p.notes = 0, []
+        p.name = name or ""
+        p.objective_name = objective_name or ("OBJ" if row_names is not None else "")
+        p.rhs_name = "RHS" if row_names is not None else ""
+        p.ranges_name = "RNG" if row_names is not None else ""
+        p.bounds_name = "BND" if row_names is not None else ""
+        if (row_names is None) != (col_names is None):
+            raise ValueError("row_names and col_names go together")
+        p.row_names = None if row_names is None else [str(v) for v in row_names]
+        p.col_names = None if col_names is None else [str(v) for v in col_names]
+        if p.row_names is not None and (len(p.row_names) != r or len(p.col_names) != n):
+            raise ValueError("row_names must name %d rows and col_names %d columns" % (r, n))
+        return p
+
     def to_linprog(self):
         """The keyword arguments of scipy.optimize.linprog for this linear
         programme, so that linprog(**p.to_linprog()) solves it: c, A_ub,
@@ -859,6 +1094,20 @@ class Problem:
 
 ScipyProblem = namedtuple("ScipyProblem", "A c col_lower col_upper row_lower row_upper rhs Q infinity "
                           "quadratic_constraints sos cones indicators", defaults=((), (), (), ()))
+
+
+def write(path, c, A_ub=None, b_ub=None, A_eq=None, b_eq=None, bounds=None, integrality=None,
+          constraints=None, Q=None, format="auto", **names):
+    """Writes the problem that scipy.optimize.linprog or milp takes (c,
+    A_ub, b_ub, A_eq, b_eq, bounds, integrality, constraints; Q for a
+    quadratic objective) to the MPS file at path, so that
+    read(path).to_milp() gives it back: Problem.from_scipy(...).write(path,
+    format). The keywords row_names, col_names, name, objective_name, sense
+    and objective_constant go to from_scipy. Returns the Problem written."""
+    p = Problem.from_scipy(c, A_ub=A_ub, b_ub=b_ub, A_eq=A_eq, b_eq=b_eq, bounds=bounds,
+                           integrality=integrality, constraints=constraints, Q=Q, **names)
+    p.write(path, format=format)
+    return p
 
 
 def _copy_if_once(raw):
@@ -1311,15 +1560,32 @@ def _bits(bits):
 
 
 def _shortest(v):
-    """v as "%.*g" with the fewest digits (1 to 17) that read back to v; a
-    zero as 0."""
+    """v as the shortest text that reads back to it, by the library's rule
+    (src/output/shortest.h, which mpsread and the writer use): the
+    shortest digits, in fixed form (a whole number with all its digits) or
+    in exponent form (e+XX, two digits at least), whichever is shorter,
+    fixed on a tie; a zero as 0."""
     if v == 0:
         return b"0"
-    for digits in range(1, 18):
-        text = b"%.*g" % (digits, v)
-        if float(text) == v:
-            return text
-    return text
+    r = repr(float(v))  # the shortest digits that read back to v
+    sign = "-" if r.startswith("-") else ""
+    mant, _, exp = r.lstrip("-").partition("e")
+    ip, _, fp = mant.partition(".")
+    digits = ip + fp
+    point = len(ip) + (int(exp) if exp else 0)  # v = 0.digits * 10^point
+    stripped = digits.lstrip("0")
+    point -= len(digits) - len(stripped)
+    digits = stripped.rstrip("0")
+    n = len(digits)
+    if point <= 0:
+        fixed = "0." + "0" * -point + digits
+    elif point >= n:
+        fixed = str(abs(int(v)))  # a whole number: all its digits, as the fixed form prints them
+    else:
+        fixed = digits[:point] + "." + digits[point:]
+    e = point - 1
+    sci = digits[0] + ("." + digits[1:] if n > 1 else "") + "e" + ("-" if e < 0 else "+") + "%02d" % abs(e)
+    return (sign + (fixed if len(fixed) <= len(sci) else sci)).encode("ascii")
 
 
 def _main(argv):

@@ -1,5 +1,7 @@
 # Checks that the source folders include one way: input at the bottom, then
-# core (the per-call state over input's types), then sections, then entry.
+# core (the per-call state over input's types), then sections, then entry;
+# output (the writer) beside core over input, using no section handler,
+# and called from entry.
 # A file names a header of its own folder plainly and one of a folder below
 # as "folder/name.h"; the public header mpsinp.h may be included anywhere.
 #   cmake -DSRC=<source>/src -P layers.cmake
@@ -7,9 +9,10 @@ cmake_minimum_required(VERSION 3.20)
 set(below_input "")
 set(below_core "input")
 set(below_sections "input;core")
-set(below_entry "input;core;sections")
+set(below_output "input")
+set(below_entry "input;core;sections;output")
 set(bad "")
-foreach(layer input core sections entry)
+foreach(layer input core sections output entry)
   file(GLOB files "${SRC}/${layer}/*.h" "${SRC}/${layer}/*.cpp")
   if(NOT files)
     message(FATAL_ERROR "no sources in ${SRC}/${layer}")
@@ -34,4 +37,4 @@ if(bad)
   list(JOIN bad "\n  " text)
   message(FATAL_ERROR "includes against the layers:\n  ${text}")
 endif()
-message(STATUS "layers: input < core < sections < entry, every include points down")
+message(STATUS "layers: input < core < sections < entry, input < output < entry, every include points down")

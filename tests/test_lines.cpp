@@ -45,6 +45,27 @@ std::vector<line> readlines(const std::string &contents) {
     return out;
 }
 
+// Every line for contents as linepieces gives it: all its bytes, put
+// together from the pieces; "end" and the code that ended the lines last.
+std::vector<std::string> piecedlines(const std::string &contents) {
+    records rs(inmemory, contents);
+    std::vector<std::string> out;
+    std::string cur;
+    const mps::piecefn take = [](void *to, const unsigned char *p, std::size_t n) {
+        EXPECT_GT(n, 0u) << "no empty piece";
+        static_cast<std::string *>(to)->append(reinterpret_cast<const char *>(p), n);
+    };
+    int r;
+    while ((r = mps::linepieces(rs.c->src, take, &cur)) == 1 && out.size() <= contents.size()) {
+        out.push_back(cur);
+        cur.clear();
+    }
+    EXPECT_EQ(rs.c->src.lines, static_cast<int64_t>(out.size()));
+    EXPECT_EQ(mps::linepieces(rs.c->src, take, &cur), 0) << "the end should stay the end";
+    out.push_back("end " + std::to_string(r));
+    return out;
+}
+
 // The lines of a text as the file format defines them, in one plain pass.
 std::vector<std::string> split(const std::string &s) {
     std::vector<std::string> out;
@@ -71,6 +92,10 @@ std::vector<std::string> split(const std::string &s) {
 
 void expectlines(const std::string &contents, const std::vector<std::string> &want, const std::string &what) {
     SCOPED_TRACE(what);
+    // Read whole, in pieces, the lines are the same.
+    std::vector<std::string> whole = want;
+    whole.push_back("end 0");
+    EXPECT_TRUE(piecedlines(contents) == whole) << "the lines read whole in pieces differ";
     std::vector<line> got = readlines(contents);
     EXPECT_EQ(got.size(), want.size());
     for (std::size_t k = 0; k < std::min(got.size(), want.size()); ++k) {

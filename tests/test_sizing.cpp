@@ -165,21 +165,35 @@ TEST(Sizing, FreeFormatFilesAreNoticed) {
 
 TEST(Sizing, NameLinesLongerThanTheKeptBytes) {
     // A line that runs past the end of the read buffer keeps its first 80
-    // bytes only: so does a long last line without a line feed, and a NAME
-    // line longer than the first read. FREE counts within those bytes,
-    // wherever the line stands.
+    // bytes only, but the NAME record is read to its end, through the same
+    // buffer: FREE counts as its last word, however long the line and
+    // wherever it stands, a long last line without a line feed included.
     const std::string rest = join({"ROWS", " N  COST", "COLUMNS", "RHS", "ENDATA"});
     const std::string tail(70, 'x'); // "NAME ", these and " FREE": 80 bytes
     const std::string longtail(2 << 20, 'x');
+    const std::size_t piece = mps::source::firstread + 3 * mps::source::bufsize;
     struct tcase {
         const char *name;
         std::string contents;
         int32_t status, freeform;
     } cases[] = {
         {"FREE within the first 80 bytes", "NAME " + tail + " FREE\n" + rest, 0, 1},
-        {"FREE past them, in the buffer", "NAME " + tail + "xxxxxxxxxx FREE\n" + rest, 0, 0},
-        {"FREE past them, the line past the buffer", "NAME " + longtail + " FREE\n" + rest, 0, 0},
+        {"FREE past them, in the buffer", "NAME " + tail + "xxxxxxxxxx FREE\n" + rest, 0, 1},
+        {"FREE past them, the line past the buffer", "NAME " + longtail + " FREE\n" + rest, 0, 1},
+        {"FREE, then a blank and a tab, past the buffer", "NAME " + longtail + " FREE \t\r\n" + rest, 0, 1},
+        {"a word after FREE, past the buffer", "NAME " + longtail + " FREE x\n" + rest, 0, 0},
+        {"FREE at the end of a longer word", "NAME " + longtail + "FREE\n" + rest, 0, 0},
         {"the last line, without a line feed", "NAME " + longtail + " FREE", -1, isent},
+        {"FREE, then 70,000 blanks", "NAME " + longtail + " FREE" + std::string(70000, ' ') + "\n" + rest, 0,
+         1},
+        // Where the read pieces of the line meet (at the end of the first
+        // read and of each full buffer after it).
+        {"FR and EE in two pieces", "NAME " + std::string(piece - 8, 'x') + " FREE\n" + rest, 0, 1},
+        {"the blank before FREE ending a piece", "NAME " + std::string(piece - 6, 'x') + " FREE\n" + rest, 0,
+         1},
+        {"a word before FREE ending a piece", "NAME " + std::string(piece - 5, 'x') + "FREE\n" + rest, 0, 0},
+        {"a word after FREE in the next piece", "NAME " + std::string(piece - 10, 'x') + " FREE x\n" + rest,
+         0, 0},
     };
     for (const tcase &t : cases) {
         SCOPED_TRACE(t.name);

@@ -44,7 +44,7 @@
 #endif
 
 #include "mpsinp.hpp"
-#include "shortest.h"
+#include "output/shortest.h"
 
 namespace {
 
@@ -81,6 +81,12 @@ const char usage[] = "usage: mpsread [options] FILE\n"
                      "  --lenient       read a file that is wrong (a value field that is no\n"
                      "                  number, an unknown row type, ...) with a warning for each\n"
                      "                  fault, rather than fail\n"
+                     "  --write OUT     write the problem read to the MPS file OUT instead (a\n"
+                     "                  converter: any input the reader takes, .gz or a pipe, to\n"
+                     "                  OUT, gzip when it ends in .gz, - for standard output);\n"
+                     "                  --format then gives OUT's layout (auto: fixed columns\n"
+                     "                  when every name and number fits them) and FILE is read\n"
+                     "                  in the automatic layout; nothing is printed on success\n"
                      "  -h, --help      show this text\n"
                      "  --version       show the version\n"
                      "\n"
@@ -221,14 +227,14 @@ class json {
 
   private:
     // Longest number (shortest.h); an int32 takes 11 characters.
-    static constexpr std::size_t maxnumber = mpsread::shortestmax;
+    static constexpr std::size_t maxnumber = mps::shortestmax;
 
     static char *write(char *p, int32_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
     static char *write(char *p, int8_t v) { return std::to_chars(p, p + maxnumber, v).ptr; }
     static char *write(char *p, int64_t v) { return std::to_chars(p, p + maxnumber + 9, v).ptr; }
     static char *write(char *p, double v) {
         if (std::isfinite(v))
-            return mpsread::shortest(p, v);
+            return mps::shortest(p, v);
         if (std::isnan(v)) { // the routine writes none; null keeps the JSON valid
             std::memcpy(p, "null", 4);
             return p + 4;
@@ -398,17 +404,14 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
 
 // ---- summary --------------------------------------------------------------
 
-// The shortest "%.*g" text that reads back to v; "0" for either zero.
+// The shortest text that reads back to v, by the library's rule
+// (output/shortest.h, as --json and the writer write numbers); "0" for
+// either zero.
 std::string shortg(double v) {
     if (v == 0)
         return "0";
-    char b[64];
-    for (int prec = 1; prec <= 17; ++prec) {
-        std::snprintf(b, sizeof b, "%.*g", prec, v);
-        if (std::strtod(b, nullptr) == v)
-            break;
-    }
-    return b;
+    char b[mps::shortestmax];
+    return std::string(b, mps::shortest(b, v));
 }
 
 // What a successful read gives beyond the arrays: names, sense, integer
@@ -559,7 +562,9 @@ struct options {
     mpsio::model model = mpsio::model::peers;
     bool lenient = false;
     mpsio::format form = mpsio::format::automatic;
+    mpsio::format outform = mpsio::format::automatic; // the layout written with --write
     const char *path = nullptr;
+    const char *out = nullptr; // --write
     bool help = false;
     bool version = false;
     int32_t *capof(int k) { return k == 0 ? &cap.maxrows : k == 1 ? &cap.maxcols : &cap.maxnz; }
@@ -596,6 +601,9 @@ int parseargs(int argc, char **argv, options &o) {
             return -1;
         } else if (a == "--json" && !hasval) {
             o.asjson = true;
+        } else if (a == "--write") {
+            if (!value(o.out) || !*o.out)
+                return fail("--write needs a file", "");
         } else if (a == "--infinity") {
             const char *v;
             if (!value(v) || !todouble(v, o.infinity))
@@ -638,6 +646,12 @@ int parseargs(int argc, char **argv, options &o) {
     }
     if (!o.path)
         return fail("no FILE given", "");
+    if (o.out && o.asjson)
+        return fail("--write and --json don't go together", "");
+    if (o.out) { // --format is the output's
+        o.outform = o.form;
+        o.form = mpsio::format::automatic;
+    }
     return -1;
 }
 
@@ -671,12 +685,36 @@ void bytesout() {
 #endif
 }
 
+// --write: the problem read, to the file asked for; the exit code. A read
+// that failed is named as without --write, and nothing is written.
+int convert(const options &o, const mpsio::problem &p) {
+    if (!p.ok()) {
+        if (p.line > 0)
+            std::fprintf(stderr, "%s:%lld: %s\n", o.path, static_cast<long long>(p.line), p.message.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", o.path, p.message.c_str());
+        return p.message.rfind("File not found:", 0) == 0 || (!p.called && !p.sized) ? 2 : 1;
+    }
+    if (!p.message.empty())
+        std::fprintf(stderr, "mpsread: warning: %s\n", p.message.c_str());
+    const char *out = std::strcmp(o.out, "-") == 0 ? "/dev/stdout" : o.out;
+    const mpsio::written w = mpsio::write(out, p, o.outform);
+    if (!w.ok()) {
+        std::fprintf(stderr, "mpsread: %s: %s\n", o.out, w.message.c_str());
+        return w.message.rfind("Can't write file:", 0) == 0 || w.message.rfind("Write error:", 0) == 0 ? 2
+                                                                                                       : 1;
+    }
+    return 0;
+}
+
 // Writes the summary or the JSON, and gives the exit code.
 int report(const options &o, const mpsio::problem &p) {
     if (!p.called && !p.sized) {
         std::fprintf(stderr, "mpsread: %s\n", p.message.c_str());
         return p.status == -2 ? 1 : 2;
     }
+    if (o.out)
+        return convert(o, p);
     if (o.asjson)
         bytesout();
     if (!(o.asjson ? writejson(stdout, o.path, p) : put(summary(o.path, p)))) {

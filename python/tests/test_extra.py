@@ -502,6 +502,7 @@ def test_row_and_rhs_notes(tmp_path, rows, rhs, notes):
 
 def test_note_texts():
     assert len(N) == 19 and mpsinp.note_texts(16 | 1, model="routine") == [N[0], N[4]]
+    assert mpsinp.note_texts(131072) == [N[17]]  # NAMECUT
     assert mpsinp.note_texts(0) == []
     P = mpsinp.PEERS_NOTE_TEXTS
     assert mpsinp.note_texts(16 | 1 | 8) == [P[0], P[3], P[4]]  # the peers' model by default
@@ -518,8 +519,7 @@ def test_note_texts_are_the_headers():
     bits = dict((m, int(v)) for m, v in re.findall(r"#define MPSINP_NOTE_([A-Z]+) +(\d+)", header))
     texts = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_TEXT +"([^"]*)"', header))
     peers = dict(re.findall(r'#define MPSINP_NOTE_([A-Z]+)_PEERS_TEXT +"([^"]*)"', header))
-    # Bit 17 (the problem name cut) is issue 38's, its define not here yet.
-    assert len(texts) == len(N) - ("NAMECUT" not in texts)
+    assert len(texts) == len(N)
     for name, text in texts.items():
         k = bits[name].bit_length() - 1
         assert N[k] == text, name
@@ -755,7 +755,8 @@ def test_summary_of_an_lp():
 
 @pytest.mark.parametrize("value,text", [(2.5, b"2.5"), (-7.113, b"-7.113"), (0.1, b"0.1"), (1e20, b"1e+20"),
                                         (1 / 3, b"0.3333333333333333"), (0.0, b"0"), (-0.0, b"0"),
-                                        (123456.0, b"123456")])
+                                        (123456.0, b"123456"), (0.0001, b"1e-04"), (1500000.0, b"1500000"),
+                                        (-2.5e-300, b"-2.5e-300"), (1e100, b"1e+100"), (0.00012, b"0.00012")])
 def test_summary_number(value, text):
     assert mpsinp._shortest(value) == text
     assert float(text) == value

@@ -5,11 +5,14 @@
 // of the extra in the sections goes through here.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "message.h"
+#include "messages.h"
 #include "state.h"
 
 namespace mps {
@@ -80,6 +83,19 @@ inline void unknownname(ctx &c, name n, bool row) {
         note(c, MPSINP_NOTE_UNKNOWNNAME);
 }
 
+// Takes back a note that no longer holds: its bits, lines and counts.
+inline void unnote(ctx &c, int32_t bits) {
+    if (!c.m.x)
+        return;
+    mpsinp_extra &x = *c.m.x;
+    x.notes &= ~bits;
+    for (uint32_t b = static_cast<uint32_t>(bits); b; b &= b - 1) {
+        const int k = std::countr_zero(b);
+        x.noteline[k] = 0;
+        x.notecount[k] = 0;
+    }
+}
+
 // Appends the bytes of n to the names, as far as they fit whole; the
 // bytes needed are counted either way. Since namelen only grows, a name
 // is stored exactly when it ends at or before namecap.
@@ -91,23 +107,30 @@ inline void appendname(mpsinp_extra &x, name n) {
     x.namelen += n.len;
 }
 
-// Names entry k (from 1) of starts n, trailing blanks removed.
+// Names entry k (from 1) of starts n, trailing blanks removed, where the
+// names are wanted. The line of the first name that the storage can't
+// hold is kept (nofit).
 inline void keepname(ctx &c, int64_t *starts, int32_t k, name n) {
-    if (!c.m.names)
+    if (!c.m.names) {
+        if (c.m.x && c.m.nofit == 0 && trimmed(n).len > fixedname)
+            c.m.nofit = c.src.lines; // a name a packed table can't hold
         return;
+    }
     mpsinp_extra &x = *c.m.x;
     starts[k - 1] = x.namelen;
     appendname(x, trimmed(n));
+    if (x.namelen > x.namecap && c.m.nofit == 0)
+        c.m.nofit = c.src.lines;
 }
 
 // Names row i (from 1), and column j: as keepname.
 inline void keeprowname(ctx &c, int32_t i, name n) {
-    if (c.m.names)
+    if (c.m.x)
         keepname(c, c.m.x->rownames, i, n);
 }
 
 inline void keepcolname(ctx &c, int32_t j, name n) {
-    if (c.m.names)
+    if (c.m.x)
         keepname(c, c.m.x->colnames, j, n);
 }
 
@@ -183,6 +206,51 @@ inline void warnedhere(ctx &c) {
         c.m.x->warnline = c.src.lines;
 }
 
+// The same for a failure found at a later record than its own: the line
+// of the record it belongs to (0 for none known: the record being read).
+inline void failedat(ctx &c, int64_t line) {
+    if (c.m.x && c.m.x->line == 0)
+        c.m.x->line = line != 0 ? line : c.src.lines;
+}
+
+// The failure of a wide table without the names' bytes: its line is that
+// of the record whose name did not fit, not the one being read.
+inline void nostore(ctx &c) {
+    fail(c, msgs::freenostore);
+    failedat(c, c.m.nofit);
+}
+
+// The problem name as the layout read takes it: by the free rule in free
+// format, else by the fixed one.
+inline name problem(const ctx &c) {
+    if (c.form == ctx::cutting::free)
+        return c.m.freeproblem.view();
+    return {c.m.fixedproblem, c.m.fixedlen};
+}
+
+// The bytes the problem name may take: while the layout is undecided, the
+// longer of the two.
+inline int64_t problemroom(const ctx &c) {
+    const int64_t freebytes = c.m.freeproblem.len;
+    return c.form == ctx::cutting::free    ? freebytes
+           : c.form == ctx::cutting::fixed ? c.m.fixedlen
+                                           : std::max<int64_t>(freebytes, c.m.fixedlen);
+}
+
+// The problem name by the free rule, once the file is read in free format
+// (c.form free): false, with status -1, for one longer than the free
+// layout takes, at the NAME record's line. The note of a name cut by the
+// fixed columns no longer holds.
+inline bool takefreename(ctx &c) {
+    if (c.m.freelen > namebuf::most) {
+        fail(c, msgs::freelongname);
+        failedat(c, c.m.nameline);
+        return false;
+    }
+    unnote(c, MPSINP_NOTE_NAMECUT);
+    return true;
+}
+
 inline bool isword(name n, const char *w) {
     const name t = trimmed(n);
     return t.len == static_cast<int32_t>(std::strlen(w)) &&
@@ -199,7 +267,7 @@ inline void closenames(ctx &c) {
     if (!c.m.namesafter) // else closed before the names of the later sections (extralater.h)
         x.colnames[*c.a.ncols] = x.namelen;
     const name none = {"", 0};
-    const name tail[5] = {c.m.problem.view(), c.objname.view(), c.rhsset.chosen ? c.rhsset.name.view() : none,
+    const name tail[5] = {problem(c), c.objname.view(), c.rhsset.chosen ? c.rhsset.name.view() : none,
                           c.rngset.chosen ? c.rngset.name.view() : none,
                           c.bndset.chosen ? c.bndset.name.view() : none};
     for (int k = 0; k < 5; ++k) {

@@ -81,6 +81,9 @@ constexpr const char freenumber[] = "Not a number where a number must stand";
 constexpr const char *freelongname = detail::longnameof.text; // the limit of name.h
 constexpr const char freenostore[] = "Names longer than 8 characters need the name storage";
 
+// The second reading routine's reason for input without a line, beside
+// the message (reason in extras.h).
+constexpr const char emptyinput[] = "the input is empty: not one line to read";
 // The second reading routine on the peers' model: the later sections
 // (the reason in the extra says more).
 constexpr const char misplaced[] = "Wrong order of sections";

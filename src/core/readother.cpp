@@ -48,6 +48,8 @@ bool misfit(ctx &c) {
     if (!c.canrestart) { // free format from this record on
         note(c, MPSINP_NOTE_OFFFIELD);
         c.form = ctx::cutting::free;
+        if (!takefreename(c))
+            return false;
         if (c.rec.text == c.src.line && c.rec.textlen >= source::keep)
             return cutfailed(c, freetoolong); // only the line's first bytes are kept
         const freecut cut = cutfree(c.rec.text, c.rec.textlen, c.rec, c.lay);
@@ -112,17 +114,30 @@ bool readother(ctx &c) {
         const unsigned char *text;
         std::size_t len;
         const int got = wholeline(c.src, text, len);
-        if (got != 1)
-            return cutfailed(c, got == 0 ? freeend : got == -1 ? freereaderror : freetoolong);
-        const bool header = len > 0 && text[0] != ' ' && text[0] != '\t';
-        if (!header && needsfree(text, len, c.lay)) {
+        if (got == 0 || got == -1)
+            return cutfailed(c, got == 0 ? freeend : freereaderror);
+        // The layout is decided by what the fixed columns read of the line,
+        // before it is refused as too long for free format: of a line
+        // longer than the buffer (squeezed, or refused), its first bytes as
+        // the file holds them.
+        const bool longline = got == -2 || c.src.squeezed;
+        const unsigned char *head = longline ? c.src.line : text;
+        const std::size_t headlen = longline ? source::keep : len;
+        const bool header = headlen > 0 && head[0] != ' ' && head[0] != '\t';
+        if (!header && needsfree(head, headlen, c.lay)) {
             c.form = ctx::cutting::free;
+            if (!takefreename(c))
+                return false;
+            if (got == -2)
+                return cutfailed(c, freetoolong);
             const freecut cut = cutfree(text, len, c.rec, c.lay, blocksreadable(c.src, text, len));
             if (cut == freeend)
                 return cutfailed(c, nextfree(c.src, c.rec, c.lay, &c.ahead)); // a comment by the free rule
             return cutfailed(c, cut);
         }
-        if (!cutfixed(c.src, c.rec, text, len))
+        if (got == -2 && skiprest(c.src) != 1)
+            return cutfailed(c, freereaderror);
+        if (!cutfixed(c.src, c.rec, head, headlen))
             continue; // a comment or blank line
         cutnotes(c);
         // The fixed layout from here on, every record still checked.

@@ -94,7 +94,21 @@ struct more {
     bool integer = false;      // between an INTORG and an INTEND marker
     bool peers = false;        // the peers' model (MPSINP_MODEL_PEERS) is read
     bool objrhs = false;       // the objective row's RHS was given
-    namebuf problem;           // the NAME record's name (problemname in name.cpp)
+    // The NAME record's name (name.cpp) by the two layouts' rules, as the
+    // layout read takes it (problem in extras.h): by the fixed one, at most
+    // what the line's kept bytes hold after "NAME"; by the free one, its
+    // first word, at most namebuf::most bytes of it, and the word's length
+    // (counted to one more than those).
+    bool problemcut = false; // the fixed rule's name runs on past the kept bytes
+    char fixedproblem[source::keep - 4];
+    int32_t fixedlen = 0;
+    namebuf freeproblem;
+    int32_t freelen = 0;
+    int64_t nameline = 0; // the NAME record's line
+    // The line of the first record whose name the name storage can't hold:
+    // with no storage, a name longer than 8 characters; else the first that
+    // did not fit in namecap. 0 for none.
+    int64_t nofit = 0;
     // The first header that opened nothing where it stood (read as data),
     // and its line: a reason names it when the read then fails.
     char header[3] = {};

@@ -66,7 +66,7 @@ bool widestore(ctx &c, nametab &t, const int64_t *starts, int32_t m) {
     if (!t.wide)
         return true;
     if (!c.m.names || c.m.x->namelen > c.m.x->namecap) {
-        fail(c, msgs::freenostore);
+        nostore(c);
         return false;
     }
     t.text = c.m.x->names;

@@ -1,6 +1,7 @@
 // mpsinp.cpp - the exported routines.
 #include "run.h"
 #include "sizing.h"
+#include "write.h"
 
 // The second reading routine is the one path of both: the first is it
 // without an extra (runmore then reads exactly as mpsinp always did).
@@ -33,4 +34,16 @@ extern "C" MPSINP_API void MPSINP_CALL mpssize(const mpsinp_text *fname, int32_t
                                                mpsinp_text *message) {
     const mps::sizeargs a = {fname, maxrows, maxcols, maxnz, freeform, status, message};
     mps::size(a, nullptr);
+}
+
+extern "C" MPSINP_API void MPSINP_CALL mpswrite(const mpsinp_text *fname, const int32_t *nrows,
+                                                const int32_t *ncols, const int32_t *nnz, const int32_t *nqnz,
+                                                const int32_t *rowind, const double *values,
+                                                const double *rhs, const double *lower, const double *upper,
+                                                const int32_t *colcount, const int32_t *qcolcount,
+                                                const double *infinity, const double *cost,
+                                                const int32_t *format, int32_t *status, mpsinp_text *message,
+                                                const mpsinp_extra *extra) {
+    mps::writecall(fname, nrows, ncols, nnz, nqnz, rowind, values, rhs, lower, upper, colcount, qcolcount,
+                   infinity, cost, format, status, message, extra);
 }

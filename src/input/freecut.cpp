@@ -282,8 +282,14 @@ freecut nextfree(source &s, record &rec, freelayout layout, plan *ahead) {
             return freeend;
         if (got == -1)
             return freereaderror;
-        if (got == -2)
-            return freetoolong;
+        if (got == -2) {
+            // A comment is no record, whatever its length: passed over.
+            if (s.line[0] != '*')
+                return freetoolong;
+            if (skiprest(s) != 1)
+                return freereaderror;
+            continue;
+        }
         // The line's fields as the look-ahead of an earlier record kept
         // them, where it is the same line.
         const linefields *kept = ahead ? keptfields(*ahead, s, text, len) : nullptr;

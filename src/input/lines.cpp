@@ -167,6 +167,7 @@ int givewhole(source &s, const unsigned char *nl, const unsigned char *&text, st
 } // namespace
 
 int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
+    s.squeezed = false;
     if (s.starts[0])
         return nextline(s, text, len); // its end is known already
     if (s.done)
@@ -189,6 +190,10 @@ int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
             return givewhole(s, nullptr, text, len); // a last line without a line feed
         }
         if (s.end == s.cap) {
+            if (!s.squeezed) { // the line as it stands, for a reader by columns
+                std::memcpy(s.line, s.buf, keep);
+                s.squeezed = true;
+            }
             const std::size_t n = squeeze(s.buf, s.end);
             if (n == s.end) {
                 ++s.lines; // the number of the line refused
@@ -213,6 +218,71 @@ int wholeline(source &s, const unsigned char *&text, std::size_t &len) {
         if (const unsigned char *nl = findlf(s.buf + from, s.buf + s.end))
             return givewhole(s, nl, text, len);
     }
+}
+
+int skiprest(source &s) {
+    for (;;) {
+        s.pos = s.end; // all of the buffer is the line's
+        if (!refill(s)) {
+            if (s.failed) {
+                --s.lines;
+                return -1;
+            }
+            s.done = true; // the last line, without a line feed
+            return 1;
+        }
+        if (const unsigned char *nl = findlf(s.buf, s.buf + s.end)) {
+            s.pos = static_cast<std::size_t>(nl - s.buf) + 1;
+            return 1;
+        }
+    }
+}
+
+int linepieces(source &s, piecefn take, void *to) {
+    static constexpr unsigned char crbyte = cr;
+    if (s.starts[0]) { // its end is known already: all of it stands in the buffer
+        const unsigned char *text;
+        std::size_t len;
+        nextline(s, text, len);
+        if (len > 0)
+            take(to, text, len);
+        return 1;
+    }
+    if (s.done)
+        return 0;
+    bool any = false;    // the line has begun: there were bytes to read
+    bool heldcr = false; // a carriage return that ended the last piece, held back
+    for (;;) {
+        if (s.pos == s.end && !refill(s)) {
+            if (s.failed)
+                return -1;
+            s.done = true;
+            if (!any)
+                return 0;
+            if (heldcr) // a last line without a line feed keeps it
+                take(to, &crbyte, 1);
+            break;
+        }
+        any = true;
+        const unsigned char *p = s.buf + s.pos;
+        const unsigned char *nl = findlf(p, s.buf + s.end);
+        const std::size_t seg = nl ? static_cast<std::size_t>(nl - p) : s.end - s.pos;
+        if (seg > 0) {
+            if (heldcr)
+                take(to, &crbyte, 1);
+            heldcr = p[seg - 1] == cr;
+            const std::size_t n = heldcr ? seg - 1 : seg;
+            if (n > 0)
+                take(to, p, n);
+        }
+        s.pos += seg;
+        if (nl) {
+            s.pos += 1;
+            break;
+        }
+    }
+    ++s.lines;
+    return 1;
 }
 
 } // namespace mps

@@ -34,6 +34,8 @@ struct source {
     bool failed;     // a read error happened, or the compressed data is unsound
     bool nomem;      // the inflate storage could not be reserved
     bool done;       // the last line was given: no further line
+    bool squeezed;   // the line wholeline last gave or refused had its blanks squeezed: its
+                     // first keep bytes, as the source holds them, are in line
     int64_t lines;   // lines given so far: the number of the last one
     gzstream *gz;    // the inflate stage, or null for plain bytes
     // Starts of the second, third and fourth lines from pos, where found in
@@ -164,8 +166,24 @@ inline int nextline(source &s, const unsigned char *&text, std::size_t &len) {
 // front and read on there; when it does not fit, its runs of blanks and
 // tabs are squeezed to one blank each, which changes none of its fields.
 // 1 for a line, 0 at the end, -1 on a read error, -2 for a line whose
-// fields with one blank between them do not fit in the buffer.
+// fields with one blank between them do not fit in the buffer. A line
+// that was squeezed, or refused, has its first keep bytes as they stand in
+// the source (blanks and all) kept in s.line first (s.squeezed), for a
+// reader that takes the line by its columns.
 int wholeline(source &s, const unsigned char *&text, std::size_t &len);
+
+// Reads on past the rest of the line that wholeline refused (-2), which
+// then counts as read: 1, or -1 on a read error (the line then not counted,
+// as nextline does not count it).
+int skiprest(source &s);
+
+// Gives every byte of the next line, however long, to take, in the pieces
+// in which they stand in the buffer (none for an empty line), with the
+// line feed, a carriage return before it and everything from a Ctrl-Z on
+// removed, as nextline gives the line; only the buffer is used. 1 for a
+// line, 0 at the end of the data, -1 on a read error.
+using piecefn = void (*)(void *to, const unsigned char *p, std::size_t n);
+int linepieces(source &s, piecefn take, void *to);
 
 namespace detail {
 

@@ -43,7 +43,7 @@ void opened(source &s, readfn raw) {
     s.memleft = 0;
     s.buf = nullptr;
     s.cap = s.pos = s.end = 0;
-    s.eof = s.failed = s.nomem = s.done = false;
+    s.eof = s.failed = s.nomem = s.done = s.squeezed = false;
     s.lines = 0;
     s.rawread = 0;
     s.starfirst = false;

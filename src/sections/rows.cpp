@@ -107,7 +107,7 @@ bool countrows(ctx &c) {
         fail(c, msgs::noobjective);
         return false;
     }
-    c.n.namebytes += trimmed(c.objname.view()).len + c.m.problem.len;
+    c.n.namebytes += trimmed(c.objname.view()).len + problemroom(c);
     return true;
 }
 

@@ -108,6 +108,23 @@ def seeds():
                        rec("", "C", "C", "6.0"), "ENDATA")
     s["frow-only"] = ok + mps(*QP_HEAD[:-1], "ENDATA")
 
+    # Long lines: NAME lines longer than the 80 bytes that fixed columns
+    # read (FREE as their last word, a name past 255 characters), and lines
+    # longer than the read buffer past the fields that fixed columns read,
+    # among the records that decide the automatic layout.
+    words = "".join(chr(ord("a") + k % 26) for k in range(300))
+    free = ["ROWS", " N COST", " L LIM1", " G LIM2", "COLUMNS", " X1 COST 1 LIM1 1", " X1 LIM2 1",
+            " X2 COST 2 LIM1 1", "RHS", " RHS LIM1 4 LIM2 1", "BOUNDS", " UP BND X1 4", "ENDATA"]
+    s["long-name-free"] = ok + mps("NAME " + words[:120] + " FREE", *free)
+    s["long-name-free-odd"] = ok + mps("NAME " + words[:121] + " FREE", *free)
+    s["long-name-past-255"] = ok + mps("NAME " + words[:256] + " FREE", *free)
+    s["long-name-fixed"] = ok + mps("NAME " + words[:100], *SMALL[1:])
+    tail = "x" * 70000
+    s["long-trailing-line"] = ok + mps(SMALL[0], SMALL[1], SMALL[2].ljust(80) + tail, *SMALL[3:])
+    s["long-trailing-blanks"] = ok + mps(SMALL[0], SMALL[1], SMALL[2] + " " * 70000 + "x", *SMALL[3:])
+    s["long-trailing-comment"] = ok + mps(*SMALL[:6], "*" + tail, *SMALL[6:])
+    s["long-trailing-free"] = ok + mps("NAME", free[0], free[1] + tail, *free[2:])
+
     # Name tables of 32768 entries and more, which the reader warms ahead
     # of the records, in every section that looks names up.
     big = header(32768, 32768, 32768)

@@ -41,6 +41,7 @@
 #include <unistd.h>
 
 #include "../argblock.h"
+#include "../roundtrip.h"
 #include "core/state.h"
 #include "entry/run.h"
 #include "entry/sizing.h"
@@ -531,6 +532,119 @@ struct extras {
     }
 };
 
+// The writer's round trip on a reading m (status 0) with its extra x: the
+// file written, read again in the automatic layout, gives the same model
+// bit for bit (mpsrt::differ); writing that reading again gives the same
+// bytes. A model that the writer refuses is one whose names or numbers no
+// layout holds (an empty name, a name with a blank and over 8 characters,
+// a number below the 10^-308 place, a right-hand side at 1e16 or more on a
+// row that is not free...): its message says so, and nothing is left.
+template <class R, class E>
+void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *in, const R *plain = nullptr) {
+    static std::string dir;
+    if (dir.empty()) {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/mpswriteXXXXXX";
+        if (!mkdtemp(t.data()))
+            std::abort();
+        dir = t;
+    }
+    mpsrt::model a;
+    a.status = 0;
+    a.inf = infinity;
+    a.nrows = m.nrows;
+    a.ncols = m.ncols;
+    a.nnz = m.nnz;
+    a.nqcols = m.nqcols;
+    a.nqnz = m.nqnz;
+    const auto r = static_cast<std::size_t>(m.nrows), c = static_cast<std::size_t>(m.ncols);
+    const std::size_t z = static_cast<std::size_t>(m.nnz) + static_cast<std::size_t>(m.nqnz);
+    a.rowind.assign(m.rowind.data(), m.rowind.data() + z);
+    a.values.assign(m.values.data(), m.values.data() + z);
+    a.rhs.assign(m.rhs.data(), m.rhs.data() + r);
+    a.lower.assign(m.lower.data(), m.lower.data() + r + c);
+    a.upper.assign(m.upper.data(), m.upper.data() + r + c);
+    a.colcount.assign(m.colcount.data(), m.colcount.data() + c);
+    a.qcolcount.assign(m.qcolcount.data(), m.qcolcount.data() + c + 1);
+    a.cost.assign(m.cost.data(), m.cost.data() + c);
+    a.rownames.assign(e.x.rownames, e.x.rownames + r + 1);
+    a.colnames.assign(e.x.colnames, e.x.colnames + c + 1);
+    for (int k = 0; k < 6; ++k)
+        a.setnames[k] = e.x.setnames[k];
+    a.namelen = e.x.namelen;
+    a.names.assign(e.x.names, e.x.names + e.x.namelen);
+    a.colkind.assign(e.x.colkind, e.x.colkind + c);
+    a.objrhs = e.x.objrhs;
+    a.sense = e.x.sense;
+    const std::string out = dir + "/rt.mps", again = dir + "/again.mps";
+    const mps::wresult w = mpsrt::writemodel(a, out);
+    if (w.status != 0) {
+        static const char *const refusals[] = {
+            "Name does not fit fixed columns:", "Name can't be written in free format:",
+            "Number can't be written:", "Marker column", "Column with the name of the column before it"};
+        EXPECT(w.status == -1 && anyof(w.message, refusals, std::size(refusals)), w.status);
+        EXPECT(access(out.c_str(), F_OK) != 0);
+        return;
+    }
+    const mpsrt::model b = mpsrt::readmodel(out, MPSINP_AUTO, infinity);
+    const std::string d = mpsrt::differ(a, b);
+    if (!d.empty()) {
+        std::fprintf(stderr, "mpsinp fuzz: round trip: %s\n", d.c_str());
+        broken("the written file reads back to the same model");
+    }
+    // Written in fixed columns, a linear file that mpsinp read without a
+    // warning is read by mpsinp, with the same capacities, to the same
+    // outputs. (A quadratic part is left out here: written as QUADOBJ, the
+    // diagonal of an F row's column needs the one position more that the
+    // section keeps after its last entry.)
+    if (plain && w.layout == mps::wfixed && plain->status == 0 && plain->nqnz == 0 &&
+        blankfrom(plain->message.data(), 0)) {
+        R again(out, plain->maxrows, plain->maxcols, plain->maxnz);
+        tracker ta;
+        again.run(infinity, ta);
+        EXPECT(samereading(*plain, again), plain->status, again.status);
+    }
+    const mps::wresult w2 = mpsrt::writemodel(b, again);
+    EXPECT(w2.status == 0, w2.status);
+    std::FILE *f1 = std::fopen(out.c_str(), "rb"), *f2 = std::fopen(again.c_str(), "rb");
+    EXPECT(f1 && f2);
+    for (int c1, c2;;) {
+        c1 = std::fgetc(f1);
+        c2 = std::fgetc(f2);
+        EXPECT(c1 == c2, c1, c2);
+        if (c1 == EOF)
+            break;
+    }
+    std::fclose(f1);
+    std::fclose(f2);
+    unlink(out.c_str());
+    unlink(again.c_str());
+#ifndef MPSINP_MODEL_PEERS
+    (void)in;
+#else
+    // The same bytes in the peers' model (automatic layout): written, read
+    // again in that model, the same model.
+    if (in) {
+        const mpsrt::model p =
+            mpsrt::readmodel("/dev/null", MPSINP_AUTO, infinity, in, true, MPSINP_MODEL_PEERS);
+        if (p.status == 0) {
+            const mps::wresult wp = mpsrt::writemodel(p, out);
+            if (wp.status == 0) {
+                const std::string dp = mpsrt::differ(
+                    p, mpsrt::readmodel(out, MPSINP_AUTO, infinity, nullptr, true, MPSINP_MODEL_PEERS));
+                if (!dp.empty()) {
+                    std::fprintf(stderr, "mpsinp fuzz: round trip in the peers' model: %s\n", dp.c_str());
+                    broken("the written file reads back to the same peers' model");
+                }
+                unlink(out.c_str());
+            } else {
+                EXPECT(access(out.c_str(), F_OK) != 0);
+            }
+        }
+    }
+#endif
+}
+
 // The second reading routine over the bytes of file with the capacities of
 // the call k: the same twenty outputs, unless the call refused a file whose
 // first record after NAME may be the OBJSENSE header; names that fit and
@@ -556,6 +670,7 @@ void checkmore(const infile &file, const reading &k, const double &infinity, con
         for (int32_t j = 1; j <= m.ncols; ++j)
             EXPECT(e.x.colnames[j] >= e.x.colnames[j - 1] && (e.x.colkind[j - 1] & ~15) == 0, j);
         EXPECT(e.x.colnames[m.ncols] == e.x.setnames[0] && e.x.setnames[5] == e.x.namelen);
+        checkroundtrip(m, e, infinity, &in, &k);
     }
     if (!z || objsense)
         return;
@@ -579,8 +694,9 @@ void checkmore(const infile &file, const reading &k, const double &infinity, con
 
 // The second reading routine in free format (an input of odd length) or
 // with the automatic choice (even length), over the bytes of file with the
-// capacities of the call k: the promises of any call, and its sizing task
-// in the same layout against it, as for the fixed layout.
+// capacities of the call k: the promises of any call, the call's outputs
+// where the automatic choice read fixed columns, and its sizing task in the
+// same layout against it, as for the fixed layout.
 void checkfree(const infile &file, const reading &k, const double &infinity) {
     const mps::bytes in = {reinterpret_cast<const unsigned char *>(file.held.data()), file.held.size()};
     const int32_t format = file.held.size() % 2 ? MPSINP_FREE : MPSINP_AUTO;
@@ -593,12 +709,18 @@ void checkfree(const infile &file, const reading &k, const double &infinity) {
     EXPECT(tr.nlive == 0, tr.nlive);
     EXPECT(m.status == 0 || m.status == -1 || m.status == -2, m.status);
     EXPECT(e.x.formatread == MPSINP_FIXED || e.x.formatread == MPSINP_FREE, e.x.formatread);
+    // The automatic layout that reads fixed columns reads as the fixed
+    // reading does: every record it cut by them, whatever its length.
+    const bool objsense = k.status == -1 && startswith(k.message.data(), "FATAL : ROWS NOT FOUND");
+    if (format == MPSINP_AUTO && e.x.formatread == MPSINP_FIXED && !objsense)
+        EXPECT(samereading(k, m), k.status, m.status);
     if (m.status == 0) {
         EXPECT(m.nrows >= 0 && m.nrows <= m.maxrows && m.ncols >= 0 && m.ncols <= m.maxcols, m.nrows,
                m.ncols);
         EXPECT(e.x.namelen <= e.x.namecap && e.x.rownames[m.nrows] == e.x.colnames[0], e.x.namelen);
         for (int32_t j = 1; j <= m.ncols; ++j)
             EXPECT(m.upper.at(j) >= m.lower.at(j), j);
+        checkroundtrip(m, e, infinity, nullptr);
     }
     if (m.status == -2)
         return;

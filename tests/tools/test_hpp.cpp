@@ -244,8 +244,8 @@ TEST(read, trimsArraysToTheCounts) {
 // message), and the note of a duplicate entry, which a strict read throws.
 TEST(read, warningKeepsStatusZero) {
     const std::string path = MPSINP_SOURCE "/tests/tools/data/qp_duplicate.mps";
-    mpsio::problem p =
-        mpsio::read(path, 1.0e30, mpsio::model::routine, mpsio::format::automatic, mpsio::strictness::lenient);
+    mpsio::problem p = mpsio::read(path, 1.0e30, mpsio::model::routine, mpsio::format::automatic,
+                                   mpsio::strictness::lenient);
     EXPECT_TRUE(p.ok());
     EXPECT_TRUE(p.warning());
     EXPECT_EQ(p.message, "Duplicate entry in Quadobj:X        Y");
@@ -621,3 +621,104 @@ TEST(read, gzipCompressedFileSizedAndRead) {
 #endif
 
 } // namespace
+
+// mpsio::write: what read() gives, written and read again, is the same
+// problem (arrays, names, kinds, sense, constant), on the bundled files of
+// every kind; its refusals come back as values.
+namespace {
+
+void samebits(const mpsio::problem &a, const mpsio::problem &b) {
+    ASSERT_TRUE(a.ok() && b.ok()) << a.message << " / " << b.message;
+    EXPECT_EQ(a.nrows, b.nrows);
+    EXPECT_EQ(a.ncols, b.ncols);
+    EXPECT_EQ(a.nnz, b.nnz);
+    EXPECT_EQ(a.nqnz, b.nqnz);
+    auto bytes = [](const auto &v) {
+        return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof v[0]);
+    };
+    EXPECT_EQ(bytes(a.rowind), bytes(b.rowind));
+    EXPECT_EQ(bytes(a.values), bytes(b.values));
+    EXPECT_EQ(bytes(a.rhs), bytes(b.rhs));
+    EXPECT_EQ(bytes(a.lower), bytes(b.lower));
+    EXPECT_EQ(bytes(a.upper), bytes(b.upper));
+    EXPECT_EQ(bytes(a.colcount), bytes(b.colcount));
+    EXPECT_EQ(bytes(a.qcolcount), bytes(b.qcolcount));
+    EXPECT_EQ(bytes(a.cost), bytes(b.cost));
+    EXPECT_EQ(bytes(a.integrality), bytes(b.integrality));
+    for (std::size_t i = 0; i < a.rownames.size() - 1; ++i)
+        EXPECT_EQ(a.rowname(i), b.rowname(i));
+    for (std::size_t j = 0; j < a.colnames.size() - 1; ++j)
+        EXPECT_EQ(a.colname(j), b.colname(j));
+    EXPECT_EQ(a.problemname(), b.problemname());
+    EXPECT_EQ(a.objectivename(), b.objectivename());
+    EXPECT_EQ(a.sense, b.sense);
+    EXPECT_EQ(bytes(std::vector<double>{a.objconstant}), bytes(std::vector<double>{b.objconstant}));
+}
+
+} // namespace
+
+TEST(write, givesBackWhatReadGave) {
+    const std::string dir = ::testing::TempDir() + "/hppwrite";
+    std::filesystem::create_directories(dir);
+    for (const char *file : {"/examples/example.mps", "/examples/qp.mps",
+#ifdef MPSINP_HAVE_ZLIB
+                             "/tests/data/afiro.mps.gz",
+#endif
+                             "/tests/tools/data/mip.mps", "/tests/tools/data/max_sense.mps",
+                             "/python/tests/data/mip_max_free.mps"}) {
+        SCOPED_TRACE(file);
+        const mpsio::problem p = mpsio::read(std::string(MPSINP_SOURCE) + file);
+        for (mpsio::format f : {mpsio::format::automatic, mpsio::format::free}) {
+            const std::string out = dir + (f == mpsio::format::free ? "/free.mps" : "/auto.mps.gz");
+            const mpsio::written w = mpsio::write(out, p, f);
+            ASSERT_TRUE(w.ok()) << w.message;
+            samebits(p, mpsio::read(out));
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(write, refusalsComeBackAsValues) {
+    const mpsio::problem p = mpsio::read(MPSINP_SOURCE "/examples/example.mps");
+    // A path of any length goes whole to the writer, and is shown as the
+    // readers show it: "..." and its end.
+    const std::string far = "/nonexistent/" + std::string(120, 'x') + ".mps";
+    const mpsio::written w = mpsio::write(far, p);
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(w.message, "Can't write file: ..." + far.substr(far.size() - 77));
+    const std::string dir = ::testing::TempDir() + "/hppwritelong";
+    std::filesystem::create_directories(dir);
+    const std::string longname = dir + "/" + std::string(150, 'y') + ".mps";
+    EXPECT_TRUE(mpsio::write(longname, p).ok());
+    samebits(p, mpsio::read(longname));
+    std::filesystem::remove_all(dir);
+    const mpsio::written nodir = mpsio::write("/nonexistent/folder/x.mps", p);
+    EXPECT_EQ(nodir.status, -1);
+    EXPECT_EQ(nodir.message, "Can't write file: /nonexistent/folder/x.mps");
+    mpsio::problem cut = p;
+    cut.cost.clear();
+    EXPECT_EQ(mpsio::write("/tmp/never.mps", cut).message,
+              "The problem's arrays are shorter than its counts");
+}
+
+// A problem with sections the writer does not write (here SOS sets, read
+// in the peers' model) is refused, with what it holds, and no file left.
+TEST(write, sectionsItDoesNotWriteAreRefused) {
+    const std::string dir = ::testing::TempDir() + "/hppwritesos";
+    std::filesystem::create_directories(dir);
+    const std::string in = dir + "/sos.mps";
+    std::ofstream(in)
+        << "NAME          SOS\nROWS\n N  COST\n L  LIM1\nCOLUMNS\n"
+           "    X1        COST               1.0   LIM1               1.0\n"
+           "    X2        COST               2.0   LIM1               1.0\n"
+           "RHS\n    RHS       LIM1               4.0\nSOS\n S1 SET1                           3\n"
+           "    X1                           1.5\n    X2                             2\nENDATA\n";
+    const mpsio::problem p = mpsio::read(in);
+    ASSERT_TRUE(p.ok()) << p.message;
+    ASSERT_EQ(p.nsos, 1);
+    const mpsio::written w = mpsio::write(dir + "/out.mps", p);
+    EXPECT_EQ(w.status, -1);
+    EXPECT_EQ(w.message, "The writer does not write SOS sets");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.mps"));
+    std::filesystem::remove_all(dir);
+}

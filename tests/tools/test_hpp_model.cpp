@@ -464,7 +464,7 @@ TEST(notes, textsInBitOrder) {
     EXPECT_EQ(w[1], v[1]);
     EXPECT_EQ(mpsio::notelist(MPSINP_NOTE_DUPLICATE), std::vector<std::string>{MPSINP_NOTE_DUPLICATE_TEXT});
     // One text a bit: the three groups, and none of them holds another's.
-    for (int k = 0; k < 17; ++k)
+    for (int k = 0; k < 19; ++k)
         EXPECT_NE(mpsio::notetextof(k, mpsio::model::peers), "note bit " + std::to_string(k));
     EXPECT_EQ(mpsio::notetextof(30, mpsio::model::peers), "note bit 30");
     EXPECT_EQ(MPSINP_NOTES_WRONG & MPSINP_NOTES_CONVENTION, 0);

@@ -1,4 +1,4 @@
-// test_shortest.cpp - mpsread's number text (tools/shortest.h) is the text
+// test_shortest.cpp - mpsread's number text (src/output/shortest.h) is the text
 // of std::to_chars for every kind of double, its quick ways included, and
 // reads back to the same bits.
 #include <bit>
@@ -13,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include "shortest.h"
+#include "output/shortest.h"
 
 namespace {
 
 std::string ours(double v) {
-    char b[mpsread::shortestmax];
-    return std::string(b, mpsread::shortest(b, v));
+    char b[mps::shortestmax];
+    return std::string(b, mps::shortest(b, v));
 }
 
 std::string theirs(double v) {

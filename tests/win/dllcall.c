@@ -576,6 +576,79 @@ static void extended(HMODULE dll) {
     teardown(&b);
 }
 
+/* The writer, found by its plain name and called as __stdcall with
+   eighteen addresses (72 bytes on 32-bit x86): afiro read with names, its
+   arrays written to a file in the temporary folder in the automatic layout,
+   and read again: the same twenty outputs and the same names. */
+static void writer(HMODULE dll) {
+    casename = "mpswrite";
+    void *fn = (void *)GetProcAddress(dll, "mpswrite");
+    void *readx = (void *)GetProcAddress(dll, "mpsinpx");
+    CHECK(fn != NULL && readx != NULL);
+    CHECK(GetProcAddress(dll, "mpswrite@72") == NULL && GetProcAddress(dll, "_mpswrite@72") == NULL);
+    if (!fn || !readx)
+        return;
+    char dir[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof dir, dir);
+    CHECK(n > 0 && n < 80);
+    if (n == 0 || n >= 80)
+        return;
+    char path[textlen + 1];
+    snprintf(path, sizeof path, "%smpswrite-dll-%lu.mps", dir, (unsigned long)GetCurrentProcessId());
+    enum { namecap = 600 };
+    char names[namecap + guard], names2[namecap + guard];
+    int64_t rownames[31 + guard], colnames[41 + guard], rownames2[31 + guard], colnames2[41 + guard];
+    int8_t colkind[40 + guard], colkind2[40 + guard];
+    extra x, y;
+    memset(&x, 0, sizeof x);
+    x.size = sizeof x;
+    x.names = names;
+    x.namecap = namecap;
+    x.rownames = rownames;
+    x.colnames = colnames;
+    x.colkind = colkind;
+    y = x;
+    y.names = names2;
+    y.rownames = rownames2;
+    y.colnames = colnames2;
+    y.colkind = colkind2;
+    call a, b;
+    setup(&a, "tests/data/afiro.mps", 30, 40, 100);
+    void *ra[21] = {&a.ft,      &a.nrows,   &a.ncols, &a.nnz,  &a.nqcols,  &a.nqnz,     a.rowind,
+                    a.values,   a.rhs,      a.lower,  a.upper, a.colcount, a.qcolcount, &a.infinity,
+                    &a.maxrows, &a.maxcols, &a.maxnz, a.cost,  &a.status,  &a.mt,       &x};
+    callstd(readx, ra, 0, 21);
+    CHECK(a.status == 0);
+    setup(&b, path, 30, 40, 100);
+    const int32_t layout = 2; /* MPSINP_AUTO */
+    int32_t status = -7;
+    char msg[textlen + guard];
+    memset(msg, '#', sizeof msg);
+    text mt = {msg, textlen};
+    void *wa[18] = {&b.ft,    &a.nrows,     &a.ncols,     &a.nnz,  &a.nqnz, a.rowind, a.values, a.rhs, a.lower,
+                    a.upper,  a.colcount,   a.qcolcount,  &a.infinity, a.cost, (void *)&layout, &status, &mt, &x};
+    int pad = 4 * (calls++ % 4);
+    int delta = callstd(fn, wa, pad, 18);
+    if (delta != 0)
+        printf("FAIL [%s] stack pointer moved by %d bytes across the call (pad %d)\n", casename, delta, pad);
+    if (callstd_regs)
+        printf("FAIL [%s] %s changed across the call (pad %d)\n", casename, SAVED_REGS, pad);
+    failures += delta != 0 || callstd_regs;
+    CHECK(status == 0 && blank(msg, 0, textlen) && memcmp(msg + textlen, "########", guard) == 0);
+    void *rb[21] = {&b.ft,      &b.nrows,   &b.ncols, &b.nnz,  &b.nqcols,  &b.nqnz,     b.rowind,
+                    b.values,   b.rhs,      b.lower,  b.upper, b.colcount, b.qcolcount, &b.infinity,
+                    &b.maxrows, &b.maxcols, &b.maxnz, b.cost,  &b.status,  &b.mt,       &y};
+    callstd(readx, rb, 0, 21);
+    CHECK(b.status == 0);
+    memcpy(b.message, a.message, sizeof a.message); /* the messages name the files */
+    CHECK(samecall(&a, &b));
+    CHECK(y.namelen == x.namelen && memcmp(names, names2, (size_t)x.namelen) == 0);
+    CHECK(memcmp(colkind, colkind2, 32) == 0);
+    DeleteFileA(path);
+    teardown(&a);
+    teardown(&b);
+}
+
 /* A quadratic objective: the lower triangle after the matrix entries. */
 static void quadratic(void) {
     casename = "quadratic";
@@ -708,6 +781,7 @@ int main(int argc, char **argv) {
 #endif
     sizing(dll);
     extended(dll);
+    writer(dll);
     quadratic();
     frow();
     missing();

@@ -1,0 +1,52 @@
+# convert.cmake - mpsread FILE --write OUT [--format LAYOUT]: the converter.
+# OUT, read back, gives the problem FILE gives (every count, array, name,
+# kind, the sense and the objective constant of --json; the capacities,
+# layout, notes, their lines and counts, the reason and the marker columns
+# of the reading may differ); written a second time from
+# OUT, the same bytes. FORMAT is fixed, free or auto; a LAYOUT of "gz"
+# writes OUT.gz in the automatic layout.
+#   cmake -DPROG=mpsread -DFILE=in.mps -DWORK=folder -DFORMAT=auto -P convert.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(out ${WORK}/out.mps)
+set(args)
+if(FORMAT STREQUAL "gz")
+  set(out ${WORK}/out.mps.gz)
+else()
+  set(args --format ${FORMAT})
+endif()
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${ARGN}: exit code ${rc}\n${o}${e}")
+  endif()
+  set(out_text "${o}" PARENT_SCOPE)
+endfunction()
+run(${PROG} ${FILE} --write ${out} ${args})
+# What must come back: the JSON without what belongs to the reading.
+function(model path var)
+  run(${PROG} --json ${path})
+  set(t "${out_text}")
+  string(REGEX REPLACE "\n  \"(file|message|maxrows|maxcols|maxnz|sizing|freeform|format|marker_columns)\": [^\n]*" "" t "${t}")
+  string(REGEX REPLACE "\n  \"(notes|note_lines|note_counts)\": \\[[^]]*\\]," "" t "${t}")
+  string(REGEX REPLACE "\n  \"reason\": [^\n]*" "" t "${t}")
+  set(${var} "${t}" PARENT_SCOPE)
+endfunction()
+model(${FILE} want)
+model(${out} got)
+if(NOT want STREQUAL got)
+  file(WRITE ${WORK}/want.json "${want}")
+  file(WRITE ${WORK}/got.json "${got}")
+  message(FATAL_ERROR "${out} does not read back to the problem of ${FILE}: see ${WORK}/want.json and got.json")
+endif()
+set(again ${WORK}/again.mps)
+if(FORMAT STREQUAL "gz")
+  set(again ${WORK}/again.mps.gz)
+endif()
+run(${PROG} ${out} --write ${again} ${args})
+file(SHA256 ${out} h1)
+file(SHA256 ${again} h2)
+if(NOT h1 STREQUAL h2)
+  message(FATAL_ERROR "written twice, ${out} and ${again} differ")
+endif()
+message(STATUS "${FILE} -> ${out}: the same problem")
