@@ -28,6 +28,7 @@
 // mpsinpx's extra is passed in the layout of its first members, through
 // formatread, as bench/outputs.cpp does, so that builds of different ages
 // read the same members.
+#include <alloca.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
 
@@ -219,7 +220,24 @@ outcome callone(const build &b, const mode &m, const setup &s, const caps &k, ar
     return o;
 }
 
-outcome runone(build b, const mode &m, const setup &s) {
+// The call of a child on a stack moved down by a further `shift` bytes.
+[[gnu::noinline]] outcome shifted(const build &b, const mode &m, const setup &s, arrays &a,
+                                  std::size_t shift) {
+    volatile char *pad = static_cast<volatile char *>(alloca(shift + 1));
+    pad[0] = 0;
+    return callone(b, m, s, s.exact, a);
+}
+
+// One read in a child. The children of one run are forks of one process,
+// so they would all find the library mapped at the same address, and the
+// stack where the last one had it: whatever that placement does to a
+// build (the library's code against the stack and the buffers, in the
+// caches and branch tables that go by address) would then be a bias of
+// the build for the whole run, and another one in the next run. Each
+// read moves both by a random amount of its own (a reservation of 0 to
+// 511 pages before the library is loaded, a stack 0 to 4 KiB deeper in
+// steps of 64 bytes), so that placement is part of each read's spread.
+outcome runone(build b, const mode &m, const setup &s, uint64_t draw) {
     if (s.inprocess) {
         if (!b.read)
             load(b, true);
@@ -228,9 +246,15 @@ outcome runone(build b, const mode &m, const setup &s) {
     }
     return inchild(
         [&] {
+            const std::size_t pages = draw % 512, shift = (draw >> 9) % 64 * 64;
+            void *gap =
+                pages ? mmap(nullptr, pages * 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : nullptr;
             load(b);
             arrays a(s.exact, true);
-            return callone(b, m, s, s.exact, a);
+            outcome o = shifted(b, m, s, a, shift);
+            if (gap && gap != MAP_FAILED)
+                munmap(gap, pages * 4096);
+            return o;
         },
         s.cpu);
 }
@@ -370,7 +394,7 @@ int main(int argc, char **argv) {
                 std::swap(order[j - 1], order[nextrandom() % j]);
             for (std::size_t j = 0; j < nb; ++j) {
                 const std::size_t i = order[j];
-                outcome o = runone(builds[i], *use[m], s);
+                outcome o = runone(builds[i], *use[m], s, nextrandom());
                 if (o.status != 0) {
                     last[m][i] = o;
                     continue;

@@ -1604,7 +1604,11 @@ def _main(argv):
         sys.stderr.write("%s: %s\n%s" % (prog, text, usage))
         return 2
 
-    path, format, model, lenient = None, "auto", "peers", False
+    # The options that take a value (after "=" or as the next argument):
+    # the values they accept, as their message names them.
+    choices = {"--format": (FORMATS, "fixed, free or auto"), "--model": (MODELS, "peers or routine")}
+    chosen = {"--format": "auto", "--model": "peers"}
+    path, lenient = None, False
     i = 0
     while i < len(argv):
         a = argv[i]
@@ -1616,24 +1620,16 @@ def _main(argv):
                   "summary that mpsread FILE prints. A file that is wrong fails unless --lenient is "
                   "given.")
             return 0
-        if name == "--format":
+        if name in choices:
+            values, named = choices[name]
             if not eq:
                 if i + 1 >= len(argv):
-                    return fail("--format needs fixed, free or auto")
+                    return fail("%s needs %s" % (name, named))
                 i += 1
                 value = argv[i]
-            if value not in FORMATS:
-                return fail("--format needs fixed, free or auto")
-            format = value
-        elif name == "--model":
-            if not eq:
-                if i + 1 >= len(argv):
-                    return fail("--model needs peers or routine")
-                i += 1
-                value = argv[i]
-            if value not in MODELS:
-                return fail("--model needs peers or routine")
-            model = value
+            if value not in values:
+                return fail("%s needs %s" % (name, named))
+            chosen[name] = value
         elif a == "--lenient":
             lenient = True
         elif a == "--":
@@ -1650,6 +1646,7 @@ def _main(argv):
         i += 1
     if path is None:
         return fail("exactly one FILE expected")
+    format, model = chosen["--format"], chosen["--model"]
     try:
         # mpsread's default infinity
         p = read("/dev/stdin" if path == "-" else path, infinity=1.0e30, check=False, format=format,

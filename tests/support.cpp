@@ -11,6 +11,8 @@
 
 #include <pthread.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -223,6 +225,29 @@ more::more(const call &c, int64_t namecap) {
     x.colkind = colkind.data();
     x.path = nullptr; // fname names the file
     x.model = MPSINP_MODEL_ROUTINE;
+}
+
+sizetask::sizetask(const std::string &path, int32_t format, int32_t model) {
+    z.x.task = MPSINP_SIZE;
+    z.x.format = format;
+    z.x.model = model;
+    s.runmore(path, &z);
+}
+
+void expectsame(const call &a, const call &b, const std::string &what) {
+    EXPECT_EQ(a.status, b.status) << what;
+    EXPECT_EQ(a.message, b.message) << what;
+    EXPECT_EQ(std::vector<int32_t>({a.nrows, a.ncols, a.nnz, a.nqcols, a.nqnz}),
+              std::vector<int32_t>({b.nrows, b.ncols, b.nnz, b.nqcols, b.nqnz}))
+        << what;
+    EXPECT_EQ(a.rowind, b.rowind) << what;
+    EXPECT_EQ(a.colcount, b.colcount) << what;
+    EXPECT_EQ(a.qcolcount, b.qcolcount) << what;
+    auto bytes = [](const std::vector<double> &v) {
+        return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof(double));
+    };
+    for (auto m : {&call::values, &call::rhs, &call::lower, &call::upper, &call::cost})
+        EXPECT_EQ(bytes(a.*m), bytes(b.*m)) << what;
 }
 
 std::string more::row(int32_t i) const {

@@ -98,6 +98,21 @@ struct more {
     bool guardsintact() const;
 };
 
+// The sizing task of the second routine over a file, in the layout and
+// model given, with no arrays and no names wanted: s holds its status and
+// message, z.x the capacities it gives.
+struct sizetask {
+    call s{0, 0, 0};
+    more z{s, -1};
+    sizetask(const std::string &path, int32_t format, int32_t model = MPSINP_MODEL_ROUTINE);
+    sizetask(const sizetask &) = delete;
+    sizetask &operator=(const sizetask &) = delete;
+};
+
+// Every output of two calls, the guard zones included; the doubles
+// compared as bytes (the sentinels and every bit of each value).
+void expectsame(const call &a, const call &b, const std::string &what);
+
 // The tag of a record reader over bytes in memory (see records).
 struct inmemory_t {};
 inline constexpr inmemory_t inmemory{};

@@ -124,13 +124,9 @@ struct sizes {
 };
 
 sizes sizedwith(const std::string &path, int32_t format) {
-    call s(0, 0, 0);
-    more z(s, -1);
-    z.x.task = MPSINP_SIZE;
-    z.x.format = format;
-    s.runmore(path, &z);
-    EXPECT_EQ(s.status, 0) << path << ": " << s.msg();
-    return {z.x.maxrows, z.x.maxcols, z.x.maxnz, z.x.namebytes};
+    const mpstest::sizetask t(path, format);
+    EXPECT_EQ(t.s.status, 0) << path << ": " << t.s.msg();
+    return {t.z.x.maxrows, t.z.x.maxcols, t.z.x.maxnz, t.z.x.namebytes};
 }
 
 // The same model: every count and array of the two readings.

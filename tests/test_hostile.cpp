@@ -53,13 +53,10 @@ struct sized {
 };
 
 sized sizedwith(const std::string &path, int32_t format) {
-    call s(0, 0, 0);
-    more z(s, -1);
-    z.x.task = MPSINP_SIZE;
-    z.x.format = format;
-    s.runmore(path, &z);
-    return {s.status,       z.x.maxrows,   z.x.maxcols, z.x.maxnz, z.x.freeform,
-            z.x.formatread, z.x.namebytes, z.x.line,    s.message, z.x.reason};
+    const mpstest::sizetask t(path, format);
+    const mpsinp_extra &x = t.z.x;
+    return {t.s.status,   x.maxrows,   x.maxcols, x.maxnz,     x.freeform,
+            x.formatread, x.namebytes, x.line,    t.s.message, x.reason};
 }
 
 // The sizing task agrees with the reading: the same status and message,
@@ -137,6 +134,14 @@ TEST(Hostile, ProblemNamesOfAnyLength) {
          {1, 0, 0},
          {l75, l80, l80},
          {true, false, false},
+         {X, F, F},
+         1},
+        {"FREE alone: a free-format file without a name (fixed columns take the word)",
+         "FREE",
+         true,
+         {1, 0, 0},
+         {"FREE", "", ""},
+         {false, false, false},
          {X, F, F},
          1},
         {"100 letters, fixed records",

@@ -126,16 +126,10 @@ struct peers {
 
 // The sizing task on the peers' model.
 mpsinp_extra sized(const std::string &text, int32_t format) {
-    tempfile t(text);
-    call s(0, 0, 0);
-    more z(s, -1);
-    z.x.task = MPSINP_SIZE;
-    z.x.model = MPSINP_MODEL_PEERS;
-    z.x.path = nullptr;
-    z.x.format = format;
-    s.runmore(t.path(), &z);
-    EXPECT_EQ(s.status, 0) << s.msg();
-    return z.x;
+    const tempfile t(text);
+    const mpstest::sizetask z(t.path(), format, MPSINP_MODEL_PEERS);
+    EXPECT_EQ(z.s.status, 0) << z.s.msg();
+    return z.z.x;
 }
 
 constexpr int32_t layouts[] = {MPSINP_FIXED, MPSINP_FREE};

@@ -13,35 +13,13 @@
 #include "support.h"
 
 using mpstest::call;
+using mpstest::expectsame;
 using mpstest::join;
 using mpstest::more;
 using mpstest::rec;
 using mpstest::tempfile;
 
 namespace {
-
-// Every output of two calls, the guard zones included.
-void expectsame(const call &a, const call &b, const std::string &what) {
-    EXPECT_EQ(a.status, b.status) << what;
-    EXPECT_EQ(a.message, b.message) << what;
-    EXPECT_EQ(a.nrows, b.nrows) << what;
-    EXPECT_EQ(a.ncols, b.ncols) << what;
-    EXPECT_EQ(a.nnz, b.nnz) << what;
-    EXPECT_EQ(a.nqcols, b.nqcols) << what;
-    EXPECT_EQ(a.nqnz, b.nqnz) << what;
-    EXPECT_EQ(a.rowind, b.rowind) << what;
-    EXPECT_EQ(a.colcount, b.colcount) << what;
-    EXPECT_EQ(a.qcolcount, b.qcolcount) << what;
-    // Doubles compared as bytes: the sentinels and every bit of each value.
-    auto bytes = [](const std::vector<double> &v) {
-        return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof(double));
-    };
-    EXPECT_EQ(bytes(a.values), bytes(b.values)) << what;
-    EXPECT_EQ(bytes(a.rhs), bytes(b.rhs)) << what;
-    EXPECT_EQ(bytes(a.lower), bytes(b.lower)) << what;
-    EXPECT_EQ(bytes(a.upper), bytes(b.upper)) << what;
-    EXPECT_EQ(bytes(a.cost), bytes(b.cost)) << what;
-}
 
 // mpsinp and the second routine, with and without an extra, at the
 // capacities given; the extra's arrays untouched past their ends.

@@ -15,27 +15,11 @@
 
 namespace fs = std::filesystem;
 using mpstest::call;
+using mpstest::expectsame;
 using mpstest::more;
 using mpstest::tempfile;
 
 namespace {
-
-// Every output of two calls, the guard zones included.
-void expectsame(const call &a, const call &b, const std::string &what) {
-    EXPECT_EQ(a.status, b.status) << what;
-    EXPECT_EQ(a.message, b.message) << what;
-    EXPECT_EQ(std::vector<int32_t>({a.nrows, a.ncols, a.nnz, a.nqcols, a.nqnz}),
-              std::vector<int32_t>({b.nrows, b.ncols, b.nnz, b.nqcols, b.nqnz}))
-        << what;
-    EXPECT_EQ(a.rowind, b.rowind) << what;
-    EXPECT_EQ(a.colcount, b.colcount) << what;
-    EXPECT_EQ(a.qcolcount, b.qcolcount) << what;
-    auto bytes = [](const std::vector<double> &v) {
-        return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof(double));
-    };
-    for (auto m : {&call::values, &call::rhs, &call::lower, &call::upper, &call::cost})
-        EXPECT_EQ(bytes(a.*m), bytes(b.*m)) << what;
-}
 
 // A tree of nested folders with UTF-8 names, under a fresh temporary
 // folder, whose file path takes `bytes` bytes; removed with the object.

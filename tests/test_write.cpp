@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,15 +20,9 @@
 
 namespace fs = std::filesystem;
 using mpsrt::model;
+using mpstest::slurpfile;
 
 namespace {
-
-std::string slurp(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // A fresh folder, removed with the object.
 struct folder {
@@ -83,18 +76,18 @@ void roundtrip(const std::string &path) {
     ASSERT_EQ(w.status, 0) << msg(w);
     const model b = mpsrt::readmodel(out);
     EXPECT_EQ(mpsrt::differ(a, b), "");
-    const std::string bytes = slurp(out);
+    const std::string bytes = slurpfile(out);
     ASSERT_EQ(mpsrt::writemodel(b, d.at("again.mps")).status, 0);
-    EXPECT_EQ(slurp(d.at("again.mps")), bytes) << "written twice";
+    EXPECT_EQ(slurpfile(d.at("again.mps")), bytes) << "written twice";
     EXPECT_EQ(d.count(), 2u) << "no temporary file left";
     // Free format, asked for.
     ASSERT_EQ(mpsrt::writemodel(a, d.at("free.mps"), mps::wfree).status, 0);
-    EXPECT_NE(slurp(d.at("free.mps")).substr(0, slurp(d.at("free.mps")).find('\n')).find(" FREE"),
+    EXPECT_NE(slurpfile(d.at("free.mps")).substr(0, slurpfile(d.at("free.mps")).find('\n')).find(" FREE"),
               std::string::npos);
     EXPECT_EQ(mpsrt::differ(a, mpsrt::readmodel(d.at("free.mps"))), "") << "free format";
 #ifdef MPSINP_HAVE_ZLIB
     ASSERT_EQ(mpsrt::writemodel(a, d.at("out.mps.gz")).status, 0);
-    const std::string gz = slurp(d.at("out.mps.gz"));
+    const std::string gz = slurpfile(d.at("out.mps.gz"));
     ASSERT_GE(gz.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(gz[0]), 0x1f);
     EXPECT_EQ(static_cast<unsigned char>(gz[1]), 0x8b);
@@ -145,7 +138,7 @@ void peersroundtrip(const std::string &path) {
     const mps::wresult w = mpsrt::writemodel(a, d.at("peers.mps"));
     ASSERT_EQ(w.status, 0) << msg(w);
     const model b = mpsrt::readmodel(d.at("peers.mps"), MPSINP_AUTO, 1e30, nullptr, true, MPSINP_MODEL_PEERS);
-    EXPECT_EQ(mpsrt::differ(a, b), "") << slurp(d.at("peers.mps")).substr(0, 2000);
+    EXPECT_EQ(mpsrt::differ(a, b), "") << slurpfile(d.at("peers.mps")).substr(0, 2000);
 }
 
 TEST(Write, RoundTripInThePeersModel) {
@@ -356,12 +349,12 @@ TEST(Write, TheLayoutFollowsTheNamesAndNumbers) {
         EXPECT_EQ(w.status, t.status) << msg(w);
         if (t.status == 0) {
             EXPECT_EQ(w.layout == mps::wfree ? "free" : "fixed", std::string(t.message));
-            EXPECT_EQ(firstline(slurp(out)).ends_with(" FREE"), w.layout == mps::wfree);
+            EXPECT_EQ(firstline(slurpfile(out)).ends_with(" FREE"), w.layout == mps::wfree);
             const model back = mpsrt::readmodel(out);
             EXPECT_EQ(mpsrt::differ(b.m, back), "");
         } else {
             EXPECT_EQ(msg(w).rfind(t.message, 0), 0u) << msg(w);
-            EXPECT_EQ(slurp(out), "old\n") << "the file is left as it was";
+            EXPECT_EQ(slurpfile(out), "old\n") << "the file is left as it was";
         }
         EXPECT_EQ(d.count(), 1u) << "no temporary file left";
     }
@@ -430,7 +423,7 @@ TEST(Write, GeneratedNamesSenseAndConstant) {
     b.m.objrhs = 2.5;
     b.m.sense = -1;
     ASSERT_EQ(mpsrt::writemodel(b.m, d.at("g.mps")).status, 0);
-    const std::string text = slurp(d.at("g.mps"));
+    const std::string text = slurpfile(d.at("g.mps"));
     EXPECT_NE(text.find("OBJSENSE\n    MAX\n"), std::string::npos);
     const model back = mpsrt::readmodel(d.at("g.mps"));
     ASSERT_EQ(back.status, 0) << back.message;
@@ -475,7 +468,7 @@ TEST(Write, IntegerColumnsReadBackWithTheirKinds) {
         const model a = mpsrt::readmodel(t.path());
         ASSERT_EQ(a.status, 0) << a.message;
         ASSERT_EQ(mpsrt::writemodel(a, d.at("k.mps")).status, 0);
-        EXPECT_EQ(mpsrt::differ(a, mpsrt::readmodel(d.at("k.mps"))), "") << slurp(d.at("k.mps"));
+        EXPECT_EQ(mpsrt::differ(a, mpsrt::readmodel(d.at("k.mps"))), "") << slurpfile(d.at("k.mps"));
     }
     // The peers' model: no marker column, integer columns flagged, those
     // that no bound named at [0, 1]. Written with markers put in, named
@@ -491,7 +484,7 @@ TEST(Write, IntegerColumnsReadBackWithTheirKinds) {
     b.m.upper[0] = 1;
     b.m.upper[1] = 5;
     ASSERT_EQ(mpsrt::writemodel(b.m, d.at("p.mps")).status, 0);
-    const std::string text = slurp(d.at("p.mps"));
+    const std::string text = slurpfile(d.at("p.mps"));
     EXPECT_NE(text.find("    MARKER1   'MARKER'                 'INTORG'\n    MARKER    R1"),
               std::string::npos)
         << text;
@@ -593,4 +586,48 @@ TEST(Write, NamesThatNoFileHolds) {
     EXPECT_EQ(w.status, -1);
     EXPECT_EQ(msg(w), "Marker column named 'MARKER' can't be written: column 2");
     EXPECT_EQ(d.count(), 0u);
+}
+
+// Rows or columns apart that share a name would read back as one: every
+// record naming it goes to the first (found by fuzzing: an F row named as
+// the objective, two rows R1). Marker columns, which no record names, may
+// share a name.
+TEST(Write, NamesMetTwiceAreRefused) {
+    struct tcase {
+        std::vector<std::string> rows, cols;
+        const char *message; // null: written
+    };
+    const tcase cases[] = {
+        {{"R", "S", "R"}, {"X", "Y", "Z"}, "Row with the name of another row can't be written: row 3 'R'"},
+        {{"R", "OBJ", "S"},
+         {"X", "Y", "Z"},
+         "Row with the name of another row can't be written: row 2 'OBJ'"},
+        {{"R", "S", "T"},
+         {"X", "Y", "X"},
+         "Column with the name of another column can't be written: column 3 'X'"},
+        {{"R", "S", "T"}, {"X", "Y", "Z"}, nullptr},
+    };
+    for (const tcase &t : cases) {
+        folder d;
+        built b(3, 3);
+        for (int32_t j = 1; j <= 3; ++j)
+            b.entry(j, j, 1.0);
+        b.names(t.rows, t.cols, {"P", "OBJ", "", "", ""});
+        const mps::wresult w = mpsrt::writemodel(b.m, d.at("n.mps"));
+        if (t.message) {
+            EXPECT_EQ(w.status, -1);
+            EXPECT_EQ(msg(w), t.message);
+            EXPECT_EQ(d.count(), 0u);
+        } else {
+            EXPECT_EQ(w.status, 0) << msg(w);
+        }
+    }
+    // Two marker columns of one name, an integer column between.
+    built b(1, 3);
+    b.entry(2, 1, 1.0);
+    b.names({"R"}, {"M", "X", "M"}, {"P", "OBJ", "", "", ""});
+    b.m.colkind = {MPSINP_KIND_MARKER, MPSINP_KIND_INTEGER, MPSINP_KIND_MARKER};
+    folder d;
+    const mps::wresult w = mpsrt::writemodel(b.m, d.at("m.mps"));
+    EXPECT_EQ(w.status, 0) << msg(w);
 }

@@ -177,6 +177,21 @@ class json {
         innerkey(k, first);
         numbers(x);
     }
+    // A count, and the texts got(k) for k < n on one line, in an object
+    // inside the top one.
+    void innernumber(const char *k, int32_t v, bool first = false) {
+        innerkey(k, first);
+        number(v);
+    }
+    template <class F> void innertexts(const char *k, std::size_t n, F got) {
+        innerkey(k);
+        put('[');
+        for (std::size_t i = 0; i < n; ++i) {
+            put(i > 0 ? ", " : "");
+            text(got(i));
+        }
+        put(']');
+    }
     template <class T> void numbers(const std::vector<T> &x) {
         put('[');
         const T *v = x.data();
@@ -341,10 +356,8 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
         // its count(s) and arrays, the arrays empty when not read into.
         j.key("qc");
         j.put('{');
-        j.innerkey("nrows", true);
-        j.number(p.nqcrows);
-        j.innerkey("nnz");
-        j.number(p.nqcnz);
+        j.innernumber("nrows", p.nqcrows, true);
+        j.innernumber("nnz", p.nqcnz);
         j.innerarray("row", p.qcrow);
         j.innerarray("start", p.qcstart);
         j.innerarray("rowind", p.qcrowind);
@@ -353,43 +366,28 @@ bool writejson(std::FILE *f, const std::string &path, const mpsio::problem &p) {
         j.put("}");
         j.key("sos");
         j.put('{');
-        j.innerkey("nsets", true);
-        j.number(p.nsos);
-        j.innerkey("nnz");
-        j.number(p.nsosnz);
+        j.innernumber("nsets", p.nsos, true);
+        j.innernumber("nnz", p.nsosnz);
         j.innerarray("type", p.sostype);
         j.innerarray("priority", p.sospriority);
         j.innerarray("start", p.sosstart);
         j.innerarray("member", p.sosmember);
         j.innerarray("weight", p.sosweight);
-        j.innerkey("names");
-        j.put('[');
-        for (std::size_t k = 0; k < p.sosnames.size() / 2; ++k) {
-            j.put(k > 0 ? ", " : "");
-            j.text(p.sosname(k));
-        }
-        j.put("]}");
+        j.innertexts("names", p.sosnames.size() / 2, [&](std::size_t k) { return p.sosname(k); });
+        j.put('}');
         j.key("cones");
         j.put('{');
-        j.innerkey("ncones", true);
-        j.number(p.ncones);
-        j.innerkey("nnz");
-        j.number(p.nconenz);
+        j.innernumber("ncones", p.ncones, true);
+        j.innernumber("nnz", p.nconenz);
         j.innerarray("type", p.conetype);
         j.innerarray("parameter", p.coneparam);
         j.innerarray("start", p.conestart);
         j.innerarray("member", p.conemember);
-        j.innerkey("names");
-        j.put('[');
-        for (std::size_t k = 0; k < p.conenames.size() / 2; ++k) {
-            j.put(k > 0 ? ", " : "");
-            j.text(p.conename(k));
-        }
-        j.put("]}");
+        j.innertexts("names", p.conenames.size() / 2, [&](std::size_t k) { return p.conename(k); });
+        j.put('}');
         j.key("indicators");
         j.put('{');
-        j.innerkey("n", true);
-        j.number(p.nind);
+        j.innernumber("n", p.nind, true);
         j.innerarray("row", p.indrow);
         j.innerarray("col", p.indcol);
         j.innerarray("value", p.indvalue);

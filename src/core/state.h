@@ -121,8 +121,7 @@ struct more {
     // that only shares its bits with them goes unnoted, never the reverse.
     static constexpr int dropbits = 2048;
     uint64_t dropped[dropbits / 64] = {};
-    uint32_t seen = 0;       // the states entered, one bit each (the grammar's once rule)
-    bool later = false;      // a section after the linear ones has been read
+    uint32_t seen = 0;       // the states entered, one bit each (once rules; sqobj on: later sections)
     bool hessian = false;    // a section of the objective's quadratic part has been read
     bool objnamed = false;   // an OBJNAME section named the objective row (objname)
     bool namesafter = false; // names of sets or cones follow the columns' in the name storage

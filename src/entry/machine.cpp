@@ -159,13 +159,12 @@ bool mayenter(ctx &c, state s) {
         refuse(c, msgs::misplaced, "a second ", sectionof(s), " section");
         return false;
     }
-    if (where == placing::linear && c.m.later) {
+    if (where == placing::linear && (c.m.seen >> sqobj) != 0) { // a later section was read
         refuse(c, msgs::misplaced, sectionof(s),
                " section after the quadratic, SOS, cone or indicator sections");
         return false;
     }
     c.m.seen |= bit;
-    c.m.later = c.m.later || s >= sqobj;
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include "writer.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "mpsinp.h"
@@ -293,6 +294,102 @@ struct writer {
                     insertmarkers = true;
             }
         return true;
+    }
+
+    // ---- names met twice ---------------------------------------------------
+    // Two rows of one name, or a row of the objective row's name, would be
+    // read back as one: every record that names it goes to the first. So
+    // would two columns of one name apart (their BOUNDS and QUADOBJ records
+    // name the first); marker columns, which no record names, may share
+    // theirs. Found through a table of the names' hashes, 4 bytes a slot.
+    enum class repeat { none, found, memory };
+
+    static uint64_t hashof(const nm &n) {
+        uint64_t h = 1469598103934665603ull;
+        for (int k = 0; k < n.len; ++k)
+            h = (h ^ static_cast<unsigned char>(n.at[k])) * 1099511628211ull;
+        return h;
+    }
+
+    // The first of items 0 to count - 1 (nameof(k, n) names item k, false
+    // for one left out) whose name an earlier one has, in at.
+    template <class F> static repeat firstrepeat(int64_t count, F nameof, int64_t &at) {
+        std::size_t slots = 16;
+        while (slots < static_cast<std::size_t>(count) * 2)
+            slots *= 2;
+        int32_t *table = static_cast<int32_t *>(std::calloc(slots, sizeof(int32_t))); // item + 1, 0 empty
+        if (!table)
+            return repeat::memory;
+        repeat r = repeat::none;
+        nm n, other;
+        for (int64_t k = 0; k < count && r == repeat::none; ++k) {
+            if (!nameof(k, n))
+                continue;
+            for (std::size_t s = hashof(n) & (slots - 1);; s = (s + 1) & (slots - 1)) {
+                if (table[s] == 0) {
+                    table[s] = static_cast<int32_t>(k + 1);
+                    break;
+                }
+                nameof(table[s] - 1, other);
+                if (other.len == n.len && std::memcmp(other.at, n.at, static_cast<std::size_t>(n.len)) == 0) {
+                    at = k;
+                    r = repeat::found;
+                    break;
+                }
+            }
+        }
+        std::free(table);
+        return r;
+    }
+
+    // Status -1 with its message for a name met twice, -2 for no room to
+    // look; 0 when every row and column can be told apart.
+    int32_t uniquenames() {
+        if (!givennames)
+            return 0; // the names made are apart
+        int64_t at = 0;
+        // Item 0 the objective row, then the rows.
+        const auto row = [&](int64_t k, nm &n) {
+            if (k == 0)
+                setname(n, 1);
+            else
+                rowname(n, static_cast<int32_t>(k));
+            return true;
+        };
+        repeat r = firstrepeat(int64_t{m.nrows} + 1, row, at);
+        if (r == repeat::found) {
+            nm n;
+            row(at, n);
+            fail(msgline()
+                     .text("Row with the name of another row can't be written: row ")
+                     .number(at)
+                     .text(" '")
+                     .text(n.at, n.len)
+                     .text("'"));
+            return -1;
+        }
+        const auto col = [&](int64_t k, nm &n) {
+            colname(n, static_cast<int32_t>(k + 1));
+            return !(kind(static_cast<int32_t>(k + 1)) & MPSINP_KIND_MARKER);
+        };
+        if (r == repeat::none)
+            r = firstrepeat(m.ncols, col, at);
+        if (r == repeat::found) {
+            nm n;
+            col(at, n);
+            fail(msgline()
+                     .text("Column with the name of another column can't be written: column ")
+                     .number(at + 1)
+                     .text(" '")
+                     .text(n.at, n.len)
+                     .text("'"));
+            return -1;
+        }
+        if (r == repeat::memory) {
+            fail(msgline().text("Memory allocation"));
+            return -2;
+        }
+        return 0;
     }
 
     // ---- which layout holds the names -------------------------------------
@@ -1111,6 +1208,8 @@ void writemps(const wmodel &m, const char *path, int32_t layout, wresult &r) {
                       msgline().text("Wrong arguments: the layout is fixed (0), free (1) or auto (2)"));
     if (!w.check())
         return finish(r, w.status, w.why);
+    if (const int32_t st = w.uniquenames(); st != 0)
+        return finish(r, st, w.why);
     // The layout the names allow.
     int32_t lay = layout;
     if (layout == wauto)

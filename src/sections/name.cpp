@@ -24,7 +24,7 @@ struct nameline {
     // The first word after the first four characters: its first bytes,
     // as many as a name may have, and its length, counted to one more.
     char word[namebuf::most];
-    std::size_t wordlen = 0;
+    std::size_t wordat = 0, wordlen = 0;
     bool wordended = false;
     // The last word so far: where it starts, its first 4 bytes, and its
     // length up to 5.
@@ -93,6 +93,8 @@ void takebytes(void *to, const unsigned char *p, std::size_t n) {
         }
         if (at >= 4 && !l.wordended) {
             if (!gap) {
+                if (l.wordlen == 0)
+                    l.wordat = at;
                 if (l.wordlen < sizeof l.word)
                     l.word[l.wordlen] = static_cast<char>(ch);
                 ++l.wordlen;
@@ -143,9 +145,12 @@ void keepproblem(ctx &c, const nameline &l) {
     // Cut: the name ends at the last kept byte and its word goes on.
     c.m.problemcut = l.len > source::keep && !isgap(l.head[source::keep]) &&
                      fixed.at + fixed.len == reinterpret_cast<const char *>(l.head) + source::keep;
-    const std::size_t kept = l.wordlen < sizeof l.word ? l.wordlen : sizeof l.word;
+    // A FREE that is the only word says the layout and names nothing
+    // ("NAME FREE", as a file without a name is written in free format).
+    const bool nameless = l.saysfree() && l.wordat == l.lastat;
+    const std::size_t kept = nameless ? 0 : l.wordlen < sizeof l.word ? l.wordlen : sizeof l.word;
     c.m.freeproblem.set({l.word, static_cast<int32_t>(kept)});
-    c.m.freelen = static_cast<int32_t>(l.wordlen);
+    c.m.freelen = nameless ? 0 : static_cast<int32_t>(l.wordlen);
     c.m.nameline = c.src.lines;
 }
 

@@ -3,7 +3,6 @@
 // by the completion pass.
 #include <cmath>
 
-#include "core/marks.h"
 #include "input/names.h"
 #include "sections.h"
 
@@ -27,14 +26,8 @@ void setrange(ctx &c, name row, double v, int at) {
             unknownname(c, row, true);
         return;
     }
-    if (c.m.x) {
-        if (marked(c.mark, i)) {
-            note(c, MPSINP_NOTE_DUPLICATE);
-            if (peers(c))
-                return;
-        }
-        setmark(c.mark, i);
-    }
+    if (rowgivenagain(c, i))
+        return;
     // Infinite whatever its sign; the peers' model keeps the sign, which
     // tells the side of an E row's range.
     c.range[i] = std::fabs(v) < inftol ? v : peers(c) && v < 0.0 ? -c.inf : c.inf;

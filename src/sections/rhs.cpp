@@ -1,6 +1,5 @@
 // rhs.cpp - the RHS section: right-hand sides of the set named by the first
 // data record; the records of other sets are passed over.
-#include "core/marks.h"
 #include "input/names.h"
 #include "sections.h"
 
@@ -25,14 +24,8 @@ void setrhs(ctx &c, name row, double v, int at) {
         unknownname(c, row, true);
         return;
     }
-    if (c.m.x) {
-        if (marked(c.mark, i)) {
-            note(c, MPSINP_NOTE_DUPLICATE);
-            if (peers(c))
-                return;
-        }
-        setmark(c.mark, i);
-    }
+    if (rowgivenagain(c, i))
+        return;
     c.a.rhs[i - 1] = v; // as read
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/extras.h"
 #include "core/lookups.h"
+#include "core/marks.h"
 #include "core/readrec.h"
 #include "core/state.h"
 #include "input/layout.h"
@@ -112,6 +113,21 @@ inline bool isbinarydefault(double v) { return std::bit_cast<uint64_t>(v) == uin
 inline void clearrowmarks(ctx &c) {
     if (c.m.x)
         std::memset(c.mark, 0, (static_cast<std::size_t>(*c.a.nrows) / 32 + 1) * sizeof *c.mark);
+}
+
+// The second reading routine: row i given a value in RHS or RANGES, its
+// flag set; a second value for it is noted. True when this value is passed
+// over: the peers' model keeps the first, the routine's the last.
+inline bool rowgivenagain(ctx &c, int32_t i) {
+    if (!c.m.x)
+        return false;
+    if (marked(c.mark, i)) {
+        note(c, MPSINP_NOTE_DUPLICATE);
+        if (peers(c))
+            return true;
+    }
+    setmark(c.mark, i);
+    return false;
 }
 
 // What nextdata and nextcounted found.

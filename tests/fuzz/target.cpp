@@ -579,9 +579,13 @@ void checkroundtrip(const R &m, const E &e, double infinity, const mps::bytes *i
     const std::string out = dir + "/rt.mps", again = dir + "/again.mps";
     const mps::wresult w = mpsrt::writemodel(a, out);
     if (w.status != 0) {
-        static const char *const refusals[] = {
-            "Name does not fit fixed columns:", "Name can't be written in free format:",
-            "Number can't be written:", "Marker column", "Column with the name of the column before it"};
+        static const char *const refusals[] = {"Name does not fit fixed columns:",
+                                               "Name can't be written in free format:",
+                                               "Number can't be written:",
+                                               "Marker column",
+                                               "Column with the name of the column before it",
+                                               "Row with the name of another row",
+                                               "Column with the name of another column"};
         EXPECT(w.status == -1 && anyof(w.message, refusals, std::size(refusals)), w.status);
         EXPECT(access(out.c_str(), F_OK) != 0);
         return;
