@@ -5,6 +5,7 @@
 // mixed-integer files against models made by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -368,6 +369,70 @@ TEST(Model, QuickFitTestIsTheAutomaticLayoutsRule) {
         }
     }
     EXPECT_GT(misfits, 1000); // both outcomes met
+}
+
+// The record reader that checks each line as it cuts it (nextchecked, the
+// second routine's fixed read) against the plain reader and the rule: over
+// a file of lines made as above, headers, comment lines and lines longer
+// than 64 and 80 bytes among them, several buffers long so that lines
+// cross the buffer's end, every record the same, its line the same, and
+// fits the rule's verdict on it, in every layout.
+TEST(Model, CheckingRecordReaderIsTheReaderAndTheRule) {
+    const char alphabet[] = {' ', ' ', ' ', ' ', 'A', '1', '.', '*', '\t', '\''};
+    uint64_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<uint32_t>(seed >> 33);
+    };
+    std::string text = "NAME\n";
+    for (int k = 0; text.size() < 4 * mps::source::bufsize; ++k) {
+        std::string ln;
+        if (k % 3 == 0) {
+            ln = rec("", "X1", k % 9 == 0 ? "'MARKER'" : "ROW1", "1.5", "ROW2", "2");
+        } else {
+            ln.resize(next() % 100);
+            for (char &ch : ln)
+                ch = alphabet[next() % sizeof alphabet];
+        }
+        if (k % 50 == 0)
+            ln = "RHS"; // a header
+        if (k % 31 == 0)
+            ln.append(next() % 120, 'A'); // past 64 and 80 bytes
+        text += ln + (k % 5 == 0 ? "\r\n" : "\n");
+    }
+    for (auto lay : {mps::freelayout::rows, mps::freelayout::columns, mps::freelayout::sets,
+                     mps::freelayout::bounds, mps::freelayout::quad, mps::freelayout::text}) {
+        mpstest::records plain(mpstest::inmemory, text), checked(mpstest::inmemory, text);
+        plain.name();
+        checked.name();
+        int n = 0, misfits = 0;
+        for (;; ++n) {
+            bool fits = false;
+            const bool got = mps::nextrecord(plain.c->src, plain.c->rec, plain.c->ahead);
+            ASSERT_EQ(mps::nextchecked(checked.c->src, checked.c->rec, checked.c->ahead, lay, fits), got)
+                << n;
+            if (!got)
+                break;
+            const mps::record &a = plain.r(), &b = checked.r();
+            const std::string line(a.text, a.text + a.textlen);
+            ASSERT_EQ(std::string(b.text, b.text + b.textlen), line) << n;
+            ASSERT_EQ(std::memcmp(a.code, b.code, 3), 0) << n;
+            ASSERT_EQ(std::memcmp(a.name1, b.name1, 8), 0) << n;
+            ASSERT_EQ(std::memcmp(a.name2, b.name2, 8), 0) << n;
+            ASSERT_EQ(std::memcmp(a.name3, b.name3, 8), 0) << n;
+            ASSERT_EQ(std::bit_cast<uint64_t>(a.value1), std::bit_cast<uint64_t>(b.value1)) << n;
+            ASSERT_EQ(std::bit_cast<uint64_t>(a.value2), std::bit_cast<uint64_t>(b.value2)) << n;
+            ASSERT_EQ(a.starcut, b.starcut) << n;
+            const bool header = a.textlen > 0 && a.text[0] != ' ' && a.text[0] != '\t';
+            ASSERT_EQ(fits, header || !mps::needsfree(a.text, a.textlen, lay)) << n << " [" << line << "]";
+            misfits += !fits;
+        }
+        EXPECT_EQ(plain.c->src.lines, std::count(text.begin(), text.end(), '\n')); // to the end
+        EXPECT_EQ(checked.c->src.lines, plain.c->src.lines);
+        EXPECT_GT(n, 3000);
+        EXPECT_GT(misfits, 500); // both outcomes met
+        EXPECT_LT(misfits, n);
+    }
 }
 
 // A model made by hand: the arrays of one read, in the order of mpsinp.h.

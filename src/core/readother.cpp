@@ -79,13 +79,13 @@ inline bool dataline(const unsigned char *text, std::size_t len) {
 } // namespace
 
 bool readfixed(ctx &c) {
-    if (!nextrecord(c.src, c.rec, c.ahead)) {
+    bool fits;
+    if (!nextchecked(c.src, c.rec, c.ahead, c.lay, fits)) {
         nomorelines(c, msgs::wrongfile);
         return false;
     }
     cutnotes(c);
-    const record &r = c.rec;
-    if (dataline(r.text, r.textlen) && !fitsfixed(r.text, r.textlen, c.lay, readable64at(c.src, r.text)))
+    if (!fits) [[unlikely]]
         return misfit(c);
     return true;
 }

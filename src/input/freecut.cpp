@@ -302,74 +302,22 @@ freecut nextfree(source &s, record &rec, freelayout layout, plan *ahead) {
     }
 }
 
-namespace {
+namespace fit {
 
-constexpr uint64_t colbits(layout::field f) {
-    uint64_t m = 0;
-    for (int col = f.start; col < f.end(); ++col)
-        m |= uint64_t{1} << col;
-    return m;
+bool misfitnovalue(uint64_t nonblank, const unsigned char *text, std::size_t len) {
+    const bool name2 = nonblank & colbits(layout::name2);
+    const bool marker = len >= 22 && std::memcmp(text + layout::name2.start, "'MARKER'", 8) == 0;
+    if (name2 && !marker)
+        return true;
+    const uint64_t w = nonblank >> layout::name1.start & 0xff;
+    return !name2 && (w & (w + 1)) != 0;
 }
 
-constexpr uint64_t gapbits = uint64_t{1} << 3 | uint64_t{3} << 12 | uint64_t{3} << 22 | uint64_t{7} << 36 |
-                             uint64_t{3} << 47; // columns 4, 13-14, 23-24, 37-39, 48-49
-constexpr uint64_t beforeend = (uint64_t{1} << layout::value2.end()) - 1; // columns 1-61
-
-#if MPSINP_SSE2
-// needsfree by the bits of the 64 bytes at text, for a line without a "*"
-// among them (fitsfixed).
-bool needsfreebits(uint64_t nonblank, uint64_t tabs, const unsigned char *text, std::size_t len,
-                   freelayout layout) {
-    // A gap column, a tab, a field that runs on past column 61 (the 6th
-    // field's end), a name field whose first column is blank and a later
-    // one not.
-    constexpr uint64_t n1 = colbits(layout::name1), n2 = colbits(layout::name2), n3 = colbits(layout::name3);
-    const uint64_t off = (~nonblank >> layout::name1.start & 1 ? nonblank & n1 : 0) |
-                         (~nonblank >> layout::name2.start & 1 ? nonblank & n2 : 0) |
-                         (~nonblank >> layout::name3.start & 1 ? nonblank & n3 : 0);
-    if ((nonblank & gapbits) | (tabs & beforeend) | (nonblank >> 60 & nonblank >> 61 & 1) | off)
-        return true;
-    if (layout == freelayout::columns || layout == freelayout::sets || layout == freelayout::quad) {
-        const bool name2 = nonblank & colbits(layout::name2), value1 = nonblank & colbits(layout::value1);
-        const bool marker = len >= 22 && std::memcmp(text + layout::name2.start, "'MARKER'", 8) == 0;
-        if (name2 && !value1 && !marker)
-            return true;
-        const uint64_t w = nonblank >> layout::name1.start & 0xff;
-        if (!name2 && !value1 && (w & (w + 1)) != 0)
-            return true;
-    }
-    return false;
-}
-#endif
-
-} // namespace
-
-bool fitsfixed(const unsigned char *text, std::size_t len, freelayout layout, bool readable64) {
-    if (len <= static_cast<std::size_t>(layout::code.end()))
-        return true;
-#if MPSINP_SSE2
-    if (readable64 && len <= 64) {
-        // The blanks a bit each; a "*" or a tab among the 64 bytes (past the
-        // line's end too: rare either way) sends the line the long way.
-        uint64_t blank = 0;
-        const __m128i bl = _mm_set1_epi8(' '), st = _mm_set1_epi8('*'), tb = _mm_set1_epi8('\t');
-        __m128i odd = _mm_setzero_si128();
-        for (int j = 0; j < 4; ++j) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * j));
-            blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, bl))))
-                     << (16 * j);
-            odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v, st), _mm_cmpeq_epi8(v, tb)));
-        }
-        if (_mm_movemask_epi8(odd) == 0) {
-            const uint64_t inside = len == 64 ? ~uint64_t{0} : (uint64_t{1} << len) - 1;
-            return !needsfreebits(~blank & inside, 0, text, len, layout);
-        }
-    }
-#else
-    (void)readable64;
-#endif
+bool fitsslow(const unsigned char *text, std::size_t len, freelayout layout) {
     return !needsfree(text, len, layout);
 }
+
+} // namespace fit
 
 bool needsfree(const unsigned char *text, std::size_t len, freelayout layout) {
     // Only what the fixed layout reads of the line counts: up to a "*" that

@@ -466,4 +466,26 @@ MPS_HOT bool nextrecord(source &s, record &rec, plan &ahead) { return readrecord
 
 MPS_HOT bool nextfields(source &s, record &rec, plan &ahead) { return readrecord<false>(s, rec, ahead); }
 
+// The line is checked after it is cut, by the length that the record
+// keeps of it (keptline), inline: checked before the cut, the same work
+// held back the cut and the look-ups it starts (2-3% slower on the 10 M-
+// entry LP, though the two could share their loads).
+MPS_HOT bool nextchecked(source &s, record &rec, plan &ahead, freelayout layout, bool &fits) {
+    for (;;) {
+        const unsigned char *text;
+        std::size_t len;
+        if (nextline(s, text, len) != 1)
+            return false;
+        if (warms(ahead))
+            lookahead(s, ahead);
+        const bool readable = readable64at(s, text);
+        if (cutline(rec, text, len, readable, s.starfirst)) {
+            keptline(s, rec, text, len);
+            const bool header = rec.textlen > 0 && text[0] != ' ' && text[0] != '\t';
+            fits = header || fitsfixed(text, rec.textlen, layout, readable);
+            return true;
+        }
+    }
+}
+
 } // namespace mps

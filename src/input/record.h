@@ -1,12 +1,16 @@
 // record.h - data lines cut into records.
 #pragma once
 
+#include <cstdint>
+
 #include "lines.h"
 #include "name.h"
 
 namespace mps {
 
 struct plan; // the names to warm ahead (lookahead.h)
+
+enum class freelayout : uint8_t; // the free layouts of the sections (freecut.h)
 
 // One data line cut into its six fields (layout.h). The fixed cutter
 // writes the names into name1, name2 and name3, 8 characters each, blank
@@ -74,6 +78,11 @@ bool nextrecord(source &s, record &rec, plan &ahead);
 // The same without the line: rec.text and rec.textlen are left as they
 // were, for a reader that takes the fields of its records alone.
 bool nextfields(source &s, record &rec, plan &ahead);
+
+// nextrecord that also checks the record's line by the automatic layout's
+// rule (fitsfixed in freecut.h, in layout): fits is whether a data line
+// fits the fixed layout, true for a header.
+bool nextchecked(source &s, record &rec, plan &ahead, freelayout layout, bool &fits);
 
 // The same for counting: no warming, and no number converted: a value is
 // 1.0 where its field, taken as above (whole before a comment), holds a
