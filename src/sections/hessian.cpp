@@ -352,6 +352,29 @@ int64_t mergecolumns(ctx &c, const hmerge &m, bool whole, bool apart) {
     return out;
 }
 
+// Entries given again, or the two of a pair, that came to 0 hold nothing,
+// as a 0 given is not read: left out, so that the part is what a file of
+// it without them gives. The merged columns from qcolcount[0] to next;
+// the position after the last kept is returned.
+int64_t dropzeros(ctx &c, int64_t next) {
+    const args &a = c.a;
+    const int32_t ncols = *a.ncols;
+    int64_t out = ncols > 0 ? a.qcolcount[0] : next;
+    for (int32_t j = 1; j <= ncols; ++j) {
+        const int64_t from = a.qcolcount[j - 1], to = j < ncols ? a.qcolcount[j] : next, start = out;
+        for (int64_t p = from; p < to; ++p)
+            if (a.values[p - 1] != 0.0) {
+                a.rowind[out - 1] = a.rowind[p - 1];
+                a.values[out - 1] = a.values[p - 1];
+                ++out;
+            }
+        a.qcolcount[j - 1] = static_cast<int32_t>(start);
+        *a.nqcols -= to > from && out == start;
+        *a.nqnz -= static_cast<int32_t>((to - from) - (out - start));
+    }
+    return out;
+}
+
 // After the entries: the columns from the F columns on start at the end,
 // then the F columns' diagonal entries, last and in column order.
 void closequadpart(ctx &c, int64_t next) {
@@ -504,7 +527,7 @@ bool hessian(ctx &c, bool whole, const char *section) {
                             : (c.cols.sealed ? hrecords<true, false>(c, h) : hrecords<false, false>(c, h));
     if (!read)
         return false;
-    closequadpart(c, sortandmerge(c, h, m, whole));
+    closequadpart(c, dropzeros(c, sortandmerge(c, h, m, whole)));
     return true;
 }
 
