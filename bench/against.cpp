@@ -35,36 +35,11 @@
 #include <string>
 
 #include "callkit.h"
+#include "loaded.h"
 
 namespace {
 
 using namespace bench;
-
-// The first members of mpsinp_extra, through formatread.
-struct extra0 {
-    int32_t size, task;
-    char *names;
-    int64_t namecap;
-    int64_t *rownames, *colnames;
-    int64_t setnames[6];
-    int64_t namelen;
-    int8_t *colkind;
-    double objrhs;
-    int32_t sense, notes;
-    int64_t line, warnline;
-    int32_t maxrows, maxcols, maxnz, freeform;
-    int64_t namebytes;
-    int32_t format, formatread;
-};
-
-using readfn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *, int32_t *,
-                                   int32_t *, double *, double *, double *, double *, int32_t *, int32_t *,
-                                   const double *, const int32_t *, const int32_t *, const int32_t *,
-                                   double *, int32_t *, mpsinp_text *);
-using readxfn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *,
-                                    int32_t *, int32_t *, double *, double *, double *, double *, int32_t *,
-                                    int32_t *, const double *, const int32_t *, const int32_t *,
-                                    const int32_t *, double *, int32_t *, mpsinp_text *, extra0 *);
 
 struct build {
     const char *path;

@@ -27,37 +27,14 @@
 #include <string>
 #include <vector>
 
-#include "mpsinp.h"
+#include "loaded.h"
 
 namespace {
 
-// The first members of mpsinp_extra, through formatread.
-struct extra0 {
-    int32_t size, task;
-    char *names;
-    int64_t namecap;
-    int64_t *rownames, *colnames;
-    int64_t setnames[6];
-    int64_t namelen;
-    int8_t *colkind;
-    double objrhs;
-    int32_t sense, notes;
-    int64_t line, warnline;
-    int32_t maxrows, maxcols, maxnz, freeform;
-    int64_t namebytes;
-    int32_t format, formatread;
-};
-
-using readfn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *, int32_t *,
-                                   int32_t *, double *, double *, double *, double *, int32_t *, int32_t *,
-                                   const double *, const int32_t *, const int32_t *, const int32_t *, double *,
-                                   int32_t *, mpsinp_text *);
-using readxfn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *, int32_t *,
-                                    int32_t *, double *, double *, double *, double *, int32_t *, int32_t *,
-                                    const double *, const int32_t *, const int32_t *, const int32_t *,
-                                    double *, int32_t *, mpsinp_text *, extra0 *);
-using sizefn = void(MPSINP_CALL *)(const mpsinp_text *, int32_t *, int32_t *, int32_t *, int32_t *, int32_t *,
-                                   mpsinp_text *);
+using bench::extra0;
+using bench::readfn;
+using bench::readxfn;
+using bench::sizefn;
 
 // FNV-1a over bytes, continued from h.
 uint64_t fnv(const void *p, std::size_t n, uint64_t h = 1469598103934665603ull) {
@@ -129,8 +106,8 @@ template <class F, class... X> void callread(F f, mpsinp_text *ft, arrays &a, X.
 
 // mpsinpx at capacities r, c, z with the layout format, names and kinds
 // wanted when names is set.
-void more(const library &l, const char *file, mpsinp_text *ft, const char *caps, int32_t r, int32_t c, int32_t z,
-          int32_t format, bool names) {
+void more(const library &l, const char *file, mpsinp_text *ft, const char *caps, int32_t r, int32_t c,
+          int32_t z, int32_t format, bool names) {
     arrays a(r, c, z);
     extra0 x;
     std::memset(&x, 0xa5, sizeof x);
@@ -160,7 +137,10 @@ void more(const library &l, const char *file, mpsinp_text *ft, const char *caps,
     uint64_t hn = fnvv(nm, fnvv(rn, fnvv(cn, fnv(x.setnames, sizeof x.setnames, fnv(&x.namelen, 8)))));
     std::printf("%s mpsinpx/%s%s %s status=%d arrays=%016llx names=%016llx kinds=%016llx objrhs=%a sense=%d "
                 "notes=%d line=%lld warnline=%lld formatread=%d\n",
-                file, format == MPSINP_FIXED ? "fixed" : format == MPSINP_FREE ? "free" : "auto",
+                file,
+                format == MPSINP_FIXED  ? "fixed"
+                : format == MPSINP_FREE ? "free"
+                                        : "auto",
                 names ? "+names" : "", caps, a.status, static_cast<unsigned long long>(a.hash()),
                 static_cast<unsigned long long>(hn), static_cast<unsigned long long>(fnvv(kind, 0)), x.objrhs,
                 x.sense, x.notes, static_cast<long long>(x.line), static_cast<long long>(x.warnline),
